@@ -220,10 +220,15 @@ AcApDocument* openDocument(std::unique_ptr<AcDbDatabase> database, const TCHAR* 
     makeCurrent(document);
     sendToApplications(AcRx::kLoadDwgMsg);
     tell([&](AcApDocManagerReactor* r) { r->documentCreated(document); });
-    // A drawing starts with nothing to undo: what the applications set up in it as it opened
-    // is no step of the user's.
-    hosted::forgetUndo(document->database());
+    setUpDone(document);
     return document;
+}
+
+void setUpDone(AcApDocument* document) {
+    if (!isOpen(document))
+        return;
+    hosted::forgetUndo(document->database());
+    document->database()->clearModified();
 }
 
 void setDocumentFile(AcApDocument* document, const TCHAR* fileName) {

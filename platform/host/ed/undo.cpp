@@ -13,7 +13,9 @@
  * What was written while the database recorded no undo stays as written, however many
  * operations are undone or redone and in whatever order: such an object is neither erased
  * nor filed back to a state recorded before that write, and a dictionary leading to it,
- * filed back, has the entry naming it put back. */
+ * filed back, has the entry naming it put back. An extension record is filed back all the
+ * same, and then has the changes of those writes to its chain made in it again: only what
+ * was written without undo stays, not what the record held besides when it was written. */
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -27,6 +29,7 @@
 #include "db_symtab.h"
 #include "db_xref.h"
 #include "ed_api.h"
+#include "ed_chain_merge.h"
 #include "ed_host.h"
 #include "ed_undo.h"
 #include "rx_host.h"
@@ -41,11 +44,31 @@ namespace {
  * unrecorded write is told from one recorded after it. */
 typedef unsigned long long WriteCount;
 
+/* How many handles given out in one operation are looked at to tell whether it made anything
+ * but what was written without undo. */
+const Adesk::UInt64 kMostHandlesLookedAt = 4096;
+
 struct Snapshot {
     AcDbObjectId id;
     std::unique_ptr<AcDbDwgFiler> state;
     bool erased = false;
     WriteCount taken = 0; // the log's write count when the state was recorded
+};
+
+struct ChainDeleter {
+    void operator()(resbuf* chain) const { acutRelRb(chain); }
+};
+typedef std::unique_ptr<resbuf, ChainDeleter> Chain;
+
+/* A write of an extension record made while the database recorded no undo: its chain and
+ * erased flag before and after it. The after state is taken once the write is over (done),
+ * at the next write the log hears of or as undo or redo begins; writes of the record one
+ * after the other without undo are one. */
+struct KeptWrite {
+    WriteCount count = 0; // the log's write count of the write
+    Chain before, after;
+    bool erasedBefore = false, erasedAfter = false;
+    bool done = false;
 };
 
 struct HeaderDeleter {
@@ -87,12 +110,28 @@ struct Log {
     // The objects written while the database recorded no undo, each with the write count of
     // its last such write: no undo or redo takes that write back.
     std::map<AcDbObjectId, WriteCount> unrecorded;
+    // Those writes of extension records, in the order made, and the records whose last such
+    // write is not done yet.
+    std::map<AcDbObjectId, std::vector<KeptWrite>> keptWrites;
+    std::vector<AcDbObjectId> unfinished;
 
     bool keeps(AcDbObjectId id) const { return unrecorded.count(id) != 0; }
     // Whether an unrecorded write came after the state was recorded.
     bool writtenSince(const Snapshot& snapshot) const {
         const auto found = unrecorded.find(snapshot.id);
         return found != unrecorded.end() && found->second > snapshot.taken;
+    }
+    // Whether every unrecorded write since the state was recorded is an extension record's
+    // write that can be made again in it.
+    bool writesKept(const Snapshot& snapshot) const {
+        const auto found = keptWrites.find(snapshot.id);
+        if (found == keptWrites.end() || found->second.empty() ||
+            found->second.back().count != unrecorded.at(snapshot.id))
+            return false;
+        return std::all_of(found->second.begin(), found->second.end(),
+                           [&snapshot](const KeptWrite& write) {
+                               return write.count <= snapshot.taken || write.done;
+                           });
     }
     // The state of an object as it is now; false when it cannot be read.
     bool takeSnapshot(AcDbDatabase* database, AcDbObject* object, Snapshot& snapshot) {
@@ -136,6 +175,59 @@ Entry newOperation(AcDbDatabase* database, const tstring& name = hosted::kGroupO
     return entry;
 }
 
+// The chain and erased flag of an extension record as it is now; false for another object or
+// a chain that cannot be read.
+bool recordState(AcDbObject* object, Chain& chain, bool& erased) {
+    const AcDbXrecord* record = AcDbXrecord::cast(object);
+    resbuf* items = nullptr;
+    if (record == nullptr || record->rbChain(&items) != Acad::eOk)
+        return false;
+    chain.reset(items);
+    erased = object->isErased();
+    return true;
+}
+
+// Takes the state after each write of an extension record made without undo that is over: at
+// the next write the log hears of (that object's own state is read from it, open for write)
+// and as undo or redo begins (object null). A record still open for write elsewhere stays.
+void finishKeptWrites(Log& log, AcDbObject* writing) {
+    std::vector<AcDbObjectId> open;
+    for (const AcDbObjectId& id : log.unfinished) {
+        KeptWrite& write = log.keptWrites[id].back();
+        AcDbObject* object = nullptr;
+        if (writing != nullptr && writing->objectId() == id) {
+            write.done = recordState(writing, write.after, write.erasedAfter);
+        } else if (acdbOpenAcDbObject(object, id, AcDb::kForRead, true) == Acad::eOk) {
+            write.done = recordState(object, write.after, write.erasedAfter);
+            object->close();
+        } else {
+            open.push_back(id);
+        }
+    }
+    log.unfinished = std::move(open);
+}
+
+// Notes a write of an extension record made while the database records no undo, with the
+// record's state before it; a write right after another of the record without undo is one
+// with it.
+void keepWrite(Log& log, AcDbObject* object) {
+    const AcDbObjectId id = object->objectId();
+    const auto going = std::find(log.unfinished.begin(), log.unfinished.end(), id);
+    const bool continued = going != log.unfinished.end();
+    if (continued)
+        log.unfinished.erase(going);
+    finishKeptWrites(log, nullptr); // the other records' writes are over
+    KeptWrite write;
+    write.count = log.writes;
+    if (continued)
+        log.keptWrites[id].back().count = write.count;
+    else if (recordState(object, write.before, write.erasedBefore))
+        log.keptWrites[id].push_back(std::move(write));
+    else
+        return;
+    log.unfinished.push_back(id);
+}
+
 // Records an object's state before its first change in the running operation; an object
 // written while the database records no undo is noted as one the operation's undo leaves.
 void recordObject(AcDbObject* object) {
@@ -148,8 +240,10 @@ void recordObject(AcDbObject* object) {
     Log& log = undoState().logs[database];
     if (!database->undoRecording()) {
         log.unrecorded[object->objectId()] = ++log.writes;
+        keepWrite(log, object);
         return;
     }
+    finishKeptWrites(log, object);
     if (log.current < 0) { // a change outside any command is an operation of its own
         log.undone.clear();
         log.entries.push_back(newOperation(database));
@@ -181,9 +275,36 @@ bool takeSnapshot(AcDbDatabase* database, Log& log, AcDbObjectId id, Snapshot& s
     return read;
 }
 
+// Makes the changes the writes without undo since the state was recorded made to an extension
+// record's chain and erased flag again in the record, which holds that state. A change that
+// cannot be merged leaves the chain as the write left it; an empty chain stays as filed back.
+void keepWritesSince(const Log& log, const Snapshot& snapshot, AcDbObject* object) {
+    AcDbXrecord* record = AcDbXrecord::cast(object);
+    const auto found = log.keptWrites.find(snapshot.id);
+    Chain chain;
+    bool erased = false;
+    if (record == nullptr || found == log.keptWrites.end() || !recordState(object, chain, erased))
+        return;
+    for (const KeptWrite& write : found->second) {
+        if (write.count <= snapshot.taken)
+            continue;
+        bool merged = false;
+        Chain made(
+            hosted::mergeChains(write.before.get(), chain.get(), write.after.get(), &merged));
+        chain = merged ? std::move(made) : Chain(acutCopyRbList(write.after.get()));
+        if (write.erasedBefore != write.erasedAfter)
+            erased = write.erasedAfter;
+    }
+    if (chain)
+        record->setFromRbChain(*chain);
+    if (object->isErased() != erased)
+        object->erase(erased);
+}
+
 // Files a state back into its object, its erased flag included (on a locked layer too: the
-// lock refuses a user's edits, not the state an operation found).
-void fileBack(const Snapshot& snapshot) {
+// lock refuses a user's edits, not the state an operation found); an extension record then
+// gets the changes of the writes without undo since made again.
+void fileBack(const Log& log, const Snapshot& snapshot) {
     AcDbObject* object = nullptr;
     if (ovdb_openToBuild(object, snapshot.id, true) != Acad::eOk)
         return;
@@ -191,6 +312,8 @@ void fileBack(const Snapshot& snapshot) {
     object->dwgInFields(snapshot.state.get());
     if (object->isErased() != snapshot.erased)
         object->erase(snapshot.erased);
+    if (log.writtenSince(snapshot))
+        keepWritesSince(log, snapshot, object);
     object->close();
 }
 
@@ -272,9 +395,10 @@ bool spared(const Log& log, const std::vector<Link>& links, AcDbObjectId id) {
 }
 
 // Whether a recorded state stays unfiled, its object written since while no undo was
-// recorded: a dictionary is filed back and has the entries leading to such objects put back.
+// recorded: a dictionary is filed back and has the entries leading to such objects put back,
+// an extension record has the changes of those writes made again in it.
 bool leftAsWritten(const Log& log, const Snapshot& snapshot) {
-    if (!log.writtenSince(snapshot))
+    if (!log.writtenSince(snapshot) || log.writesKept(snapshot))
         return false;
     AcDbDictionary* dictionary = nullptr;
     if (acdbOpenObject(dictionary, snapshot.id, AcDb::kForRead, true) != Acad::eOk)
@@ -328,7 +452,7 @@ Undone undoEntry(AcDbDatabase* database, Log& log, Entry entry) {
     }
     for (auto it = entry.snapshots.rbegin(); it != entry.snapshots.rend(); ++it)
         if (!leftAsWritten(log, *it))
-            fileBack(*it);
+            fileBack(log, *it);
     relink(links);
     ovdb_restoreHeaderState(database, entry.header.get(), true);
     settleReferences(database, entry.snapshots);
@@ -344,7 +468,7 @@ void redoEntry(AcDbDatabase* database, Log& log, Undone undone) {
         const std::vector<Link> links = keptLinks(log);
         for (const Snapshot& after : undone.after)
             if (!leftAsWritten(log, after))
-                fileBack(after);
+                fileBack(log, after);
         relink(links);
         ovdb_restoreHeaderState(database, undone.header.get(), true);
         settleReferences(database, undone.after);
@@ -370,6 +494,7 @@ bool undoBack(int count) {
         return false;
     std::vector<tstring> names;
     Log& log = undoState().logs[database];
+    finishKeptWrites(log, nullptr);
     log.current = -1;
     const int command = ++log.undoCommands;
     bool marked = false;
@@ -403,6 +528,7 @@ void redoForward(int count) {
     if (!database)
         return;
     Log& log = undoState().logs[database];
+    finishKeptWrites(log, nullptr);
     if (log.undone.empty()) {
         ovrx_print(_T("Nothing to redo\n"));
         return;
@@ -422,7 +548,24 @@ void redoForward(int count) {
     printNames(names);
 }
 
-// The running UNDO command is no operation of its own.
+// Whether every object made since the handle seed was the entry's is one written while no undo
+// was recorded, which its undo leaves (false where the seed moved on by more handles than are
+// looked at).
+bool madeOnlyKept(AcDbDatabase* database, const Log& log, const Entry& entry) {
+    const Adesk::UInt64 seed = database->handseed().value();
+    if (seed < entry.seed || seed - entry.seed > kMostHandlesLookedAt)
+        return false;
+    for (Adesk::UInt64 handle = entry.seed; handle < seed; ++handle) {
+        AcDbObjectId id;
+        if (database->getAcDbObjectId(id, false, AcDbHandle(handle)) == Acad::eOk && !log.keeps(id))
+            return false;
+    }
+    return true;
+}
+
+// The running operation leaves the log when it changed nothing its undo would take back (the
+// running UNDO command is no operation of its own, and what a save writes is written without
+// undo).
 void leaveOperation() {
     AcDbDatabase* database = hosted::workingDatabase();
     if (!database)
@@ -430,7 +573,7 @@ void leaveOperation() {
     Log& log = undoState().logs[database];
     if (log.current >= 0 && size_t(log.current) + 1 == log.entries.size() &&
         log.entries.back().snapshots.empty() && !log.entries.back().group &&
-        database->handseed().value() == log.entries.back().seed &&
+        madeOnlyKept(database, log, log.entries.back()) &&
         ovdb_restoreHeaderState(database, log.entries.back().header.get(), false) == 0)
         log.entries.pop_back();
     log.current = -1;

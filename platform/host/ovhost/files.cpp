@@ -106,15 +106,34 @@ std::unique_ptr<AcDbDatabase> readDrawing(const tstring& fileName) {
     return database;
 }
 
+/* Undo recording of a database off while it lives, then as it was. */
+class NoUndoRecording {
+public:
+    explicit NoUndoRecording(AcDbDatabase* database)
+        : m_database(database), m_was(database->undoRecording()) {
+        m_database->disableUndoRecording(true);
+    }
+    ~NoUndoRecording() { m_database->disableUndoRecording(!m_was); }
+    NoUndoRecording(const NoUndoRecording&) = delete;
+    NoUndoRecording& operator=(const NoUndoRecording&) = delete;
+
+private:
+    AcDbDatabase* m_database;
+    bool m_was;
+};
+
 /* Writes the current drawing, binary or DXF. The reactors hear of the save under the file's
  * full name; after it the drawing and its document take that name, and the drawing counts as
- * unchanged, also when a reactor touched it as the save completed. */
+ * unchanged, also when a reactor touched it as the save completed. A save is no step of undo:
+ * what the applications write in the drawing as it is saved is written without undo, and
+ * stays when the steps before the save are undone. */
 bool writeDrawing(const tstring& fileName, bool dxf) {
     AcApDocument* document = curDoc();
     if (!document || fileName.empty())
         return false;
     AcDbDatabase* database = document->database();
     const tstring path = hostap::drawingFileName(fileName.c_str());
+    NoUndoRecording notUndone(database);
     hostap::sendToApplications(AcRx::kSaveMsg);
     hosted::notifyBeginSave(database, path.c_str());
     database->updateExt(true); // a saved drawing carries its current extents
@@ -266,8 +285,10 @@ bool openInPlace(const tstring& fileName) {
     if (!database)
         return false;
     AcDbDatabase* opened = database.get();
-    hostap::openDocument(std::move(database), fileName.c_str());
+    AcApDocument* document = hostap::openDocument(std::move(database), fileName.c_str());
     hosted::notifyDwgFileOpened(opened, hostap::drawingFileName(fileName.c_str()).c_str());
+    // What the editor reactors set up as they heard of the open is no change of the user's.
+    hostap::setUpDone(document);
     if (old)
         hostap::closeDocument(old);
     return true;

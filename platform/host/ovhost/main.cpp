@@ -176,9 +176,8 @@ int main(int argc, char** argv) {
     bool ok = ovhost::openNewDrawing();
     for (const tstring& module : modules)
         ok = acrxLoadModule(module.c_str(), true) && ok;
-    // What the modules set up in the drawing they loaded in is no step of the user's.
-    if (AcApDocument* started = curDoc())
-        hosted::forgetUndo(started->database());
+    // What the modules set up in the drawing they loaded in is no step or change of the user's.
+    hostap::setUpDone(curDoc());
     const bool opened = options.open.empty() || ovhost::openInPlace(options.open);
     if (opened)
         ok = runSession(options, script) && ok;

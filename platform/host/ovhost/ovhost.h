@@ -48,8 +48,9 @@ void addFileCommands();
 /* True when text ends with ending, regardless of case (a file name's extension). */
 bool endsWith(const tstring& text, const TCHAR* ending);
 /* Opens a drawing file (binary or DXF, told by its content) as the current document in place
- * of the document current before, which is closed; false (with the reason printed, and the
- * current document left) when it cannot be read. */
+ * of the document current before, which is closed; the drawing starts unchanged with nothing
+ * to undo once the applications and editor reactors set it up. False (with the reason
+ * printed, and the current document left) when it cannot be read. */
 bool openInPlace(const tstring& fileName);
 /* Before a drawing goes (QUIT, CLOSE, OPEN): when it has unsaved changes, asks "Save changes
  * to <name>?" (Yes, No, Cancel; Cancel when nobody answers) through the answerer, so a

@@ -64,6 +64,26 @@ AcDbDictionary* openAppDictionary(AcDbDatabase* db, const TCHAR* app, AcDb::Open
     return dictionary;
 }
 
+/* Stores the chain in the xrecord already under the record name, in place; false when there
+ * is none (stored is then left alone), else stored tells whether the chain was taken. */
+bool storedInPlace(AcDbDatabase* db, const TCHAR* app, const TCHAR* record, const resbuf& chain,
+                   bool& stored) {
+    AcDbDictionary* dictionary = openAppDictionary(db, app, AcDb::kForRead, false);
+    if (!dictionary)
+        return false;
+    AcDbObject* object = nullptr;
+    bool present = false;
+    if (dictionary->getAt(record, object, AcDb::kForWrite) == Acad::eOk) {
+        if (auto* xrecord = AcDbXrecord::cast(object)) {
+            present = true;
+            stored = xrecord->setFromRbChain(chain) == Acad::eOk;
+        }
+        object->close();
+    }
+    dictionary->close();
+    return present;
+}
+
 } // namespace
 
 resbuf* ov_AcXrecord_getFromDict(AcDbDatabase* db, const TCHAR* app, const TCHAR* record) {
@@ -84,6 +104,9 @@ resbuf* ov_AcXrecord_getFromDict(AcDbDatabase* db, const TCHAR* app, const TCHAR
 
 int ov_AcXrecord_saveToDict(AcDbDatabase* db, const TCHAR* app, const TCHAR* record,
                             const resbuf* chain) {
+    bool stored = false;
+    if (chain && givenName(record) && storedInPlace(db, app, record, *chain, stored))
+        return stored ? 1 : 0;
     AcDbDictionary* dictionary =
         givenName(record) ? openAppDictionary(db, app, AcDb::kForWrite, true) : nullptr;
     if (!dictionary)

@@ -70,8 +70,9 @@ OV_TLC_API int ov_DwgData_disableUndoRecording(ov_CADDwgId* dwg, int flag);
 /* A copy of the record's chain (xrecord codes), or null. */
 OV_TLC_API resbuf* ov_AcXrecord_getFromDict(AcDbDatabase* db, const TCHAR* app,
                                             const TCHAR* record);
-/* Stores the chain as a new xrecord under the record name (an existing one is replaced),
- * making the application's dictionary when missing. */
+/* Stores the chain under the record name: an xrecord already there takes it in place (so
+ * that undo sees one record change), else a new xrecord replaces what is there (also for a
+ * null chain), the application's dictionary made when missing. */
 OV_TLC_API int ov_AcXrecord_saveToDict(AcDbDatabase* db, const TCHAR* app, const TCHAR* record,
                                        const resbuf* chain);
 /* 1 when the entry was removed or the application's dictionary is missing; 0 when the entry

@@ -507,6 +507,87 @@ TEST(CustUiHost, UndoRightAfterOpeningTakesNothing) {
             << file;
 }
 
+/* Each configuration of the host's start-up modules: none, or the product with the test
+ * application that reaches ov_CADDrawing_open. */
+struct StartUp {
+    const char* name;
+    std::vector<std::string> modules;
+};
+
+/* The script lines that print "<label>: <DBMOD>" on a line of their own, then undo once. */
+std::string dbmodThenUndo(const std::string& label) {
+    return "(princ (strcat \"\\n" + label + ": \" (itoa (getvar \"DBMOD\")) \"\\n\"))\nU\n";
+}
+
+/* What the product writes in a drawing as the host starts with it or opens a drawing (its
+ * viewport reactors, preferences, the drawing's identity) is no change and no step of the
+ * user's, with the product loaded as without it: a script whose first line is OPEN runs
+ * without a question; in the start drawing and in each drawing opened (a drawing file, the
+ * product's DXF, an outside DXF), and in one ov_CADDrawing_open opens, DBMOD reads 0 and the
+ * first U takes nothing; QUIT then asks nothing. A save is no step of undo: after an edit,
+ * COPY and SAVEAS, U takes the COPY. */
+TEST(CustUiHost, DrawingsStartUnchangedAndASaveIsNoStepOfUndo) {
+    ASSERT_EQ(run("/usr/bin/python3",
+                  {cadtest::fromEnv("OV_TEST_SOURCE_DIR") + "/src/entity_ui/tests/make_layout.py",
+                   "start_outside.dxf"}),
+              0);
+    int status = -1;
+    std::string log = runScript(
+        "start_make",
+        std::string(kPipeScript) +
+            "(entmake '((0 . \"LINE\") (10 0 0 0) (11 1 0 0)))\nSAVEAS Dwg start_plant.dwg\n"
+            "SAVEAS DXf start_plant.dxf\n",
+        &status);
+    ASSERT_EQ(status, 0) << log;
+    const char* const opened[] = {"start_plant.dwg", "start_plant.dxf", "start_outside.dxf"};
+    const StartUp startUps[] = {
+        {"bare", {}},
+        {"product",
+         {"--load", "ov_cadsvc.arx", "--load", "ov_start.arx", "--load", "ov_custdb.dbx", "--load",
+          "ov_custui.arx", "--load", "ovtestcad.arx"}},
+    };
+    const std::string lines = "(sslength (ssget \"X\" '((0 . \"LINE\"))))";
+    for (const StartUp& startUp : startUps) {
+        SCOPED_TRACE(startUp.name);
+        const bool product = !startUp.modules.empty();
+        std::string script, edits = dbmodThenUndo("dbmod start") + "(setvar \"FILEDIA\" 0)\n";
+        std::vector<std::string> labels = {"dbmod start"};
+        for (const char* file : opened) {
+            labels.push_back(std::string("dbmod ") + file);
+            script += std::string("OPEN ") + file + "\n" + dbmodThenUndo(labels.back());
+            // OPEN asks to discard the edits of the drawing before, from the second on.
+            edits += std::string("OPEN\n") + (file == opened[0] ? "" : "Yes\n") + file +
+                     "\n(entmake '((0 . \"LINE\") (10 0 5 0) (11 1 5 0)))\n(setq before " + lines +
+                     " e (entlast))\nCOPY\n!e\n\n0,0\n0,10\nSAVEAS DXf start_copied.dxf\n" +
+                     (file == opened[0] ? "" : "Yes\n") + "U\n(princ (strcat \"\\ncopy " + file +
+                     ": \" (vl-princ-to-string (= before " + lines + ")) \"\\n\"))\n";
+        }
+        if (product) {
+            script += "(princ (strcat \"\\nmade: \" (vl-princ-to-string (ovt_dwg_create nil "
+                      "\"start_made.dwg\" \"MADE\" \"Plant A\" \"P-17\" 3 0 1)) \" \" (getvar "
+                      "\"DWGNAME\") \"\\n\"))\n" +
+                      dbmodThenUndo("dbmod start_made.dwg");
+            labels.push_back("dbmod start_made.dwg");
+        }
+        script += "QUIT\n";
+        log =
+            runScript(std::string("start_open_") + startUp.name, script, &status, startUp.modules);
+        EXPECT_EQ(status, 0) << log;
+        EXPECT_EQ(occurrences(log, "\nEverything has been undone\n"), labels.size() - 1) << log;
+        EXPECT_EQ(cadtest::shown(log, "made"), product ? "1 start_made.dwg" : "<not shown>") << log;
+        const std::string started = log;
+        log = runScript(std::string("start_edit_") + startUp.name, edits, &status, startUp.modules);
+        EXPECT_EQ(status, 0) << log;
+        EXPECT_EQ(occurrences(log, "\nEverything has been undone\n"), 1u) << log;
+        for (const std::string& label : labels)
+            EXPECT_EQ(cadtest::shown(label == "dbmod start" ? log : started, label), "0")
+                << label << "\n"
+                << started << log;
+        for (const char* file : opened)
+            EXPECT_EQ(cadtest::shown(log, std::string("copy ") + file), "T") << file << "\n" << log;
+    }
+}
+
 /* A copy whose group's master was not copied with it is in no plant group, also when the
  * master is gone from the drawing (erased, or moved into a block by BLOCK) and the group
  * keeps its state for the purge: the copy of a member carries no group record and answers no

@@ -13,9 +13,13 @@ namespace hostap {
 HOST_AP_API std::basic_string<TCHAR> drawingFileName(const TCHAR* typed);
 /* Opens a drawing already read (or a new one) as a document with the file name ("" or null
  * for a new drawing), makes it current and sends every loaded application the drawing-load
- * message for it. Null for a null database. */
+ * message for it; the drawing then starts as setUpDone leaves it. Null for a null database. */
 HOST_AP_API AcApDocument* openDocument(std::unique_ptr<AcDbDatabase> database,
                                        const TCHAR* fileName);
+/* The document's drawing starts here, with nothing to undo and unchanged (DBMOD 0): what the
+ * applications set up in it as it opened or as they loaded (their records, preferences, the
+ * drawing's identity) is no step and no change of the user's. */
+HOST_AP_API void setUpDone(AcApDocument* document);
 /* After a save as: the document's file name and title follow the file. */
 HOST_AP_API void setDocumentFile(AcApDocument* document, const TCHAR* fileName);
 /* Sends the applications the drawing-unload message, tells the reactors and deletes the

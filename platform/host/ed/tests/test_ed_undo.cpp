@@ -2,6 +2,11 @@
  * reactors, with commands that draw, move and erase lines. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "ed_test_print.h"
 #include "db_database.h"
 #include "db_dictionary.h"
@@ -124,6 +129,92 @@ std::string stamps() {
     return out;
 }
 
+/* TICK and NOTE keep their entries in one record, LEDGER of the named-object dictionary, as
+ * name and value texts, a new entry after the others: TICK counts up its entry while the
+ * database records no undo, NOTE sets its entry to the text asked for, with undo ("-" takes
+ * it out). Both write the record in place; TICK makes it when it is missing. */
+typedef std::vector<std::pair<std::basic_string<TCHAR>, std::basic_string<TCHAR>>> Ledger;
+
+AcDbXrecord* openLedger(AcDb::OpenMode mode) {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbDictionary* root = nullptr;
+    AcDbObject* object = nullptr;
+    if (acdbOpenObject(root, db->namedObjectsDictionaryId(), AcDb::kForRead) != Acad::eOk)
+        return nullptr;
+    if (root->getAt(_T("LEDGER"), object, mode) != Acad::eOk && mode == AcDb::kForWrite &&
+        root->upgradeOpen() == Acad::eOk) {
+        AcDbObjectId id;
+        object = new AcDbXrecord;
+        root->setAt(_T("LEDGER"), object, id);
+    }
+    root->close();
+    return AcDbXrecord::cast(object);
+}
+
+Ledger readLedger() {
+    Ledger entries;
+    AcDbXrecord* record = openLedger(AcDb::kForRead);
+    resbuf* chain = nullptr;
+    if (record == nullptr)
+        return entries;
+    record->rbChain(&chain);
+    record->close();
+    for (const resbuf* item = chain; item && item->rbnext; item = item->rbnext->rbnext)
+        entries.emplace_back(item->resval.rstring, item->rbnext->resval.rstring);
+    acutRelRb(chain);
+    return entries;
+}
+
+void writeLedger(const TCHAR* name, const std::basic_string<TCHAR>& value) {
+    Ledger entries = readLedger();
+    auto entry = std::find_if(entries.begin(), entries.end(),
+                              [name](const auto& each) { return each.first == name; });
+    if (entry == entries.end())
+        entry = entries.insert(entries.end(), {name, value});
+    entry->second = value;
+    if (value == _T("-"))
+        entries.erase(entry);
+    resbuf* chain = nullptr;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        for (const auto* text : {&it->second, &it->first}) {
+            resbuf* item = acutBuildList(AcDb::kDxfText, text->c_str(), 0);
+            item->rbnext = chain;
+            chain = item;
+        }
+    AcDbXrecord* record = openLedger(AcDb::kForWrite);
+    ASSERT_NE(record, nullptr);
+    if (chain != nullptr)
+        record->setFromRbChain(*chain);
+    record->close();
+    acutRelRb(chain);
+}
+
+void tick() {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    int count = 0;
+    for (const auto& entry : readLedger())
+        if (entry.first == _T("TICK"))
+            count = std::stoi(entry.second);
+    db->disableUndoRecording(true);
+    writeLedger(_T("TICK"), ov::os::fromDisk(std::to_string(count + 1)));
+    db->disableUndoRecording(false);
+}
+
+void note() {
+    TCHAR text[64] = {0};
+    if (acedGetString(0, _T("Note: "), text, 64) == RTNORM)
+        writeLedger(_T("NOTE"), text);
+}
+
+// "TICK=n NOTE=text" as the ledger holds its entries.
+std::string ledger() {
+    std::string out;
+    for (const auto& entry : readLedger())
+        out += (out.empty() ? "" : " ") + ov::os::toDisk(entry.first) + "=" +
+               ov::os::toDisk(entry.second);
+    return out;
+}
+
 struct Events : AcEditorReactor, AcDbDatabaseReactor {
     std::vector<std::string> seen;
     void commandWillStart(const TCHAR* name) override { add("start", name); }
@@ -163,6 +254,8 @@ struct Undoing : ::testing::Test {
         acedRegCmds()->addCommand(_T("UNDOTEST"), _T("LIFT"), _T("LIFT"), 0, lift);
         acedRegCmds()->addCommand(_T("UNDOTEST"), _T("SCRAP"), _T("SCRAP"), 0, scrap);
         acedRegCmds()->addCommand(_T("UNDOTEST"), _T("STAMP"), _T("STAMP"), 0, stamp);
+        acedRegCmds()->addCommand(_T("UNDOTEST"), _T("TICK"), _T("TICK"), 0, tick);
+        acedRegCmds()->addCommand(_T("UNDOTEST"), _T("NOTE"), _T("NOTE"), 0, note);
         stampCount = 0;
     }
     void TearDown() override {
@@ -295,6 +388,31 @@ TEST_F(Undoing, WhatIsWrittenWithoutUndoStaysAsWritten) {
         stampOther = step.other;
         ASSERT_EQ(run(step.script), RTNORM);
         EXPECT_EQ(stamps(), step.stamps);
+    }
+}
+
+/* A record written in place while the database records no undo, between steps that write it
+ * with undo: each U files the record back as the step found it, and makes again what the
+ * writes without undo since changed in it, no more: the note goes back to the text before or
+ * out, the count stays. A command that only wrote without undo is no step; REDO gives a note
+ * back with the count of now. */
+TEST_F(Undoing, ARecordKeepsOnlyWhatWasWrittenWithoutUndo) {
+    const struct {
+        const char* script;
+        const char* ledger;
+    } steps[] = {
+        {"TICK\nNOTE a\nTICK\nNOTE b\nTICK\n", "TICK=3 NOTE=b"},
+        {"U\n", "TICK=3 NOTE=a"},
+        {"U\n", "TICK=3"},
+        {"REDO\n", "TICK=3 NOTE=a"},
+        {"TICK\nNOTE -\nTICK\n", "TICK=5"},
+        {"U\n", "TICK=5 NOTE=a"},
+        {"U\n", "TICK=5"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.script);
+        ASSERT_EQ(run(step.script), RTNORM);
+        EXPECT_EQ(ledger(), step.ledger);
     }
 }
 

@@ -291,6 +291,50 @@ TEST(GroupConsoleHost, NoUndoTakesTheIdentityRecordOfGeneratedNames) {
     }
 }
 
+/* A user's field of the drawing's identity record, set with undo between groups made with
+ * generated names, each of which writes the next group code into that record without undo:
+ * each U gives the field back exactly as it was before the step undone (the value before, or
+ * none), MREDO All gives every step back, and the group code written without undo stays
+ * throughout: the group made last takes a code none of the others had. */
+TEST(GroupConsoleHost, UndoOfAUserFieldOfTheIdentityRecordIsExactAcrossGroupsMade) {
+    const std::string field = "(defun note () (princ (strcat \"\\nnote \" label \": \" "
+                              "(vl-princ-to-string (ov_DwgData_getFld \"OV_VELKO_APP\" "
+                              "\"DWGINFO\" \"USER_NOTE\")) \"\\n\")) (princ))\n";
+    const auto set = [](const char* value) {
+        return std::string("(ov_DwgData_setFld \"OV_VELKO_APP\" \"DWGINFO\" \"USER_NOTE\" "
+                           "\"C\" \"") +
+               value + "\" 1)\n";
+    };
+    const auto note = [](const char* label) {
+        return std::string("(setq label \"") + label + "\")\n(note)\n";
+    };
+    const std::string script =
+        "(arxload \"ovtestcad.arx\")\n(foreach y '(0 1 2 3) (entmake (list '(0 . \"LINE\") "
+        "(list 10 0.0 y 0.0) (list 11 10.0 y 0.0))))\n(setq s (ssget \"X\"))\n"
+        "(defun g (i) (ov_Group_getName (ov_Group_createFromSelSet \"PIPE\" \"\" \"\" "
+        "(ssname s i) nil)))\n" +
+        field + "(setq n1 (g 0))\n" + set("first") + "(setq n2 (g 1))\n" + set("second") +
+        "(setq n3 (g 2))\n" + note("made") + "U\n" + note("U1") + "U\n" + note("U2") + "U\n" +
+        note("U3") + "U\n" + note("U4") + "MREDO\nAll\n" + note("redone") +
+        "(princ (strcat \"\\nnames: \" n1 \" \" n2 \" \" n3 \" \" (g 3) \"\\n\"))\n";
+    std::ofstream("g_note.scr") << script;
+    std::remove("g_note.log");
+    ASSERT_EQ(cadtest::runHost({"--load", "ov_cadsvc.arx", "--log", "g_note.log", "g_note.scr"}), 0)
+        << readFile("g_note.log");
+    const std::string log = readFile("g_note.log");
+    const std::string second = "((USER_NOTE second))", first = "((USER_NOTE first))";
+    const std::pair<const char*, std::string> expected[] = {{"made", second}, {"U1", second},
+                                                            {"U2", first},    {"U3", first},
+                                                            {"U4", "nil"},    {"redone", second}};
+    for (const auto& [label, value] : expected)
+        EXPECT_EQ(shown(log, std::string("note ") + label), value) << label << "\n" << log;
+    std::istringstream names(shown(log, "names"));
+    std::string made[3], after;
+    ASSERT_TRUE(names >> made[0] >> made[1] >> made[2] >> after) << log;
+    for (const std::string& name : made)
+        EXPECT_NE(codesOf(name).second, codesOf(after).second) << name << " " << after;
+}
+
 /* A group keeps the state of a master gone from the drawing (erased, or moved into a block by
  * BLOCK) until the purge: its member list holds every member it still has, with or without
  * the master asked for; while the master is there, it leads the list asked with it. */
