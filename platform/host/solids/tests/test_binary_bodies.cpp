@@ -15,6 +15,7 @@
 #include "db_region.h"
 #include "db_symtab.h"
 #include "os_text.h"
+#include "ovhost_run.h"
 
 #include <chrono>
 #include <cstdio>
@@ -323,6 +324,86 @@ TEST_F(BinaryBodies, KernelTextOfAnEarlierBuildOpensToTheSameSolidsAndSavesTheNe
     EXPECT_EQ(bodiesOf("new-form.dxf").size(), table.size());
     AcDbDatabase again(false);
     ASSERT_EQ(again.dxfIn(_T("new-form.dxf")), Acad::eOk);
+    expectTable(again, table);
+}
+
+/* The table's entities turned off the axes by odd turns (a move of the shape's placement) and
+ * made a thousandth of their size (new geometry), the measures scaled to match. */
+std::vector<Case> turnedAndScaled(const std::vector<Case>& table) {
+    std::vector<Case> turned;
+    for (const Case& k : table) {
+        for (const double scale : {1.0, 1e-3}) {
+            auto make = [k, scale] {
+                AcDbEntity* entity = k.make();
+                EXPECT_EQ(entity->transformBy(AcGeMatrix3d::rotation(0.3, AcGeVector3d(1, 2, 3),
+                                                                     AcGePoint3d(1, 0, 0))),
+                          Acad::eOk);
+                EXPECT_EQ(entity->transformBy(AcGeMatrix3d::scaling(scale, AcGePoint3d::kOrigin)),
+                          Acad::eOk);
+                EXPECT_EQ(entity->transformBy(AcGeMatrix3d::rotation(1.1, AcGeVector3d(3, -1, 2),
+                                                                     AcGePoint3d(0, 5, 0))),
+                          Acad::eOk);
+                return entity;
+            };
+            const bool region = std::string(k.name) == "region";
+            turned.push_back({k.name, make, k.measure * scale * scale * (region ? 1 : scale)});
+        }
+    }
+    return turned;
+}
+
+/* Expects the bodies of the DXF files to be the same, record for record, by the judge of an
+ * outside reader and by the bodies' bytes. */
+void expectSameBodies(const std::string& first, const std::string& second) {
+    EXPECT_EQ(ovtest::scriptOutput("platform/host/db/tests/same_bodies.py", {first, second},
+                                   nullptr, ovtest::Streams::findings),
+              "== " + second + "\n");
+    const auto firstBodies = bodiesOf(first), secondBodies = bodiesOf(second);
+    ASSERT_EQ(secondBodies.size(), firstBodies.size());
+    for (size_t at = 0; at < firstBodies.size(); ++at)
+        EXPECT_TRUE(secondBodies[at] == firstBodies[at]) << at;
+}
+
+TEST_F(BinaryBodies, BodiesGoThroughTheDrawingFileAsThroughADxfFile) {
+    const std::vector<Case> table = turnedAndScaled(cases());
+    for (const Case& k : table)
+        add(k.make());
+    // Made here: saved as DXF and as a drawing file, which opens to save the same bodies.
+    ASSERT_EQ(db->dxfOut(_T("made.dxf")), Acad::eOk);
+    ASSERT_EQ(db->saveAs(_T("made.dwg")), Acad::eOk);
+    {
+        AcDbDatabase drawing(false);
+        ASSERT_EQ(drawing.readDwgFile(_T("made.dwg")), Acad::eOk);
+        ASSERT_EQ(drawing.dxfOut(_T("made_again.dxf")), Acad::eOk);
+    }
+    expectSameBodies("made.dxf", "made_again.dxf");
+    // Read from DXF: saved as a drawing file, opened and saved as DXF again.
+    {
+        AcDbDatabase read(false);
+        ASSERT_EQ(read.dxfIn(_T("made.dxf")), Acad::eOk);
+        expectTable(read, table);
+        ASSERT_EQ(read.saveAs(_T("read.dwg")), Acad::eOk);
+    }
+    AcDbDatabase drawing(false);
+    ASSERT_EQ(drawing.readDwgFile(_T("read.dwg")), Acad::eOk);
+    expectTable(drawing, table);
+    ASSERT_EQ(drawing.dxfOut(_T("read_again.dxf")), Acad::eOk);
+    expectSameBodies("made.dxf", "read_again.dxf");
+}
+
+TEST_F(BinaryBodies, ADrawingFileOfAnEarlierFormatOpensToTheSameSolids) {
+    // The table's solids read from DXF and saved by a build of the format before the bodies'
+    // records were kept in the drawing file: they open live, and save as DXF the bodies made of
+    // them.
+    const std::string fixture = std::string(std::getenv("OV_TEST_SOURCE_DIR")) +
+                                "/platform/host/solids/tests/files/solids_v11.dwg";
+    const std::vector<Case> table = cases();
+    AcDbDatabase old(false);
+    ASSERT_EQ(old.readDwgFile(ov::os::fromDisk(fixture).c_str()), Acad::eOk);
+    expectTable(old, table);
+    ASSERT_EQ(old.dxfOut(_T("from-old.dxf")), Acad::eOk);
+    AcDbDatabase again(false);
+    ASSERT_EQ(again.dxfIn(_T("from-old.dxf")), Acad::eOk);
     expectTable(again, table);
 }
 
