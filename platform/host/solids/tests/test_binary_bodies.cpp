@@ -758,4 +758,46 @@ TEST_F(BinaryBodies, AFarAwayBodyOpensPromptlyKeptAsReadWithANote) {
     }
 }
 
+/* The text of createBox(2, 3, 4) with its top face on a B-spline of degree 3 of n by n poles
+ * over the face, its inner poles raised by rise. */
+std::string boxWithSplineTop(const std::string& boxText, int n, double rise) {
+    const int kDegree = 3;
+    // Distinct knots 0 .. n - 3, the ends of multiplicity 4 (written 3), the others 1.
+    std::string knots, breaks = " 0 0 " + std::to_string(n - 4);
+    for (int at = 0; at <= n - kDegree; ++at) {
+        const bool end = at == 0 || at == n - kDegree;
+        knots += " " + std::to_string(at) + (end ? " 3" : " 1");
+        if (!end)
+            breaks += " " + std::to_string(at);
+    }
+    std::string record = "spline-surface $-1 -1 $-1 forward { exact_spl_sur 21800 full nubs 3 3 "
+                         "open open none none " +
+                         std::to_string(n - 2) + " " + std::to_string(n - 2) + knots + knots;
+    char pole[96];
+    for (int v = 0; v < n; ++v) {
+        for (int u = 0; u < n; ++u) {
+            const bool inner = u > 0 && v > 0 && u + 1 < n && v + 1 < n;
+            std::snprintf(pole, sizeof pole, " %.17g %.17g %.17g", -1.0 + 2.0 * u / (n - 1),
+                          -1.5 + 3.0 * v / (n - 1), 2 + (inner ? rise : 0.0));
+            record += pole;
+        }
+    }
+    record += " 0" + breaks + breaks + " F F 1 F 0 F 1 F 0 UNEXTENDED } I I I I";
+    const std::string top = "plane-surface $-1 -1 $-1 -1 -1.5 2 0 0 1 1 0 0 forward_v I I I I";
+    std::string text = boxText;
+    text.replace(text.find(top), top.size(), record);
+    return text;
+}
+TEST(BinaryBodyRecords, BSplinesOfMorePolesThanTheKernelProjectsOntoPromptlyAreRefused) {
+    SolidShape box;
+    ASSERT_EQ(box.createBox(2, 3, 4), SolidStatus::kOk);
+    const std::string text = textOf(box);
+    // A top face of 30 by 30 poles reads, raised above the box.
+    SolidShape read;
+    ASSERT_EQ(read.readBinaryBody(binaryOf(boxWithSplineTop(text, 30, 0.5))), SolidStatus::kOk);
+    EXPECT_GT(volumeOf(read), 24.5);
+    // One of 317 by 317 (100,489) is refused.
+    expectRefusedPromptly(boxWithSplineTop(text, 317, 0.5));
+}
+
 } // namespace
