@@ -800,4 +800,25 @@ TEST(BinaryBodyRecords, BSplinesOfMorePolesThanTheKernelProjectsOntoPromptlyAreR
     expectRefusedPromptly(boxWithSplineTop(text, 317, 0.5));
 }
 
+TEST(BinaryBodyRecords, ASolidOfBSplineFacesAMillionthOfUnitSizeReadsPromptlyFromItsText) {
+    SolidShape box;
+    ASSERT_EQ(box.createBox(2, 3, 4), SolidStatus::kOk);
+    SolidShape small;
+    ASSERT_EQ(small.readBinaryBody(binaryOf(boxWithSplineTop(textOf(box), 30, 0.5))),
+              SolidStatus::kOk);
+    const double volume = volumeOf(small);
+    ASSERT_EQ(small.transformBy(AcGeMatrix3d::rotation(0.3, AcGeVector3d(1, 2, 3), P(1, 0, 0))),
+              SolidStatus::kOk);
+    ASSERT_EQ(small.transformBy(AcGeMatrix3d::scaling(1e-6, P(0, 0, 0))), SolidStatus::kOk);
+    std::string text;
+    ASSERT_EQ(small.writeText(text), SolidStatus::kOk);
+    // Classified as a solid of this size, the kernel took 2 seconds; 13 milliseconds at unit
+    // size.
+    const auto start = std::chrono::steady_clock::now();
+    SolidShape read;
+    ASSERT_EQ(read.readText(text), SolidStatus::kOk);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(near(volumeOf(read), volume * 1e-18, 1e-9));
+}
+
 } // namespace
