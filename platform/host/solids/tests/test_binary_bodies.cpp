@@ -796,8 +796,15 @@ TEST(BinaryBodyRecords, BSplinesOfMorePolesThanTheKernelProjectsOntoPromptlyAreR
     SolidShape read;
     ASSERT_EQ(read.readBinaryBody(binaryOf(boxWithSplineTop(text, 30, 0.5))), SolidStatus::kOk);
     EXPECT_GT(volumeOf(read), 24.5);
-    // One of 317 by 317 (100,489) is refused.
-    expectRefusedPromptly(boxWithSplineTop(text, 317, 0.5));
+    // One of 317 by 317 (100,489) is refused before anything is built: the time goes in
+    // walking the records of its 2.7 megabytes (one of 316 by 316 takes some 4 seconds and
+    // 430 megabytes to read on the sanitizers' build, 1.2 seconds to refuse one of 317).
+    const std::vector<unsigned char> bytes = binaryOf(boxWithSplineTop(text, 317, 0.5));
+    const auto start = std::chrono::steady_clock::now();
+    SolidShape refused;
+    EXPECT_EQ(refused.readBinaryBody(bytes), SolidStatus::kCorruptData);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_TRUE(refused.isEmpty());
 }
 
 TEST(BinaryBodyRecords, ASolidOfBSplineFacesAMillionthOfUnitSizeReadsPromptlyFromItsText) {
