@@ -25,10 +25,10 @@ namespace {
 const long long kHighestDegree = 25;
 // The most poles a B-spline surface or curve of a body may have. The kernel's projections onto
 // a B-spline surface (which give the edges of a face their curves on it) start from a grid of
-// samples that grows with its poles (a thousand samples and some 3 kilobytes a pole: a surface
-// of 100,000 poles reads in 13 seconds and 340 megabytes, in a build for debugging), and each
-// point of an edge projected is measured against the whole grid, so a surface of more poles,
-// or a curve of more on it, is refused before anything is made of it. The surfaces the host's
+// samples that grows with its poles, and each point of an edge projected is measured against
+// the whole grid: a curved face of 100,000 poles reads in 13 seconds in a build for debugging,
+// in 4.5 seconds and 430 megabytes on the sanitizers' build. A surface of more poles, or a
+// curve of more on it, is refused before anything is made of it. The surfaces the host's
 // kernel writes have far fewer (an approximated one at most 200 spans of degree 8 each way).
 const unsigned long long kMostSurfacePoles = 100000, kMostCurvePoles = 10000;
 // The closures and singularities the block names, by their values.
