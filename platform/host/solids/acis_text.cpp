@@ -12,6 +12,7 @@
 #include "solid_internal.h"
 
 #include "body_forms.h"
+#include "kernel_text.h"
 
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepTools.hxx>
@@ -60,6 +61,8 @@ const int kSplineVersion = 21800;
 const double kNormalTolerance = 1e-10;
 // The most spans and the highest degree an approximation may use.
 const int kApproxSpans = 200, kApproxDegree = 8;
+// The text's last line.
+const char kEndLine[] = "End-of-ASM-data\n";
 
 std::string number(double value) {
     char text[32];
@@ -71,6 +74,14 @@ std::string triple(const gp_XYZ& v) {
 }
 std::string pointer(int index) {
     return "$" + std::to_string(index);
+}
+
+/* The text's header: version, product and date, tolerances. */
+std::string header(const char* product, const std::string& date) {
+    const std::string productText(product);
+    return std::to_string(kAcisVersion) + " 0 1 0\n@" + std::to_string(productText.size()) + " " +
+           productText + " @14 ACIS 218.00 NT @" + std::to_string(date.size()) + " " + date +
+           "\n1 " + number(kTolerance) + " " + number(kNormalTolerance) + "\n";
 }
 
 /* A B-spline direction as the text form gives it: (knot multiplicity) per distinct knot, the
@@ -112,19 +123,17 @@ public:
     Writer(const TopoDS_Shape& shape, bool region, const body_forms::Forms& forms)
         : m_shape(shape), m_region(region), m_forms(forms) {}
 
-    bool run(const char* product, const std::string& date, std::string& text, bool& approximated) {
+    /* The text after its header: the records and the end line. */
+    bool run(std::string& text, bool& approximated) {
         if (!collect())
             return false;
         std::vector<std::string> records;
         if (!write(records))
             return false;
-        const std::string productText(product);
-        text = std::to_string(kAcisVersion) + " 0 1 0\n@" + std::to_string(productText.size()) +
-               " " + productText + " @14 ACIS 218.00 NT @" + std::to_string(date.size()) + " " +
-               date + "\n1 " + number(kTolerance) + " " + number(kNormalTolerance) + "\n";
+        text.clear();
         for (const std::string& record : records)
             text += record + " #\n";
-        text += "End-of-ASM-data\n";
+        text += kEndLine;
         approximated = m_approximated;
         return true;
     }
@@ -568,21 +577,68 @@ private:
 
 } // namespace
 
+/* The records of the shape's body (the text after its header); false where the shape cannot
+ * be given so. */
+static bool bodyRecords(const SolidShape::Impl& impl, bool region, std::string& records,
+                        bool& approximated) {
+    static const body_forms::Forms kNone;
+    Writer writer(impl.shape, region, impl.forms ? *impl.forms : kNone);
+    return writer.run(records, approximated);
+}
+
 SolidStatus SolidShape::writeAcisText(const char* product, const std::string& date,
                                       std::string& text, bool& approximated) const {
     const SolidKind shapeKind = kind();
     if (shapeKind == SolidKind::kEmpty)
         return SolidStatus::kInvalidInput;
     return guarded([&] {
-        std::string written;
+        if (hasKeptAcisRecords()) {
+            text = header(product, date) + m_impl->keptRecords->records;
+            approximated = false;
+            return SolidStatus::kOk;
+        }
+        std::string records;
         bool approx = false;
-        static const body_forms::Forms kNone;
-        Writer writer(m_impl->shape, shapeKind == SolidKind::kRegion,
-                      m_impl->forms ? *m_impl->forms : kNone);
-        if (!writer.run(product, date, written, approx))
+        if (!bodyRecords(*m_impl, shapeKind == SolidKind::kRegion, records, approx))
             return SolidStatus::kModelingFailed;
-        text = std::move(written);
+        text = header(product, date) + records;
         approximated = approx;
         return SolidStatus::kOk;
     });
+}
+
+SolidStatus SolidShape::acisRecords(std::string& records) const {
+    const SolidKind shapeKind = kind();
+    if (shapeKind == SolidKind::kEmpty)
+        return SolidStatus::kInvalidInput;
+    return guarded([&] {
+        if (hasKeptAcisRecords()) {
+            records = kernel_text::framed(m_impl->keptRecords->records);
+            return SolidStatus::kOk;
+        }
+        std::string written;
+        bool approximated = false;
+        if (!bodyRecords(*m_impl, shapeKind == SolidKind::kRegion, written, approximated) ||
+            approximated)
+            return SolidStatus::kModelingFailed;
+        records = kernel_text::framed(written);
+        return SolidStatus::kOk;
+    });
+}
+
+SolidStatus SolidShape::keepAcisRecords(const std::string& records) {
+    const size_t endLine = sizeof kEndLine - 1;
+    std::string unframed;
+    if (isEmpty() || !kernel_text::unframed(records, unframed) || unframed.size() < endLine ||
+        unframed.compare(unframed.size() - endLine, endLine, kEndLine) != 0)
+        return SolidStatus::kInvalidInput;
+    return guarded([&] {
+        m_impl->keptRecords = std::make_shared<const Impl::KeptRecords>(
+            Impl::KeptRecords{m_impl->shape, std::move(unframed)});
+        return SolidStatus::kOk;
+    });
+}
+
+bool SolidShape::hasKeptAcisRecords() const {
+    return m_impl->keptRecords && m_impl->keptRecords->shape.IsEqual(m_impl->shape);
 }

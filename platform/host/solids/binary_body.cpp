@@ -16,6 +16,7 @@
 #include <BRep_Tool.hxx>
 #include <GeomLib_Tool.hxx>
 #include <Geom_Plane.hxx>
+#include <ShapeAnalysis_Surface.hxx>
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeFix_Edge.hxx>
 #include <ShapeFix_Face.hxx>
@@ -186,8 +187,12 @@ private:
      * fixes. */
     void curvesOnSurface(TopoDS_Face& face) {
         TopLoc_Location location;
-        const bool plane =
-            !Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face, location)).IsNull();
+        const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
+        const bool plane = !Handle(Geom_Plane)::DownCast(surface).IsNull();
+        // One analysis of the surface for all its edges: the projections it makes start from a
+        // grid of samples that grows with a B-spline's poles, which it builds only once.
+        const Handle(ShapeAnalysis_Surface) analysis =
+            plane ? nullptr : new ShapeAnalysis_Surface(surface);
         // How often each edge bounds the face: twice for a seam.
         TopTools_DataMapOfShapeInteger uses;
         for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
@@ -200,7 +205,8 @@ private:
             if (plane)
                 BRepLib::BuildPCurveForEdgeOnPlane(edge, face);
             else
-                ShapeFix_Edge().FixAddPCurve(edge, face, it.Value() > 1, kTolerance);
+                ShapeFix_Edge().FixAddPCurve(edge, surface, location, it.Value() > 1, analysis,
+                                             kTolerance);
         }
         if (plane)
             return;

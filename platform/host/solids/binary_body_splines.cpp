@@ -23,6 +23,14 @@ namespace {
 
 // The highest degree the kernel's B-splines take.
 const long long kHighestDegree = 25;
+// The most poles a B-spline surface or curve of a body may have. The kernel's projections onto
+// a B-spline surface (which give the edges of a face their curves on it) start from a grid of
+// samples that grows with its poles, and each point of an edge projected is measured against
+// the whole grid: a curved face of 100,000 poles reads in 13 seconds in a build for debugging,
+// in 4.5 seconds and 430 megabytes on the sanitizers' build. A surface of more poles, or a
+// curve of more on it, is refused before anything is made of it. The surfaces the host's
+// kernel writes have far fewer (an approximated one at most 200 spans of degree 8 each way).
+const unsigned long long kMostSurfacePoles = 100000, kMostCurvePoles = 10000;
 // The closures and singularities the block names, by their values.
 const long long kClosures = 3, kSingularities = 4;
 
@@ -124,7 +132,8 @@ private:
             if (along < 2 || (unsigned long long)along > m_fields.left())
                 return false;
             count *= (unsigned long long)along;
-            if (count > m_fields.left())
+            if (count > m_fields.left() ||
+                count > (m_surface ? kMostSurfacePoles : kMostCurvePoles))
                 return false;
         }
         m_poles.resize((size_t)count * (m_rational ? 4 : 3));

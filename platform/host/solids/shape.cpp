@@ -88,19 +88,23 @@ bool classify(const TopoDS_Shape& shape, SolidKind& kind) {
     }
 }
 
+// The size below which a solid is classified only as a copy at unit size: the kernel's
+// classification of the solid itself, which rays cast within its fixed distance, takes ever
+// longer as the solid shrinks (one of B-spline faces of a millionth of unit size: 2 seconds,
+// against 13 milliseconds at unit size and 21 at a thousandth).
+const double kSmallSolid = 1e-2;
+
 /* Orients the solid as the kernel's check of a closed solid does (BRepLib's
  * OrientClosedSolid: turned over when a point at infinity classifies inside it). That check
  * classifies within a fixed distance, which a solid of less than unit size may not clear: such
- * a solid is classified again as a copy scaled to unit size about its centre. False when the
- * solid is not closed. */
+ * a solid is classified again as a copy scaled to unit size about its centre, one below
+ * kSmallSolid only so. False when the solid is not closed. */
 static bool orientClosedSolid(TopoDS_Solid& solid) {
-    if (BRepLib::OrientClosedSolid(solid))
-        return true;
     Bnd_Box bounds;
     BRepBndLib::Add(solid, bounds);
-    if (bounds.IsVoid())
-        return false;
-    const double size = std::sqrt(bounds.SquareExtent());
+    const double size = bounds.IsVoid() ? 0.0 : std::sqrt(bounds.SquareExtent());
+    if (!(size > 0.0 && size < kSmallSolid) && BRepLib::OrientClosedSolid(solid))
+        return true;
     if (!(size > 0.0 && size < 1.0))
         return false;
     double x0, y0, z0, x1, y1, z1;

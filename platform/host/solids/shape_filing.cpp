@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db_acis_bodies.h"
+#include "db_format_versions.h"
 #include "db_object.h"
 #include "os_text.h"
 #include "rx_host.h"
@@ -110,6 +111,25 @@ Acad::ErrorStatus binaryBodyIn(AcDbDxfFiler* filer, SolidKind expected, SolidSha
     return Acad::eOk;
 }
 
+/* Writes a length (UInt32) and the bytes. */
+void writeSized(AcDbDwgFiler* filer, const std::string& bytes) {
+    filer->writeUInt32(static_cast<Adesk::UInt32>(bytes.size()));
+    if (!bytes.empty())
+        filer->writeBytes(bytes.data(), static_cast<Adesk::UInt32>(bytes.size()));
+}
+
+/* Reads what writeSized wrote. */
+Acad::ErrorStatus readSized(AcDbDwgFiler* filer, std::string& bytes) {
+    Adesk::UInt32 length = 0;
+    Acad::ErrorStatus status = filer->readUInt32(&length);
+    if (status != Acad::eOk || length == 0)
+        return status;
+    if (!filer->hasRoomFor(length, 1))
+        return filer->filerStatus();
+    bytes.resize(length);
+    return filer->readBytes(&bytes[0], length);
+}
+
 } // namespace
 
 Acad::ErrorStatus shape_filing::toStatus(SolidStatus status) {
@@ -127,43 +147,49 @@ Acad::ErrorStatus shape_filing::toStatus(SolidStatus status) {
 }
 
 Acad::ErrorStatus shape_filing::dwgOut(AcDbDwgFiler* filer, const SolidShape& shape) {
-    std::string text;
+    std::string text, records;
     if (shape.writeText(text) != SolidStatus::kOk || text.size() > UINT32_MAX) {
         filer->setFilerStatus(Acad::eGeneralModelingFailure);
         return filer->filerStatus();
     }
+    // A file keeps the records the body is written with in a DXF file; the copies and undo
+    // records of a session keep only those the shape keeps, which cost nothing to write.
+    if (!shape.isEmpty() &&
+        (filer->filerType() == AcDb::kFileFiler || shape.hasKeptAcisRecords()) &&
+        (shape.acisRecords(records) != SolidStatus::kOk || records.size() > UINT32_MAX))
+        records.clear();
     filer->writeInt16(kVersion);
-    filer->writeUInt32(static_cast<Adesk::UInt32>(text.size()));
-    if (!text.empty())
-        filer->writeBytes(text.data(), static_cast<Adesk::UInt32>(text.size()));
+    writeSized(filer, text);
+    writeSized(filer, records);
     return filer->filerStatus();
 }
 
 Acad::ErrorStatus shape_filing::dwgIn(AcDbDwgFiler* filer, SolidKind expected, SolidShape& shape) {
     Adesk::Int16 version = 0;
-    Adesk::UInt32 length = 0;
     Acad::ErrorStatus status = filer->readInt16(&version);
-    if (status == Acad::eOk)
-        status = filer->readUInt32(&length);
     if (status != Acad::eOk)
         return status;
     if (version != kVersion) {
         filer->setFilerStatus(Acad::eDwgCorrupt);
         return filer->filerStatus();
     }
-    std::string text;
-    if (length > 0) {
-        if (!filer->hasRoomFor(length, 1))
-            return filer->filerStatus();
-        text.resize(length);
-        status = filer->readBytes(&text[0], length);
-        if (status != Acad::eOk)
-            return status;
-    }
-    status = adopt(text, expected, shape);
+    std::string text, records;
+    status = readSized(filer, text);
+    if (status == Acad::eOk && filer->formatVersion() >= ovdb::format::kSolidBodyRecords)
+        status = readSized(filer, records);
     if (status != Acad::eOk)
+        return status;
+    SolidShape read;
+    status = adopt(text, expected, read);
+    if (status == Acad::eOk && !records.empty() &&
+        read.keepAcisRecords(records) != SolidStatus::kOk)
+        status = Acad::eDwgCorrupt;
+    if (status != Acad::eOk) {
         filer->setFilerStatus(status);
-    return status;
+        return status;
+    }
+    shape = std::move(read);
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus shape_filing::dxfOut(AcDbDxfFiler* filer, const SolidShape& shape,

@@ -11,12 +11,15 @@ namespace shape_filing {
 // eOk, eInvalidInput, eGeneralModelingFailure or eDwgCorrupt.
 Acad::ErrorStatus toStatus(SolidStatus status);
 
-/* DWG: a version (Int16 1), the text's length (UInt32) and its bytes. Answers the filer's
- * status. */
+/* DWG: a version (Int16 1), the text's length (UInt32) and its bytes, then the length of the
+ * body's records as a DXF file save writes them (UInt32, 0 for none) and their bytes (behind
+ * a header of their length and hash, as the text): a file filer's own, those the shape keeps
+ * for any other filer. Answers the filer's status. */
 Acad::ErrorStatus dwgOut(AcDbDwgFiler* filer, const SolidShape& shape);
-/* Reads what dwgOut wrote into shape when it is a shape of the expected kind or empty;
- * otherwise eDwgCorrupt (or the filer's error), kept as the filer's status, and shape
- * unchanged. */
+/* Reads what dwgOut wrote into shape when it is a shape of the expected kind or empty, with
+ * its body's records kept (a file of a format before ovdb::format::kSolidBodyRecords has
+ * none); otherwise (records whose header does not match them too) eDwgCorrupt or the filer's
+ * error, kept as the filer's status, and shape unchanged. */
 Acad::ErrorStatus dwgIn(AcDbDwgFiler* filer, SolidKind expected, SolidShape& shape);
 
 /* DXF: 100 "AcDbModelerGeometry", 70 version 1, then one 1 group per line of the text; a

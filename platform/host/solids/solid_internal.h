@@ -28,6 +28,15 @@ struct SolidShape::Impl {
     // The numbers of the body the shape was read from, which a body written of it keeps
     // (body_forms.h); none for a shape made otherwise.
     std::shared_ptr<const body_forms::Forms> forms;
+    // The records of the body of the shape as a drawing file kept them (acis_text.cpp): written
+    // again as they are while the shape is the one they were kept with, so that a body goes
+    // through the drawing file as it goes through a DXF file (the kernel's reader of the
+    // drawing file's text sets the last bits of directions and placements anew).
+    struct KeptRecords {
+        TopoDS_Shape shape;
+        std::string records;
+    };
+    std::shared_ptr<const KeptRecords> keptRecords;
 };
 
 struct SolidAccess {

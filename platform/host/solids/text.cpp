@@ -4,9 +4,11 @@
  * shape that crashes the validity check. So the text goes out behind a header line
  *     OVBREP <length of the kernel's text in bytes> <its 64-bit FNV-1a hash, 16 hex digits>
  * and comes back to the reader only when length and hash agree; cut, padded or edited texts
- * are refused before the kernel sees them. The reader then runs on a stream that throws on
- * any failed read, and the shape it builds is checked for missing geometry before the
- * validity check runs. */
+ * are refused before the kernel sees them. Its numbers are written exactly and its sizes are
+ * checked against its length before the reader, which trusts them, sees it (kernel_text.h).
+ * The reader then runs on a stream that throws on any failed read, and the shape it builds is
+ * checked for missing geometry before the validity check runs. */
+#include "kernel_text.h"
 #include "solid_internal.h"
 
 #include <BRepTools.hxx>
@@ -22,41 +24,11 @@
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Vertex.hxx>
 
-#include <cstdint>
-#include <cstdio>
 #include <sstream>
 #include <unordered_map>
 #include <vector>
 
 using namespace solid_internal;
-
-static const char kHeaderTag[] = "OVBREP";
-
-static std::uint64_t fnv1a(const char* bytes, std::size_t count) {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (std::size_t i = 0; i < count; ++i) {
-        hash ^= static_cast<unsigned char>(bytes[i]);
-        hash *= 0x100000001b3ull;
-    }
-    return hash;
-}
-
-static std::string header(const std::string& body) {
-    char line[64];
-    std::snprintf(line, sizeof line, "%s %zu %016llx\n", kHeaderTag, body.size(),
-                  static_cast<unsigned long long>(fnv1a(body.data(), body.size())));
-    return line;
-}
-
-// The kernel's text behind a header that matches it; false for anything else.
-static bool unwrap(const std::string& text, std::string& body) {
-    const std::size_t newline = text.find('\n');
-    if (newline == std::string::npos || newline > 48)
-        return false;
-    const std::size_t start = newline + 1;
-    body.assign(text, start, std::string::npos);
-    return text.compare(0, start, header(body)) == 0;
-}
 
 // The deepest a shape may nest: a shape of the host's nests solid, shell, face, wire, edge and
 // vertex in a compound or two; deeper nesting would only run the recursive checks after out
@@ -154,11 +126,12 @@ SolidStatus SolidShape::writeText(std::string& text) const {
         }
         clearCheckedMarks(m_impl->shape);
         std::ostringstream out;
+        out << std::hexfloat;
         BRepTools::Write(m_impl->shape, out, false, false, TopTools_FormatVersion_CURRENT);
         if (!out)
             return SolidStatus::kModelingFailed;
-        const std::string body = out.str();
-        text = header(body) + body;
+        const std::string body = kernel_text::exactDecimal(out.str());
+        text = kernel_text::framed(body);
         return SolidStatus::kOk;
     });
 }
@@ -170,7 +143,7 @@ SolidStatus SolidShape::readText(const std::string& text) {
             return SolidStatus::kOk;
         }
         std::string body;
-        if (!unwrap(text, body))
+        if (!kernel_text::unframed(text, body) || !kernel_text::withinBounds(body))
             return SolidStatus::kCorruptData;
         std::istringstream in(body);
         // The reader loops on a stream that has failed (text cut short, a number where a

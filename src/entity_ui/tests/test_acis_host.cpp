@@ -210,8 +210,9 @@ std::map<std::string, double> volumesOf(const std::string& log, const std::strin
 }
 
 /* Every class converted, the solids turned and moved off the axes, saved as DXF, opened and
- * saved again: each solid comes back live with its volume, and the second file holds the
- * same bodies, record for record, under the same identifiers. */
+ * saved again, as DXF and as a drawing file that opens to save DXF once more: each solid comes
+ * back live with its volume, and the later files hold the same bodies, record for record,
+ * under the same identifiers. */
 TEST(CustUiAcis, EveryClassConvertedToSolidsReopensLiveAndSavesTheSameBodies) {
     std::string script = std::string(kHelpers) + "(arxload \"ovtestcustui.arx\")\n" + kVolumes;
     size_t solids = 0;
@@ -222,7 +223,9 @@ TEST(CustUiAcis, EveryClassConvertedToSolidsReopensLiveAndSavesTheSameBodies) {
     script += std::string("ROTATE\n(ssget \"X\")\n\n1.5,-2.5\n37\nMOVE\n(ssget \"X\")\n\n0,0\n"
                           "3.25,-1.5\n") +
               "(volumes \"made\")\nSAVEAS DXf acis_reopen_1.dxf\nOPEN acis_reopen_1.dxf\n" +
-              kVolumes + "(volumes \"reopened\")\nSAVEAS DXf acis_reopen_2.dxf\n";
+              kVolumes +
+              "(volumes \"reopened\")\nSAVEAS DXf acis_reopen_2.dxf\nSAVEAS Dwg acis_reopen.dwg\n"
+              "OPEN acis_reopen.dwg\nSAVEAS DXf acis_reopen_3.dxf\n";
     int status = -1;
     const std::string log = runScript("acis_reopen", script, &status);
     ASSERT_EQ(status, 0) << log;
@@ -236,10 +239,13 @@ TEST(CustUiAcis, EveryClassConvertedToSolidsReopensLiveAndSavesTheSameBodies) {
         EXPECT_GT(volume, 0.0);
         EXPECT_NEAR(reopened.at(handle), volume, kSameVolume * volume);
     }
-    EXPECT_EQ(cadtest::scriptOutput("platform/host/db/tests/same_bodies.py",
-                                    {"acis_reopen_1.dxf", "acis_reopen_2.dxf"}, nullptr,
-                                    ovtest::Streams::findings),
-              "== acis_reopen_2.dxf\n");
+    // Saved as DXF again from the drawing file the DXF read saved, the bodies are the same.
+    for (const char* again : {"acis_reopen_2.dxf", "acis_reopen_3.dxf"}) {
+        EXPECT_EQ(cadtest::scriptOutput("platform/host/db/tests/same_bodies.py",
+                                        {"acis_reopen_1.dxf", again}, nullptr,
+                                        ovtest::Streams::findings),
+                  std::string("== ") + again + "\n");
+    }
     EXPECT_EQ(cadtest::scriptOutput("platform/host/db/tests/acis_judge.py", {"acis_reopen_2.dxf"},
                                     nullptr, ovtest::Streams::findings),
               "== acis_reopen_2.dxf\n");

@@ -50,7 +50,11 @@ const Adesk::UInt32 kPolylineFitKept = 10;
  * models), and which of a spline's end tangents a DXF read gave as zero. */
 const Adesk::UInt32 kVertexFlagsAsRead = 11;
 
+/* A 3D solid's or region's body as a DXF file save writes its records, beside the kernel's
+ * text. */
+const Adesk::UInt32 kSolidBodyRecords = 12;
+
 /* The version a save writes; a file of a newer one is refused. */
-const Adesk::UInt32 kLatest = kVertexFlagsAsRead;
+const Adesk::UInt32 kLatest = kSolidBodyRecords;
 
 } // namespace ovdb::format

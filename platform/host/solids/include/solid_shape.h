@@ -151,6 +151,18 @@ public:
      * face seen from both sides a region. Anything else, or a body that does not build a valid
      * shape, is kCorruptData, shape unchanged. */
     SolidStatus readBinaryBody(const std::vector<unsigned char>& bytes);
+    /* The text writeAcisText gives after its header (the body's records and the end line),
+     * behind a header of its length and hash, for a drawing file to keep beside the kernel's
+     * text. kInvalidInput for an empty shape, kModelingFailed where the shape cannot be given
+     * so exactly (records untouched). */
+    SolidStatus acisRecords(std::string& records) const;
+    /* Keeps records acisRecords gave of this shape, as a drawing file read gives them back:
+     * writeAcisText writes them again as they are as long as the shape is the one they were
+     * kept with (any change to it, a move too, leaves them). kInvalidInput for an empty shape or
+     * records whose header does not match them or that lack their end line (nothing kept). */
+    SolidStatus keepAcisRecords(const std::string& records);
+    /* Whether the shape keeps records (keepAcisRecords) for the shape as it is. */
+    bool hasKeptAcisRecords() const;
 
     struct Impl;
 

@@ -15,6 +15,7 @@
 #include "db_region.h"
 #include "db_symtab.h"
 #include "os_text.h"
+#include "ovhost_run.h"
 
 #include <chrono>
 #include <cstdio>
@@ -323,6 +324,86 @@ TEST_F(BinaryBodies, KernelTextOfAnEarlierBuildOpensToTheSameSolidsAndSavesTheNe
     EXPECT_EQ(bodiesOf("new-form.dxf").size(), table.size());
     AcDbDatabase again(false);
     ASSERT_EQ(again.dxfIn(_T("new-form.dxf")), Acad::eOk);
+    expectTable(again, table);
+}
+
+/* The table's entities turned off the axes by odd turns (a move of the shape's placement) and
+ * made a thousandth of their size (new geometry), the measures scaled to match. */
+std::vector<Case> turnedAndScaled(const std::vector<Case>& table) {
+    std::vector<Case> turned;
+    for (const Case& k : table) {
+        for (const double scale : {1.0, 1e-3}) {
+            auto make = [k, scale] {
+                AcDbEntity* entity = k.make();
+                EXPECT_EQ(entity->transformBy(AcGeMatrix3d::rotation(0.3, AcGeVector3d(1, 2, 3),
+                                                                     AcGePoint3d(1, 0, 0))),
+                          Acad::eOk);
+                EXPECT_EQ(entity->transformBy(AcGeMatrix3d::scaling(scale, AcGePoint3d::kOrigin)),
+                          Acad::eOk);
+                EXPECT_EQ(entity->transformBy(AcGeMatrix3d::rotation(1.1, AcGeVector3d(3, -1, 2),
+                                                                     AcGePoint3d(0, 5, 0))),
+                          Acad::eOk);
+                return entity;
+            };
+            const bool region = std::string(k.name) == "region";
+            turned.push_back({k.name, make, k.measure * scale * scale * (region ? 1 : scale)});
+        }
+    }
+    return turned;
+}
+
+/* Expects the bodies of the DXF files to be the same, record for record, by the judge of an
+ * outside reader and by the bodies' bytes. */
+void expectSameBodies(const std::string& first, const std::string& second) {
+    EXPECT_EQ(ovtest::scriptOutput("platform/host/db/tests/same_bodies.py", {first, second},
+                                   nullptr, ovtest::Streams::findings),
+              "== " + second + "\n");
+    const auto firstBodies = bodiesOf(first), secondBodies = bodiesOf(second);
+    ASSERT_EQ(secondBodies.size(), firstBodies.size());
+    for (size_t at = 0; at < firstBodies.size(); ++at)
+        EXPECT_TRUE(secondBodies[at] == firstBodies[at]) << at;
+}
+
+TEST_F(BinaryBodies, BodiesGoThroughTheDrawingFileAsThroughADxfFile) {
+    const std::vector<Case> table = turnedAndScaled(cases());
+    for (const Case& k : table)
+        add(k.make());
+    // Made here: saved as DXF and as a drawing file, which opens to save the same bodies.
+    ASSERT_EQ(db->dxfOut(_T("made.dxf")), Acad::eOk);
+    ASSERT_EQ(db->saveAs(_T("made.dwg")), Acad::eOk);
+    {
+        AcDbDatabase drawing(false);
+        ASSERT_EQ(drawing.readDwgFile(_T("made.dwg")), Acad::eOk);
+        ASSERT_EQ(drawing.dxfOut(_T("made_again.dxf")), Acad::eOk);
+    }
+    expectSameBodies("made.dxf", "made_again.dxf");
+    // Read from DXF: saved as a drawing file, opened and saved as DXF again.
+    {
+        AcDbDatabase read(false);
+        ASSERT_EQ(read.dxfIn(_T("made.dxf")), Acad::eOk);
+        expectTable(read, table);
+        ASSERT_EQ(read.saveAs(_T("read.dwg")), Acad::eOk);
+    }
+    AcDbDatabase drawing(false);
+    ASSERT_EQ(drawing.readDwgFile(_T("read.dwg")), Acad::eOk);
+    expectTable(drawing, table);
+    ASSERT_EQ(drawing.dxfOut(_T("read_again.dxf")), Acad::eOk);
+    expectSameBodies("made.dxf", "read_again.dxf");
+}
+
+TEST_F(BinaryBodies, ADrawingFileOfAnEarlierFormatOpensToTheSameSolids) {
+    // The table's solids read from DXF and saved by a build of the format before the bodies'
+    // records were kept in the drawing file: they open live, and save as DXF the bodies made of
+    // them.
+    const std::string fixture = std::string(std::getenv("OV_TEST_SOURCE_DIR")) +
+                                "/platform/host/solids/tests/files/solids_v11.dwg";
+    const std::vector<Case> table = cases();
+    AcDbDatabase old(false);
+    ASSERT_EQ(old.readDwgFile(ov::os::fromDisk(fixture).c_str()), Acad::eOk);
+    expectTable(old, table);
+    ASSERT_EQ(old.dxfOut(_T("from-old.dxf")), Acad::eOk);
+    AcDbDatabase again(false);
+    ASSERT_EQ(again.dxfIn(_T("from-old.dxf")), Acad::eOk);
     expectTable(again, table);
 }
 
@@ -675,6 +756,76 @@ TEST_F(BinaryBodies, AFarAwayBodyOpensPromptlyKeptAsReadWithANote) {
         ASSERT_EQ(opened.entities.size(), 2u);
         EXPECT_TRUE(std::isnan(measureOf(opened.entities[0])));
     }
+}
+
+/* The text of createBox(2, 3, 4) with its top face on a B-spline of degree 3 of n by n poles
+ * over the face, its inner poles raised by rise. */
+std::string boxWithSplineTop(const std::string& boxText, int n, double rise) {
+    const int kDegree = 3;
+    // Distinct knots 0 .. n - 3, the ends of multiplicity 4 (written 3), the others 1.
+    std::string knots, breaks = " 0 0 " + std::to_string(n - 4);
+    for (int at = 0; at <= n - kDegree; ++at) {
+        const bool end = at == 0 || at == n - kDegree;
+        knots += " " + std::to_string(at) + (end ? " 3" : " 1");
+        if (!end)
+            breaks += " " + std::to_string(at);
+    }
+    std::string record = "spline-surface $-1 -1 $-1 forward { exact_spl_sur 21800 full nubs 3 3 "
+                         "open open none none " +
+                         std::to_string(n - 2) + " " + std::to_string(n - 2) + knots + knots;
+    char pole[96];
+    for (int v = 0; v < n; ++v) {
+        for (int u = 0; u < n; ++u) {
+            const bool inner = u > 0 && v > 0 && u + 1 < n && v + 1 < n;
+            std::snprintf(pole, sizeof pole, " %.17g %.17g %.17g", -1.0 + 2.0 * u / (n - 1),
+                          -1.5 + 3.0 * v / (n - 1), 2 + (inner ? rise : 0.0));
+            record += pole;
+        }
+    }
+    record += " 0" + breaks + breaks + " F F 1 F 0 F 1 F 0 UNEXTENDED } I I I I";
+    const std::string top = "plane-surface $-1 -1 $-1 -1 -1.5 2 0 0 1 1 0 0 forward_v I I I I";
+    std::string text = boxText;
+    text.replace(text.find(top), top.size(), record);
+    return text;
+}
+TEST(BinaryBodyRecords, BSplinesOfMorePolesThanTheKernelProjectsOntoPromptlyAreRefused) {
+    SolidShape box;
+    ASSERT_EQ(box.createBox(2, 3, 4), SolidStatus::kOk);
+    const std::string text = textOf(box);
+    // A top face of 30 by 30 poles reads, raised above the box.
+    SolidShape read;
+    ASSERT_EQ(read.readBinaryBody(binaryOf(boxWithSplineTop(text, 30, 0.5))), SolidStatus::kOk);
+    EXPECT_GT(volumeOf(read), 24.5);
+    // One of 317 by 317 (100,489) is refused before anything is built: the time goes in
+    // walking the records of its 2.7 megabytes (one of 316 by 316 takes some 4 seconds and
+    // 430 megabytes to read on the sanitizers' build, 1.2 seconds to refuse one of 317).
+    const std::vector<unsigned char> bytes = binaryOf(boxWithSplineTop(text, 317, 0.5));
+    const auto start = std::chrono::steady_clock::now();
+    SolidShape refused;
+    EXPECT_EQ(refused.readBinaryBody(bytes), SolidStatus::kCorruptData);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_TRUE(refused.isEmpty());
+}
+
+TEST(BinaryBodyRecords, ASolidOfBSplineFacesAMillionthOfUnitSizeReadsPromptlyFromItsText) {
+    SolidShape box;
+    ASSERT_EQ(box.createBox(2, 3, 4), SolidStatus::kOk);
+    SolidShape small;
+    ASSERT_EQ(small.readBinaryBody(binaryOf(boxWithSplineTop(textOf(box), 30, 0.5))),
+              SolidStatus::kOk);
+    const double volume = volumeOf(small);
+    ASSERT_EQ(small.transformBy(AcGeMatrix3d::rotation(0.3, AcGeVector3d(1, 2, 3), P(1, 0, 0))),
+              SolidStatus::kOk);
+    ASSERT_EQ(small.transformBy(AcGeMatrix3d::scaling(1e-6, P(0, 0, 0))), SolidStatus::kOk);
+    std::string text;
+    ASSERT_EQ(small.writeText(text), SolidStatus::kOk);
+    // Classified as a solid of this size, the kernel took 2 seconds; 13 milliseconds at unit
+    // size.
+    const auto start = std::chrono::steady_clock::now();
+    SolidShape read;
+    ASSERT_EQ(read.readText(text), SolidStatus::kOk);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(near(volumeOf(read), volume * 1e-18, 1e-9));
 }
 
 } // namespace

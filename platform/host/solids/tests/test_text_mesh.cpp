@@ -160,6 +160,94 @@ TEST(Text, HostileTextsAreRefusedPromptly) {
     }
 }
 
+/* The kernel's text (header left out) with the first record of the section given instead of
+ * the one written, the section's count as it is. */
+std::string withFirstRecord(const std::string& text, const std::string& section,
+                            const std::string& record) {
+    const size_t header = text.find("\n" + section + " ");
+    EXPECT_NE(header, std::string::npos) << section;
+    const size_t start = text.find('\n', header + 1) + 1;
+    return text.substr(0, start) + record + text.substr(text.find('\n', start));
+}
+
+TEST(Text, TextsDeclaringMoreThanTheyHoldAreRefusedBeforeTheKernelReadsThem) {
+    SolidShape box;
+    ASSERT_EQ(box.createBox(1, 2, 3), SolidStatus::kOk);
+    std::string text;
+    ASSERT_EQ(box.writeText(text), SolidStatus::kOk);
+    const std::string body = text.substr(text.find('\n') + 1);
+    std::string nestedTrims;
+    for (int at = 0; at < 100000; ++at)
+        nestedTrims += "8 0 1 ";
+    const std::string plain = "1\n1 0 0 0\n0 1 0 0\n0 0 1 0\n";
+    const struct {
+        const char* name;
+        std::string body;
+    } hostile[] = {
+        // Each would have the kernel's reader allocate gigabytes before it reads a pole.
+        {"a B-spline surface of 10,000 by 10,000 poles",
+         withFirstRecord(body, "Surfaces", "9 0 0 0 0 1 1 10000 10000 2 2")},
+        {"a B-spline curve of 1e8 poles", withFirstRecord(body, "Curves", "7 0 0 1 100000000 2")},
+        {"a Bezier curve in the plane of degree 1e8",
+         withFirstRecord(body, "Curve2ds", "6 0 100000000")},
+        {"a mesh of 1e8 nodes", withFirstRecord(body, "Polygon3D", "100000000 0")},
+        // Each would overrun the reader's stack: a curve trimmed 100,000 times over, a
+        // placement of others raised to a power of 1e8, a word longer than its buffer.
+        {"a curve trimmed 100,000 times over",
+         withFirstRecord(body, "Curves", nestedTrims + "1 0 0 0 1 0 0")},
+        {"a placement of others raised to the power 1e8",
+         [&] {
+             std::string placed = body;
+             placed.replace(placed.find("Locations 0"), 11,
+                            "Locations 3\n" + plain + "2 1 2 0\n2 2 100000000 0");
+             return placed;
+         }()},
+        {"a word of 300 characters",
+         [&] {
+             std::string longWord = body;
+             longWord.replace(longWord.find("\nVe\n") + 1, 2, std::string(300, 'V'));
+             return longWord;
+         }()},
+    };
+    for (const auto& k : hostile) {
+        SCOPED_TRACE(k.name);
+        SolidShape read;
+        ASSERT_EQ(read.createSphere(1), SolidStatus::kOk);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(read.readText(withHeader(k.body)), SolidStatus::kCorruptData);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        EXPECT_TRUE(near(volumeOf(read), 4 * kPi / 3));
+    }
+    // A placement made of plain ones, as the kernel writes it for a shape moved twice, reads.
+    SolidShape moved = box;
+    ASSERT_EQ(moved.transformBy(AcGeMatrix3d::rotation(0.7, AcGeVector3d(1, 1, 0), P(0, 0, 0))),
+              SolidStatus::kOk);
+    ASSERT_EQ(moved.transformBy(AcGeMatrix3d::translation({1, 2, 3})), SolidStatus::kOk);
+    ASSERT_EQ(moved.writeText(text), SolidStatus::kOk);
+    SolidShape read;
+    ASSERT_EQ(read.readText(text), SolidStatus::kOk);
+    EXPECT_TRUE(near(volumeOf(read), 6, 1e-12));
+}
+
+/* The text of a shape moved off the axes by odd turns and made small gives every number to its
+ * last bit (the kernel writes some at 15 significant digits): a full turn's parameter is the
+ * double nearest to 2 pi. */
+TEST(Text, NumbersGoThroughTheTextToTheBit) {
+    SolidShape moved = pipe();
+    ASSERT_EQ(moved.transformBy(AcGeMatrix3d::rotation(0.3, AcGeVector3d(1, 2, 3), P(1, 0, 0))),
+              SolidStatus::kOk);
+    ASSERT_EQ(moved.transformBy(AcGeMatrix3d::scaling(1e-6, P(0, 0, 0))), SolidStatus::kOk);
+    ASSERT_EQ(moved.transformBy(AcGeMatrix3d::rotation(1.1, AcGeVector3d(3, -1, 2), P(0, 5, 0))),
+              SolidStatus::kOk);
+    std::string text;
+    ASSERT_EQ(moved.writeText(text), SolidStatus::kOk);
+    EXPECT_NE(text.find(" 6.283185307179586"), std::string::npos);
+    EXPECT_EQ(text.find(" 6.28318530717959 "), std::string::npos);
+    SolidShape read;
+    ASSERT_EQ(read.readText(text), SolidStatus::kOk);
+    EXPECT_TRUE(near(volumeOf(read), volumeOf(moved), 1e-12));
+}
+
 TEST(Mesh, TrianglesFaceOutwardAndFollowTheResolution) {
     SolidShape box;
     ASSERT_EQ(box.createBox(1, 2, 3), SolidStatus::kOk);
