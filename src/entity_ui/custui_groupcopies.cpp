@@ -40,11 +40,11 @@ AcDbObjectId copyOf(AcDbObjectId id, const AcDbIdMapping& mapping) {
 
 /* The group's master and other members' copies; false when none of them was copied. */
 bool readCopies(CopiedGroup& copied, const ov_GroupId* group, const AcDbIdMapping& mapping) {
+    // A master gone from a drawing read from DXF is no object of it: it was not copied.
     AcDbObjectId master;
-    ov_CADObjId* masterObject = ov_AcGroup_getMasterObject(group);
-    if (masterObject)
-        ov_CADObjId_getAcDbObjectId(&master, masterObject);
-    ov_CADObjId_destroy(masterObject);
+    ads_name masterName;
+    if (ov_AcGroup_getMasterEntName(masterName, group, 1))
+        acdbGetObjectId(master, masterName);
     copied.master = master.isNull() ? AcDbObjectId() : copyOf(master, mapping);
     ov_CADObjIdList* members = ov_Group_getMemberList(group, nullptr, nullptr, 1, 0);
     for (ov_CADObjIdList_start(members); members && !ov_CADObjIdList_eol(members);

@@ -36,7 +36,8 @@ bool isExtendedData(int code) {
     return code >= AcDb::kDxfXdAsciiString;
 }
 
-const int kPaperSpaceFlag = 67; // an entity part's group: 1 when the entity is in paper space
+const int kPaperSpaceFlag = 67;   // an entity part's group: 1 when the entity is in paper space
+const int kLayoutNameGroup = 410; // an entity part's group: the name of the entity's layout
 
 /* The groups of the entity part of a user's record (before the second subclass marker), as
  * the visitor's items; the visitor answers false to stop. */
@@ -51,9 +52,20 @@ template <typename Visitor> void entityPart(const resbuf* list, Visitor visit) {
     }
 }
 
+/* The first group of the code in the entity part of a user's record; null when it has none. */
+const resbuf* firstInEntityPart(const resbuf* list, int code) {
+    const resbuf* found = nullptr;
+    entityPart(list, [&](const resbuf* item) {
+        if (item->restype == code)
+            found = item;
+        return found == nullptr;
+    });
+    return found;
+}
+
 /* The user's groups split into the object's fields and its extended data (from the first
- * 1001 group on); the -3 marker, the paper-space flag and the identity groups are passed
- * over. In a record with
+ * 1001 group on); the -3 marker, the paper-space flag, the layout name and the identity
+ * groups are passed over. In a record with
  * subclass markers the identity groups are those before the first marker only, since
  * classes may keep owner-like pointers of their own further on. */
 void splitGroups(const resbuf* list, std::vector<const resbuf*>& fields,
@@ -61,16 +73,12 @@ void splitGroups(const resbuf* list, std::vector<const resbuf*>& fields,
     bool marked = false;
     for (const resbuf* item = list; item != nullptr; item = item->rbnext)
         marked = marked || item->restype == AcDb::kDxfSubclass;
-    const resbuf* spaceFlag = nullptr;
-    entityPart(list, [&](const resbuf* item) {
-        if (item->restype == kPaperSpaceFlag)
-            spaceFlag = item;
-        return spaceFlag == nullptr;
-    });
+    const resbuf* spaceFlag = firstInEntityPart(list, kPaperSpaceFlag);
+    const resbuf* layoutName = firstInEntityPart(list, kLayoutNameGroup);
     bool inFields = true, beforeMarker = true;
     for (const resbuf* item = list; item != nullptr; item = item->rbnext) {
         const int code = item->restype;
-        if (code == AcDb::kDxfXDataStart || item == spaceFlag)
+        if (code == AcDb::kDxfXDataStart || item == spaceFlag || item == layoutName)
             continue;
         if (code == AcDb::kDxfRegAppName)
             inFields = false;
@@ -263,14 +271,12 @@ AcDbObject* ovdb_readUserRecord(const AcDbObject* object, const resbuf* list, bo
 }
 
 bool ovdb_paperSpaceFlag(const resbuf* list, int& flag) {
-    flag = -1;
-    bool good = true;
-    entityPart(list, [&](const resbuf* item) {
-        if (item->restype != kPaperSpaceFlag)
-            return true;
-        good = item->resval.rint == 0 || item->resval.rint == 1;
-        flag = item->resval.rint;
-        return false;
-    });
-    return good;
+    const resbuf* given = firstInEntityPart(list, kPaperSpaceFlag);
+    flag = given != nullptr ? given->resval.rint : -1;
+    return given == nullptr || flag == 0 || flag == 1;
+}
+
+const TCHAR* ovdb_recordLayoutName(const resbuf* list) {
+    const resbuf* given = firstInEntityPart(list, kLayoutNameGroup);
+    return given != nullptr && given->resval.rstring != nullptr ? given->resval.rstring : nullptr;
 }

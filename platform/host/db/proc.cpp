@@ -9,6 +9,7 @@
 #include "db_dxffiler.h"
 #include "db_host.h"
 #include "db_internal.h"
+#include "db_layouts.h"
 #include "db_blockreference.h"
 #include "db_proc.h"
 #include "db_vertex.h"
@@ -111,21 +112,34 @@ bool inPaperSpace(const AcDbObject* object) {
            isLayout(object->ownerId()) && object->ownerId() != object->database()->modelSpaceId();
 }
 
-/* Puts (67 . 1) into a data list, after the entity part's marker (or the type group when the
- * list has no markers), as the host lists an entity in paper space. */
-void addPaperSpaceFlag(resbuf* list) {
+const int kListedLayoutGroup = 410;
+
+/* Puts the entity's space into a data list as the host lists it, after the entity part's
+ * marker (or the type group when the list has no markers): (67 . 1) for an entity in paper
+ * space, then (410 . name) for an entity a layout holds, model space's ("Model") too. */
+void addSpaceGroups(resbuf* list, const AcDbObject* object) {
     resbuf* after = list != nullptr ? list->rbnext : nullptr; // the type group
     for (resbuf* item = after; item != nullptr; item = item->rbnext)
         if (item->restype == AcDb::kDxfSubclass) {
             after = item;
             break;
         }
-    resbuf* flag = after != nullptr ? acutNewRb(kPaperSpaceGroup) : nullptr;
-    if (flag == nullptr)
+    std::basic_string<TCHAR> layout;
+    if (after == nullptr || !object->isKindOf(AcDbEntity::desc()))
         return;
-    flag->resval.rint = 1;
-    flag->rbnext = after->rbnext;
-    after->rbnext = flag;
+    resbuf* name = ovdb_layoutName(object->ownerId(), layout)
+                       ? acutBuildList(kListedLayoutGroup, layout.c_str(), 0)
+                       : nullptr;
+    if (name != nullptr) {
+        name->rbnext = after->rbnext;
+        after->rbnext = name;
+    }
+    resbuf* flag = inPaperSpace(object) ? acutNewRb(kPaperSpaceGroup) : nullptr;
+    if (flag != nullptr) {
+        flag->resval.rint = 1;
+        flag->rbnext = after->rbnext;
+        after->rbnext = flag;
+    }
 }
 
 /* Appends the extended data of the wanted applications after a -3 marker. */
@@ -180,8 +194,7 @@ resbuf* dataOf(const AcDbObject* object, const ads_name name, AcDbDatabase* data
         own->rbnext = nullptr;
         acutRelRb(own);
     }
-    if (inPaperSpace(object))
-        addPaperSpaceFlag(list);
+    addSpaceGroups(list, object);
     while (*tail != nullptr)
         tail = &(*tail)->rbnext;
     if (applications != nullptr) {
@@ -505,8 +518,13 @@ int acdbEntMod(const resbuf* list) {
     if (id.isNull() || !ovdb_paperSpaceFlag(list, spaceFlag) ||
         acdbOpenAcDbObject(object, id, AcDb::kForRead) != Acad::eOk)
         return RTERROR;
-    // The flag may repeat the entity's space, as entget lists it; it does not move it.
-    if (spaceFlag >= 0 && (spaceFlag == 1) != inPaperSpace(object)) {
+    // The flag and the layout name may repeat the entity's space, as entget lists them; they
+    // do not move it.
+    const TCHAR* layout = ovdb_recordLayoutName(list);
+    std::basic_string<TCHAR> own;
+    if ((spaceFlag >= 0 && (spaceFlag == 1) != inPaperSpace(object)) ||
+        (layout != nullptr &&
+         (!ovdb_layoutName(object->ownerId(), own) || _tcsicmp(own.c_str(), layout) != 0))) {
         object->close();
         return RTERROR;
     }

@@ -1,14 +1,16 @@
 /* entmake.cpp - new entities in the current space: the append that the drawing commands
  * share, and acdbEntMake, which makes an entity of any registered class from its DXF groups
  * through the same filer as the drawing reader; the host's own entities take them as users
- * write them, in any order and without subclass markers. The paper-space flag (67) puts the
- * entity in paper space (1) or model space (0). Polylines and meshes come as the host's
+ * write them, in any order and without subclass markers. The layout name (410) puts the
+ * entity in that layout; else the paper-space flag (67) puts it in paper space (1) or model
+ * space (0). Polylines and meshes come as the host's
  * sequence of records: POLYLINE, its VERTEX records, then SEQEND, which makes the whole. */
 #include <memory>
 
 #include "db_database.h"
 #include "db_dxffiler.h"
 #include "db_host.h"
+#include "db_layouts.h"
 #include "db_proc.h"
 #include "ed_api.h"
 #include "ed_entmake.h"
@@ -30,12 +32,19 @@ bool appendToBlock(AcDbEntity* entity, AcDbObjectId blockId, AcDbObjectId& made)
     return ok;
 }
 
-// The block of the space a record asks for with its paper-space flag (67): paper space for 1,
-// model space for 0, the current space without the flag; null for a bad flag.
+// The block of the space a record asks for: the layout its layout name (410) names, else by
+// its paper-space flag (67) paper space for 1, model space for 0, the current space without
+// either; null for a bad flag, a layout the drawing does not have, or a flag the layout
+// contradicts.
 AcDbObjectId spaceOf(const resbuf* list, AcDbDatabase* database) {
     int flag = -1;
     if (!ovdb_paperSpaceFlag(list, flag))
         return AcDbObjectId();
+    if (const TCHAR* layout = ovdb_recordLayoutName(list)) {
+        const AcDbObjectId block = ovdb_layoutBlock(database, layout);
+        const bool paper = !block.isNull() && block != database->modelSpaceId();
+        return flag < 0 || (flag == 1) == paper ? block : AcDbObjectId();
+    }
     if (flag < 0)
         return hosted::currentSpaceId();
     AcDbBlockTable* blocks = nullptr;

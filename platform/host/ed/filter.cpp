@@ -1,6 +1,8 @@
 /* filter.cpp - wildcard matching (acutWcMatch) and selection filter lists: DXF groups
  * matched against an entity's data (texts by wildcard without regard to case, numbers with
- * an optional relational operator), inside -4 logical groups <AND, <OR, <XOR and <NOT. */
+ * an optional relational operator), inside -4 logical groups <AND, <OR, <XOR and <NOT. A
+ * colour or paper-space flag an entity's data leaves out is matched as the value it implies
+ * (by layer, model space). */
 #include <cmath>
 #include <cwctype>
 #include <string>
@@ -313,6 +315,23 @@ bool itemPasses(const resbuf* item, const Node& test) {
     }
 }
 
+/* The group an entity's data implies by leaving it out: no colour is by layer (62 256), no
+ * paper-space flag is model space (67 0); false for other codes. */
+bool impliedGroup(short code, resbuf& item) {
+    const short kColor = 62, kByLayer = 256, kPaperSpaceFlag = 67, kModelSpace = 0;
+    static const struct {
+        short code;
+        short value;
+    } kImplied[] = {{kColor, kByLayer}, {kPaperSpaceFlag, kModelSpace}};
+    for (const auto& implied : kImplied)
+        if (implied.code == code) {
+            item.restype = code;
+            item.resval.rint = implied.value;
+            return true;
+        }
+    return false;
+}
+
 bool evaluate(const Node& node, const resbuf* data) {
     switch (node.kind) {
     case Node::kTest: {
@@ -323,13 +342,8 @@ bool evaluate(const Node& node, const resbuf* data) {
                 if (itemPasses(item, node))
                     return true;
             }
-        if (!seen && node.code == 62) { // no colour group: the entity's colour is by layer
-            resbuf byLayer{};
-            byLayer.restype = 62;
-            byLayer.resval.rint = 256;
-            return itemPasses(&byLayer, node);
-        }
-        return false;
+        resbuf implied{};
+        return !seen && impliedGroup(node.code, implied) && itemPasses(&implied, node);
     }
     case Node::kAnd:
         for (const auto& child : node.children)

@@ -140,6 +140,11 @@ int ov_AcGroup_setSelectable(const ov_GroupId* group, int queryOnly, int selecta
 
 /* ---- master entity ---- */
 
+bool ovgroup::hasMasterField(const ov_GroupId* group) {
+    TCHAR handle[OV_GROUP_HANDLE_MAX + 1];
+    return ov_AcGroup_getMasterHandleX(handle, OV_GROUP_HANDLE_MAX + 1, group, 1) == 1 && handle[0];
+}
+
 int ov_AcGroup_getMasterHandle(TCHAR* buffer, size_t size, AcDbObjectId groupObject) {
     if (!copyText(buffer, size, nullptr))
         return 0;

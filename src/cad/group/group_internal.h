@@ -68,6 +68,10 @@ std::basic_string<TCHAR> groupField(const ov_GroupId* group, const TCHAR* fld);
 std::vector<std::basic_string<TCHAR>> childLinks(const ov_GroupId* group);
 /* The ids of the group's members in group order, erased ones left out. */
 AcDbObjectIdArray memberIds(AcDbObjectId groupObject);
+/* True when the group's master field (MN) holds a handle. The master it names may be gone
+ * from the drawing: erased (or moved into a block by BLOCK), or, once the drawing was read
+ * from a DXF file, which holds no erased entity, no object of the drawing at all. */
+bool hasMasterField(const ov_GroupId* group);
 /* The handle text of an object (at most 32 characters), empty when it has none. */
 bool handleOf(TCHAR (&handle)[OV_GROUP_HANDLE_MAX + 1], AcDbObjectId id);
 

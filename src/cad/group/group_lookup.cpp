@@ -47,8 +47,10 @@ bool inAttachedDrawings(AcDbObjectId& id, const TCHAR* key) {
     return false;
 }
 
-/* The group's identifier from an entity's record read as a field list. */
-ov_GroupId* fromRecord(ov_FldList* list, int toRoot, AcDbDatabase* db, int depth);
+/* The group's identifier from an entity's record read as a field list; ent names the entity
+ * (null for a record of no entity). */
+ov_GroupId* fromRecord(ov_FldList* list, int toRoot, AcDbDatabase* db, int depth,
+                       const ads_name ent);
 
 ov_GroupId* fromEntity(const ads_name ent, int toRoot, int depth) {
     ov_FldList* list = ov_XData_getFldListAlways(ent, nullptr, OV_GROUP_APP);
@@ -57,9 +59,41 @@ ov_GroupId* fromEntity(const ads_name ent, int toRoot, int depth) {
                 OV_GROUP_APP);
         return nullptr;
     }
-    ov_GroupId* group = fromRecord(list, toRoot, ov_AcCAD_getAcDbDatabaseFromEname(ent), depth);
+    ov_GroupId* group =
+        fromRecord(list, toRoot, ov_AcCAD_getAcDbDatabaseFromEname(ent), depth, ent);
     ov_FldList_destroy(list);
     return group;
+}
+
+/* The plant group whose master field (MN) holds the handle, among the groups of the
+ * database's group dictionary, and that holds the entity when one is named; null when there
+ * is none. A master gone from the drawing (erased, or moved into a block) is kept erased in a
+ * drawing file, but a DXF file holds no erased entity: once read from one, the handle names
+ * no object and the member's group is found by its master field alone. */
+ov_GroupId* groupOfGoneMaster(const TCHAR* handle, AcDbDatabase* db, const ads_name ent) {
+    AcDbObjectId member;
+    AcDbDictionary* dict = nullptr;
+    if ((ent && acdbGetObjectId(member, ent) != Acad::eOk) || !db ||
+        db->getGroupDictionary(dict, AcDb::kForRead) != Acad::eOk)
+        return nullptr;
+    AcDbDictionaryIterator* entry = dict->newIterator();
+    dict->close();
+    AcDbObjectId found;
+    for (; entry && !entry->done() && found.isNull(); entry->next()) {
+        TCHAR master[OV_GROUP_HANDLE_MAX + 1];
+        AcDbGroup* group =
+            ov_AcGroup_getMasterHandle(master, OV_GROUP_HANDLE_MAX + 1, entry->objectId()) == 1 &&
+                    _tcsicmp(master, handle) == 0
+                ? openGroup(entry->objectId(), AcDb::kForRead)
+                : nullptr;
+        Adesk::UInt32 index = 0;
+        if (group && (!ent || group->getIndex(member, index) == Acad::eOk))
+            found = entry->objectId();
+        if (group)
+            group->close();
+    }
+    delete entry;
+    return found.isNull() ? nullptr : ov_GroupId_fromAcDbObjectId(found);
 }
 
 /* A text field of the list, at most limit characters; the read result. */
@@ -68,7 +102,8 @@ int textField(TCHAR* value, int limit, ov_FldList* list, const TCHAR* fld) {
     return ov_FldList_getChar(list, fld, value, limit);
 }
 
-ov_GroupId* fromRecord(ov_FldList* list, int toRoot, AcDbDatabase* db, int depth) {
+ov_GroupId* fromRecord(ov_FldList* list, int toRoot, AcDbDatabase* db, int depth,
+                       const ads_name ent) {
     TCHAR role[OV_GROUP_ROLE_MAX + 1];
     if (textField(role, OV_GROUP_ROLE_MAX, list, OV_GROUP_FLD_ROLE) != 1 || depth > kMostDepth)
         return nullptr;
@@ -98,11 +133,18 @@ ov_GroupId* fromRecord(ov_FldList* list, int toRoot, AcDbDatabase* db, int depth
         return nullptr;
     }
     ads_name master;
-    if (!ov_AcCAD_getEntNameFromHandle(master, handle, db)) {
+    if (ov_AcCAD_getEntNameFromHandle(master, handle, db))
+        return fromEntity(master, toRoot, depth + 1);
+    ov_GroupId* group = groupOfGoneMaster(handle, db, ent);
+    if (!group) {
         ov_Error_submit(ov_ErrorGroupGeneral, 8, nullptr, nullptr);
         return nullptr;
     }
-    return fromEntity(master, toRoot, depth + 1);
+    if (!toRoot)
+        return group;
+    ov_GroupId* root = ov_AcGroup_getRootGroup(group);
+    ov_Group_destroyId(group);
+    return root;
 }
 
 } // namespace
@@ -191,7 +233,7 @@ ov_GroupId* ov_Group_getFromFldList(ov_FldList* list, int toRoot, AcDbDatabase* 
         return nullptr;
     if (!db)
         db = acdbHostApplicationServices()->workingDatabase();
-    return fromRecord(list, toRoot, db, 0);
+    return fromRecord(list, toRoot, db, 0, nullptr);
 }
 
 ov_GroupId* ov_Group_getFromXdata(const resbuf* chain, int toRoot) {

@@ -125,9 +125,11 @@ int collect(ov_CADSelSet* set, ov_CADObjIdList* list, const ov_GroupId* group, c
             ov_Group_destroyId(child);
         }
     }
-    ads_name master;
-    if (!ov_AcGroup_getMasterEntName(master, group, 1) || !ov_Group_isTypeOf(group, type))
+    if (!hasMasterField(group) || !ov_Group_isTypeOf(group, type))
         return result;
+    // The master's entity; none once it is gone from the drawing (see hasMasterField).
+    ads_name master;
+    ov_AcGroup_getMasterEntName(master, group, 1);
     AcDbGroup* host = openGroup(group, AcDb::kForRead);
     if (!host) {
         ov_Error_submit(ov_ErrorGroupGroup, 1, nullptr, nullptr);
@@ -136,8 +138,9 @@ int collect(ov_CADSelSet* set, ov_CADObjIdList* list, const ov_GroupId* group, c
     AcDbObjectIdArray members;
     host->allEntityIds(members);
     host->close();
-    // The master leads the members while it is in the drawing; once it is gone (erased, or
-    // moved into a block) every member the group still holds is one of its own.
+    // The master leads the members while it is in the drawing; once it is gone (erased, moved
+    // into a block, or no object of a drawing read from DXF) every member the group still
+    // holds is one of its own.
     for (int i = 0; i < members.length(); ++i) {
         ads_name name;
         if (!nameOf(name, members[i]))

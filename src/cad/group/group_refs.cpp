@@ -104,9 +104,12 @@ int ov_AcGroup_isErased(const ov_GroupId* group, int withMaster) {
     OV_GROUP_TRACE("ov_AcGroup_isErased");
     if (ov_Group_isNull(group) || ov_AcGroup_isAdsNameErased(group->entityName))
         return 1;
+    // A master its field names that is no object of the drawing is gone as an erased one is.
     ads_name master = {0, 0};
-    if (withMaster && ov_AcGroup_getMasterEntName(master, group, 1))
-        return ov_AcGroup_isAdsNameErased(master);
+    if (withMaster && hasMasterField(group))
+        return !ov_AcGroup_getMasterEntName(master, group, 1) || ov_AcGroup_isAdsNameErased(master)
+                   ? 1
+                   : 0;
     return 0;
 }
 

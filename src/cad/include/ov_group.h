@@ -273,8 +273,9 @@ OV_TLC_API int ov_Group_updateMasterHandleInMembers(const ov_GroupId* group);
 /* 1 for a null id, an object that cannot be opened or an erased one. */
 OV_TLC_API int ov_AcGroup_isAcDbObjectErased(AcDbObjectId id);
 OV_TLC_API int ov_AcGroup_isAdsNameErased(const ads_name ent);
-/* 1 for a null group or an erased group object; withMaster: also when the master found by
- * MN is erased. */
+/* 1 for a null group or an erased group object; withMaster: also when the master MN names
+ * is gone: erased, or no object of the drawing (a drawing read from DXF holds no erased
+ * entity). */
 OV_TLC_API int ov_AcGroup_isErased(const ov_GroupId* group, int withMaster);
 /* 1 when the entity carries any "OV_GRP" data. */
 OV_TLC_API int ov_AcGroup_isAMember(AcDbObjectId id);
@@ -346,8 +347,9 @@ OV_TLC_API int ov_AcGroup_getMasterEntNameFromGroupName(ads_name master, const T
 
 /* ---- the group of an entity or record (toRoot: climb to the root of the tree) ----
  * MT "MS": the group GN names (general code 2 for an empty GN); MT "MM": the group of the
- * master MN names (general code 8 for a handle of no object, 10 for a missing MN); other
- * roles or no "OV_GRP" data: null. */
+ * master MN names, or, for a handle of no object (a master gone from a drawing read from
+ * DXF), the plant group whose MN holds it and that holds the entity (general code 8 when
+ * there is none, 10 for a missing MN); other roles or no "OV_GRP" data: null. */
 OV_TLC_API ov_GroupId* ov_Group_getFromEntityName(const ads_name ent, int toRoot);
 /* From an extended-data chain, handles resolved in the working drawing. */
 OV_TLC_API ov_GroupId* ov_Group_getFromXdata(const resbuf* chain, int toRoot);
@@ -483,9 +485,9 @@ OV_TLC_API int ov_Group_setMasterObject(const ov_GroupId* group, const ov_CADObj
 OV_TLC_API ov_CADObjId* ov_Group_getMasterObject(const ov_GroupId* group);
 OV_TLC_API ov_CADObjId* ov_Group_getMasterFromMember(const ov_CADObjId* member);
 /* The members into whichever output is given: the child groups' (of the type) first unless
- * noChildren, then the group's own when it has a master and is of the type, the master only
- * with includeMaster, only those of the sub-group when one is named. Code 1 for an invalid
- * group. */
+ * noChildren, then the group's own when it has a master field (MN) and is of the type, the
+ * master only with includeMaster (a master gone from the drawing is no member: the others are
+ * all listed), only those of the sub-group when one is named. Code 1 for an invalid group. */
 OV_TLC_API int ov_AcGroup_getMembers(ov_CADSelSet* set, ov_CADObjIdList* list,
                                      const ov_GroupId* group, const TCHAR* type,
                                      const TCHAR* subGroup, int noChildren, int includeMaster);

@@ -591,7 +591,9 @@ TEST(CustUiHost, DrawingsStartUnchangedAndASaveIsNoStepOfUndo) {
 /* A copy whose group's master was not copied with it is in no plant group, also when the
  * master is gone from the drawing (erased, or moved into a block by BLOCK) and the group
  * keeps its state for the purge: the copy of a member carries no group record and answers no
- * group, and the group lists its own members alone. */
+ * group, and the group lists its own members alone. So it is once the drawing is saved and
+ * opened again, as a drawing file and as DXF (which holds no erased entity, so that the
+ * members' master handle names nothing there). */
 TEST(CustUiHost, ACopyOfAMemberWhoseMasterIsGoneIsInNoGroup) {
     const struct {
         const char* label;
@@ -600,22 +602,45 @@ TEST(CustUiHost, ACopyOfAMemberWhoseMasterIsGoneIsInNoGroup) {
         {"erased", "ERASE\n!m\n\n"},
         {"blocked", "BLOCK\nMB\n0,0\n!m\n\n"},
     };
+    const struct {
+        const char* label;
+        const char* format; // saved in it and opened again; none stays unsaved
+        const char* extension;
+    } reopens[] = {{"unsaved", nullptr, nullptr}, {"dxf", "DXf", "dxf"}, {"dwg", "Dwg", "dwg"}};
     std::string script = "(arxload \"ov_custdb.dbx\")\n(arxload \"ovtestcad.arx\")\n";
-    for (const auto& c : cases)
-        script += std::string("NEW\n(defun ln (y) (entmake (list '(0 . \"LINE\") (list 10 0.0 y "
-                              "0.0) (list 11 10.0 y 0.0))) (entlast))\n"
-                              "(setq m (ln 0) a (ln 1) b (ln 2) g (ov_Group_createFromSelSet "
-                              "\"PIPE\" \"OV_P\" nil m (ssadd b (ssadd a))))\n") +
-                  c.edit + "COPY\n!a\n\n0,0\n0,10\n(setq c (entlast))\n" +
-                  "(princ (strcat \"\\ncase " + c.label +
-                  ": \" (vl-princ-to-string (list (ov_Group_getFromMember c) (ov_Group_isAMember "
-                  "c) (assoc -3 (entget c '(\"OV_GRP\"))) (equal (ov_Group_getMemberList g) "
-                  "(list a b)))) \"\\n\"))\n";
+    std::vector<std::string> labels;
+    for (const auto& c : cases) {
+        for (const auto& reopen : reopens) {
+            std::string reopened;
+            if (reopen.format) {
+                const std::string file =
+                    "gonecopy_" + std::to_string(labels.size()) + "." + reopen.extension;
+                std::remove(file.c_str());
+                reopened =
+                    std::string("SAVEAS ") + reopen.format + " " + file + "\nOPEN " + file + "\n";
+            }
+            labels.push_back(std::string(c.label) + " " + reopen.label);
+            script += std::string("NEW\n(defun ln (y) (entmake (list '(0 . \"LINE\") (list 10 0.0 "
+                                  "y 0.0) (list 11 10.0 y 0.0))) (entlast))\n"
+                                  "(setq m (ln 0) a (ln 1) b (ln 2) g (ov_Group_createFromSelSet "
+                                  "\"PIPE\" \"OV_P\" nil m (ssadd b (ssadd a))))\n"
+                                  // kept aside where a drawing opened (whose Lisp starts
+                                  // afresh) reads them
+                                  "(mapcar 'setenv '(\"OV_GONE_A\" \"OV_GONE_B\") (mapcar "
+                                  "'(lambda (e) (cdr (assoc 5 (entget e)))) (list a b)))\n") +
+                      c.edit + reopened +
+                      "(setq a (handent (getenv \"OV_GONE_A\")) b (handent (getenv "
+                      "\"OV_GONE_B\")) g (ov_Group_getId \"OV_P\"))\n"
+                      "COPY\n!a\n\n0,0\n0,10\n(setq c (entlast))\n(princ (strcat \"\\ncase " +
+                      labels.back() +
+                      ": \" (vl-princ-to-string (list (ov_Group_getFromMember c) "
+                      "(ov_Group_isAMember c) (assoc -3 (entget c '(\"OV_GRP\"))) (equal "
+                      "(ov_Group_getMemberList g) (list a b)))) \"\\n\"))\n";
+        }
+    }
     int status = -1;
     const std::string log = runScript("gonecopy", script, &status, {"--load", "ov_cadsvc.arx"});
     ASSERT_EQ(status, 0) << log;
-    for (const auto& c : cases)
-        EXPECT_EQ(cadtest::shown(log, std::string("case ") + c.label), "(nil nil nil T)")
-            << c.label << "\n"
-            << log;
+    for (const std::string& label : labels)
+        EXPECT_EQ(cadtest::shown(log, "case " + label), "(nil nil nil T)") << label << "\n" << log;
 }

@@ -38,8 +38,9 @@ OV_HOST_API AcRxClass* ovdb_classByDxfName(const TCHAR* dxfName);
 /* Reads a record as entmake and entmod take it into a new copy of the object (in no
  * database; the caller owns it and copies it over the object). Groups -1, 0, 5 and 330 and
  * the -3 marker are passed over (in a record with subclass markers only those before the
- * first marker), and so is the paper-space flag 67 of the entity part (the block the entity
- * is in gives its space: see ovdb_paperSpaceFlag); extended data (1001 on) replaces that of its
+ * first marker), and so are the paper-space flag 67 and the layout name 410 of the entity part
+ * (the block the entity is in gives its space: see ovdb_paperSpaceFlag and
+ * ovdb_recordLayoutName); extended data (1001 on) replaces that of its
  * applications. The host's own entities also take records without subclass markers, groups in any
  * order: each group replaces the object's groups of its code, groups left out keep the object's
  * values; with complete (a new entity) the groups its classes always write must be given (a line's
@@ -52,6 +53,9 @@ OV_HOST_API AcDbObject* ovdb_readUserRecord(const AcDbObject* object, const resb
 /* The paper-space flag (67) of a record as entmake and entmod take it, in its entity part:
  * true with 0 or 1 in flag (-1 when the record has none), false for any other value. */
 OV_HOST_API bool ovdb_paperSpaceFlag(const resbuf* list, int& flag);
+/* The layout name (410) of a record as entmake and entmod take it, in its entity part; null
+ * when the record has none. */
+OV_HOST_API const TCHAR* ovdb_recordLayoutName(const resbuf* list);
 
 /* The class of the entity a POLYLINE record names by its flags (70): a polyface mesh (64), a
  * polygon mesh (16), a 3D polyline (8), else a 2D polyline. */

@@ -48,8 +48,9 @@ TEST_F(DbTest, EntityDataLists) {
     ads_name owner;
     acdbGetAdsName(owner, db->modelSpaceId());
     resbuf* list = acdbEntGet(name);
+    // A model-space entity lists its layout, "Model", after the entity part's marker.
     resbuf* expected = acutBuildList(-1, name, RTDXF0, _T("AcDbEntity"), 5, handle, 330, owner, 100,
-                                     _T("AcDbEntity"), 8, _T("0"), 62, 1, 0);
+                                     _T("AcDbEntity"), 410, _T("Model"), 8, _T("0"), 62, 1, 0);
     EXPECT_TRUE(acutRbListsEqual(list, expected));
     acutRelRb(list);
     resbuf* apps = acutBuildList(RTSTR, _T("ov_app"), 0);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "ovhost_run.h"
@@ -175,6 +176,101 @@ TEST(OvhostLispSelection, SsgetXTakesTheEntitiesOfEveryLayout) {
     for (const char* shown : {"(ALL (\"M\" \"L1\" \"L2\" \"L3\"))", "(FILTERED (\"L2\" \"L3\"))",
                               "(WALKED ((\"M\" nil) (\"L1\" 1) (\"L2\" 1) (\"L3\" 1)))"})
         EXPECT_NE(log.find(shown), std::string::npos) << shown << "\n" << log;
+}
+
+// Filters on the space (67) and the layout (410) take each layout's entities: an entity
+// without 67 is in model space, 410 is its layout's name ("Model" for model space), matched
+// as a wildcard without regard to case, negated, and combined with other groups. entget lists
+// each entity's layout, entmake puts an entity into the layout it names (nothing made for a
+// layout the drawing lacks, or a paper-space flag the layout contradicts), entmod keeps it
+// there; an outside reader finds every entity in its layout once the drawing is saved.
+TEST(OvhostLispSelection, FiltersOnSpaceAndLayoutTakeEachLayoutsEntities) {
+    std::remove("layout_filters.dxf");
+    std::remove("layout_filters_saved.dxf");
+    int status = -1;
+    const std::string written = ovtest::outputOf(
+        "/usr/bin/python3",
+        {"-c", "import ezdxf; d = ezdxf.new('R2010'); d.layouts.new('Layout2'); "
+               "d.layouts.new('Layout3'); m = d.modelspace(); "
+               "m.add_line((0, 0), (1, 0), dxfattribs={'layer': 'M'}); "
+               "m.add_circle((0, 0), 1, dxfattribs={'layer': 'MC'}); "
+               "[d.layout('Layout%d' % n).add_line((0, 0), (1, 0), dxfattribs={'layer': "
+               "'L%d' % n}) for n in (1, 2, 3)]; "
+               "d.layout('Layout2').add_circle((0, 0), 1, dxfattribs={'layer': 'C2'}); "
+               "d.saveas('layout_filters.dxf')"},
+        &status);
+    ASSERT_EQ(status, 0) << written;
+    const struct {
+        const char* filter;
+        const char* layers; // of the entities selected, sorted
+    } filters[] = {
+        {"((67 . 0))", "(\"EM\" \"M\" \"MC\")"},
+        {"((67 . 1))", "(\"C2\" \"E2\" \"E3\" \"L1\" \"L2\" \"L3\")"},
+        {"((-4 . \"!=\") (67 . 1))", "(\"EM\" \"M\" \"MC\")"},
+        {"((410 . \"Model\"))", "(\"EM\" \"M\" \"MC\")"},
+        {"((410 . \"Layout2\"))", "(\"C2\" \"E2\" \"L2\")"},
+        {"((410 . \"layout*\"))", "(\"C2\" \"E2\" \"E3\" \"L1\" \"L2\" \"L3\")"},
+        {"((410 . \"~Model\"))", "(\"C2\" \"E2\" \"E3\" \"L1\" \"L2\" \"L3\")"},
+        {"((410 . \"Layout1,Layout3\"))", "(\"E3\" \"L1\" \"L3\")"},
+        {"((410 . \"Nowhere\"))", "nil"},
+        {"((0 . \"CIRCLE\") (410 . \"~Layout2\"))", "(\"MC\")"},
+        {"((8 . \"L*\") (67 . 1))", "(\"L1\" \"L2\" \"L3\")"},
+        {"((-4 . \"<OR\") (410 . \"Layout3\") (-4 . \"<AND\") (67 . 0) (0 . \"CIRCLE\") "
+         "(-4 . \"AND>\") (-4 . \"OR>\"))",
+         "(\"E3\" \"L3\" \"MC\")"},
+    };
+    std::string script =
+        "OPEN layout_filters.dxf\n"
+        "(defun layers (s / i out) (setq i 0) (while (and s (< i (sslength s))) (setq out "
+        "(cons (cdr (assoc 8 (entget (ssname s i)))) out) i (1+ i))) (if out (acad_strlsort "
+        "out)))\n"
+        "(defun line (groups) (entmake (append '((0 . \"LINE\") (10 0 0 0) (11 1 0 0)) "
+        "groups)))\n"
+        "(prin1 (list 'made (line '((8 . \"E2\") (410 . \"Layout2\"))) (line '((8 . \"EM\") "
+        "(410 . \"model\"))) (line '((8 . \"E3\") (67 . 1) (410 . \"LAYOUT3\"))) (line '((8 "
+        ". \"EX\") (410 . \"Nowhere\"))) (line '((8 . \"EY\") (67 . 0) (410 . "
+        "\"Layout2\")))))\n"
+        "(prin1 (list 'all (layers (ssget \"X\"))))\n";
+    for (size_t n = 0; n < std::size(filters); ++n)
+        script += "(prin1 (list 'filter" + std::to_string(n) + " (layers (ssget \"X\" '" +
+                  filters[n].filter + "))))\n";
+    script += "(defun of (layer) (ssname (ssget \"X\" (list (cons 8 layer))) 0))\n"
+              "(prin1 (list 'listed (mapcar '(lambda (l) (list (cdr (assoc 67 (entget (of "
+              "l)))) (cdr (assoc 410 (entget (of l)))))) '(\"M\" \"EM\" \"L1\" \"E2\" "
+              "\"E3\"))))\n"
+              "(prin1 (list 'entmod (and (entmod (entget (of \"E2\"))) t) (entmod (subst '(410 "
+              ". \"Layout1\") '(410 . \"Layout2\") (entget (of \"E2\"))))))\n"
+              "SAVEAS DXf layout_filters_saved.dxf\n";
+    std::string log;
+    ASSERT_EQ(runScript("layout_filters", script, log), 0) << log;
+    const char* made = "(MADE ((0 . \"LINE\") (10 0 0 0) (11 1 0 0) (8 . \"E2\") (410 . "
+                       "\"Layout2\")) ((0 . \"LINE\") (10 0 0 0) (11 1 0 0) (8 . \"EM\") (410 "
+                       ". \"model\")) ((0 . \"LINE\") (10 0 0 0) (11 1 0 0) (8 . \"E3\") (67 . "
+                       "1) (410 . \"LAYOUT3\")) nil nil)";
+    EXPECT_NE(log.find(made), std::string::npos) << log;
+    EXPECT_NE(log.find("(ALL (\"C2\" \"E2\" \"E3\" \"EM\" \"L1\" \"L2\" \"L3\" \"M\" "
+                       "\"MC\"))"),
+              std::string::npos)
+        << log;
+    for (size_t n = 0; n < std::size(filters); ++n) {
+        const std::string shown = "(FILTER" + std::to_string(n) + " " + filters[n].layers + ")";
+        EXPECT_NE(log.find(shown), std::string::npos) << filters[n].filter << "\n" << log;
+    }
+    EXPECT_NE(log.find("(LISTED ((nil \"Model\") (nil \"Model\") (1 \"Layout1\") (1 "
+                       "\"Layout2\") (1 \"Layout3\")))"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("(ENTMOD T nil)"), std::string::npos) << log;
+    // ezdxf finds each entity in its layout.
+    const std::string found = ovtest::outputOf(
+        "/usr/bin/python3",
+        {"-c", "import ezdxf; d = ezdxf.readfile('layout_filters_saved.dxf'); "
+               "[print(l.name, sorted(e.dxf.layer for e in l)) for l in sorted(d.layouts, "
+               "key=lambda l: l.name)]"},
+        &status);
+    EXPECT_EQ(status, 0) << found;
+    EXPECT_EQ(found, "Layout1 ['L1']\nLayout2 ['C2', 'E2', 'L2']\nLayout3 ['E3', 'L3']\n"
+                     "Model ['EM', 'M', 'MC']\n");
 }
 
 // princ, prin1 and print with an open file write to it as they would to the screen and

@@ -336,8 +336,11 @@ TEST(GroupConsoleHost, UndoOfAUserFieldOfTheIdentityRecordIsExactAcrossGroupsMad
 }
 
 /* A group keeps the state of a master gone from the drawing (erased, or moved into a block by
- * BLOCK) until the purge: its member list holds every member it still has, with or without
- * the master asked for; while the master is there, it leads the list asked with it. */
+ * BLOCK) until the purge, which takes it as erased: its member list and set hold every
+ * member it still has, with or without the master asked for, and each member answers the
+ * group; while the master is there, it leads the list asked with it. So it stays once the drawing
+ * is saved and opened again: as a drawing file, which keeps the erased master, and as DXF, which
+ * holds no erased entity, so that the members' master handle names nothing there. */
 TEST(GroupConsoleHost, TheMemberListKeepsEveryMemberOnceTheMasterIsGone) {
     const struct {
         const char* label;
@@ -349,26 +352,60 @@ TEST(GroupConsoleHost, TheMemberListKeepsEveryMemberOnceTheMasterIsGone) {
         {"erased alone", "(list a)", "ERASE\n!m\n\n"},
         {"blocked", "(list a b)", "BLOCK\nMB\n0,0\n!m\n\n"},
     };
+    const struct {
+        const char* label;
+        const char* format; // saved in it and opened again; none stays unsaved
+        const char* extension;
+    } reopens[] = {{"unsaved", nullptr, nullptr}, {"dxf", "DXf", "dxf"}, {"dwg", "Dwg", "dwg"}};
+    // The entities are found again by their handles, kept aside where a drawing opened (whose
+    // Lisp starts afresh) reads them.
+    const std::string keep = "(mapcar 'setenv '(\"OV_GONE_M\" \"OV_GONE_A\" \"OV_GONE_B\") "
+                             "(mapcar '(lambda (e) (cdr (assoc 5 (entget e)))) (list m a b)))\n";
+    const std::string find = "(setq m (handent (getenv \"OV_GONE_M\")) a (handent (getenv "
+                             "\"OV_GONE_A\")) b (handent (getenv \"OV_GONE_B\")))\n";
     std::string script = "(arxload \"ovtestcad.arx\")\n";
-    for (const auto& c : cases)
-        script += std::string("NEW\n(defun ln (y) (entmake (list '(0 . \"LINE\") (list 10 0.0 y "
-                              "0.0) (list 11 10.0 y 0.0))) (entlast))\n"
-                              "(setq m (ln 0) a (ln 1) b (ln 2) members ") +
-                  c.members +
-                  " g (ov_Group_createFromSelSet \"PIPE\" \"OV_P\" nil m (ssadd (last members) "
-                  "(ssadd a))))\n" +
-                  c.edit + "(princ (strcat \"\\ncase " + c.label +
-                  ": \" (vl-princ-to-string (list (equal (ov_Group_getMemberList g) members) "
-                  "(equal (ov_Group_getMemberList g nil nil nil T) (if (entget m) (cons m "
-                  "members) members)) (and (entget m) t))) \"\\n\"))\n";
+    std::vector<std::string> labels;
+    for (const auto& c : cases) {
+        for (const auto& reopen : reopens) {
+            std::string reopened;
+            if (reopen.format) {
+                const std::string file =
+                    "g_gone_" + std::to_string(labels.size()) + "." + reopen.extension;
+                std::remove(file.c_str());
+                reopened =
+                    std::string("SAVEAS ") + reopen.format + " " + file + "\nOPEN " + file + "\n";
+            }
+            labels.push_back(std::string(c.label) + " " + reopen.label);
+            script += std::string("NEW\n(defun ln (y) (entmake (list '(0 . \"LINE\") (list 10 0.0 "
+                                  "y 0.0) (list 11 10.0 y 0.0))) (entlast))\n"
+                                  "(setq m (ln 0) a (ln 1) b (ln 2) members ") +
+                      c.members +
+                      " g (ov_Group_createFromSelSet \"PIPE\" \"OV_P\" nil m (ssadd (last "
+                      "members) (ssadd a))))\n" +
+                      keep + c.edit + reopened + find +
+                      "(defun listed (s / i out) (setq i (if s (sslength s) 0)) (while (> i 0) "
+                      "(setq i (1- i) out (cons (ssname s i) out))) out)\n"
+                      "(setq members " +
+                      c.members +
+                      " g (ov_Group_getId \"OV_P\") live (and m (entget m) t))\n"
+                      "(princ (strcat \"\\ncase " +
+                      labels.back() +
+                      ": \" (vl-princ-to-string (list (equal (ov_Group_getMemberList g) members) "
+                      "(equal (ov_Group_getMemberList g nil nil nil T) (if live (cons m "
+                      "members) members)) (equal (listed (ov_Group_getMemberSelSet g)) members) "
+                      "(vl-every '(lambda (e) (= (ov_Group_getName (ov_Group_getFromMember e)) "
+                      "\"OV_P\")) members) live (ov_Group_isErased g))) \"\\n\"))\n";
+        }
+    }
     std::ofstream("g_gone.scr") << script;
     std::remove("g_gone.log");
     ASSERT_EQ(cadtest::runHost({"--load", "ov_cadsvc.arx", "--log", "g_gone.log", "g_gone.scr"}), 0)
         << readFile("g_gone.log");
     const std::string log = readFile("g_gone.log");
-    for (const auto& c : cases)
-        EXPECT_EQ(shown(log, std::string("case ") + c.label), c.edit[0] ? "(T T nil)" : "(T T T)")
-            << c.label << "\n"
+    for (const std::string& label : labels)
+        EXPECT_EQ(shown(log, "case " + label),
+                  label.compare(0, 5, "kept ") == 0 ? "(T T T T T nil)" : "(T T T T nil T)")
+            << label << "\n"
             << log;
 }
 
