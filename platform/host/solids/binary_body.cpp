@@ -31,7 +31,9 @@
 #include <TopTools_MapOfShape.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Vertex.hxx>
+#include <gp_Trsf.hxx>
 
+#include <cmath>
 #include <map>
 
 using namespace solid_internal;
@@ -39,16 +41,21 @@ using binary_body::Fields;
 
 namespace {
 
-// How far a vertex may be from its edge's curve and still lie on it.
+// How far a vertex may be from its edge's curve and still lie on it, in the body's unit
+// (binary_body::unitOf).
 const double kFar = 1e-5;
 // The tolerance a vertex takes over its distance from its edge's curve.
 const double kToleranceMargin = 1.001;
 
-/* The topology of the records, built once per record. Its chains are walked as they come: the
- * records must have passed binary_body::recordsHold, which refuses a chain that comes back. */
+/* The topology of the records, built once per record: scaled about the origin by factor (a
+ * power of two, exact), its tolerances in unit. Its chains are walked as they come: the records
+ * must have passed binary_body::recordsHold, which refuses a chain that comes back. */
 class TopologyBuilder {
 public:
-    explicit TopologyBuilder(const ovdb::AcisBinary& body) : m_body(body) {}
+    TopologyBuilder(const ovdb::AcisBinary& body, double unit, double factor)
+        : m_body(body), m_unit(unit), m_tolerance(kTolerance * unit), m_far(kFar * unit) {
+        m_scale.SetScale(gp_Pnt(0.0, 0.0, 0.0), factor);
+    }
 
     /* The shape of the body records: the first body's lumps as solids, or the one face of a
      * body whose face is seen from both sides, a region. False for records that do not build
@@ -110,7 +117,9 @@ public:
             ShapeFix_Face fix;
             fix.SetContext(context);
             fix.Init(TopoDS::Face(context->Apply(faces.Current())));
-            fix.SetPrecision(kTolerance);
+            fix.SetPrecision(m_tolerance);
+            fix.SetMinTolerance(m_tolerance);
+            fix.SetMaxTolerance(m_unit);
             fix.Perform();
         }
         return context->Apply(shape);
@@ -156,11 +165,14 @@ private:
             !fields.flag(reversed) || !fields.flag(doubleSided))
             return false;
         Handle(Geom_Surface)& geometry = m_surfaces[(size_t)surface];
-        if (geometry.IsNull() &&
-            !binary_body::surfaceOf(m_body, (size_t)surface, geometry, m_forms))
-            return false;
+        if (geometry.IsNull()) {
+            Handle(Geom_Surface) read;
+            if (!binary_body::surfaceOf(m_body, (size_t)surface, read, m_forms))
+                return false;
+            geometry = Handle(Geom_Surface)::DownCast(read->Transformed(m_scale));
+        }
         m_doubleSided += doubleSided ? 1 : 0;
-        m_builder.MakeFace(face, geometry, kTolerance);
+        m_builder.MakeFace(face, geometry, m_tolerance);
         std::vector<TopoDS_Wire> wires;
         for (; loop >= 0; loop = nextOf(loop, "loop")) {
             TopoDS_Wire wire;
@@ -206,15 +218,15 @@ private:
                 BRepLib::BuildPCurveForEdgeOnPlane(edge, face);
             else
                 ShapeFix_Edge().FixAddPCurve(edge, surface, location, it.Value() > 1, analysis,
-                                             kTolerance);
+                                             m_tolerance);
         }
         if (plane)
             return;
         // Curves projected a turn away from where their wire needs them are moved there.
         for (TopoDS_Iterator wires(face); wires.More(); wires.Next())
-            ShapeFix_Wire(TopoDS::Wire(wires.Value()), face, kTolerance).FixShifted();
+            ShapeFix_Wire(TopoDS::Wire(wires.Value()), face, m_tolerance).FixShifted();
         if (TopoDS_Iterator(face).More() &&
-            (BRepCheck_Analyzer(face).IsValid() || binary_body::withSeam(face)))
+            (BRepCheck_Analyzer(face).IsValid() || binary_body::withSeam(face, m_unit)))
             return;
         m_toMend.Add(face);
     }
@@ -258,7 +270,8 @@ private:
         gp_Pnt position;
         if (!at.pointer() || !at.position(position))
             return false;
-        m_builder.MakeVertex(vertex, position, kTolerance);
+        position.Transform(m_scale);
+        m_builder.MakeVertex(vertex, position, m_tolerance);
         m_vertices.emplace(record, vertex);
         return true;
     }
@@ -281,9 +294,17 @@ private:
             return false;
         TopoDS_Vertex first, last;
         Handle(Geom_Curve)& known = m_curves[(size_t)curve];
-        if (!vertex(start, first) || !vertex(end, last) ||
-            (known.IsNull() && !binary_body::curveOf(m_body, (size_t)curve, known, m_forms)))
+        if (!vertex(start, first) || !vertex(end, last))
             return false;
+        if (known.IsNull()) {
+            Handle(Geom_Curve) read;
+            if (!binary_body::curveOf(m_body, (size_t)curve, read, m_forms))
+                return false;
+            known = Handle(Geom_Curve)::DownCast(read->Transformed(m_scale));
+        }
+        // The parameters given, on the curve scaled (a line's are lengths).
+        given[0] = known->TransformedParameter(given[0], m_scale);
+        given[1] = known->TransformedParameter(given[1], m_scale);
         Handle(Geom_Curve) geometry = known;
         if (reversed)
             geometry = geometry->Reversed();
@@ -293,13 +314,13 @@ private:
         const double period = periodic ? geometry->Period() : 0.0;
         double from = given[0], to = given[1];
         const bool fits = from < to && !(periodic && to - from > period + kFar) &&
-                          BRep_Tool::Pnt(first).Distance(geometry->Value(from)) <= kFar &&
-                          BRep_Tool::Pnt(last).Distance(geometry->Value(to)) <= kFar;
+                          BRep_Tool::Pnt(first).Distance(geometry->Value(from)) <= m_far &&
+                          BRep_Tool::Pnt(last).Distance(geometry->Value(to)) <= m_far;
         if (!reversed && !fits)
             return false;
         if (reversed) {
-            if (!GeomLib_Tool::Parameter(geometry, BRep_Tool::Pnt(first), kFar, from) ||
-                !GeomLib_Tool::Parameter(geometry, BRep_Tool::Pnt(last), kFar, to))
+            if (!GeomLib_Tool::Parameter(geometry, BRep_Tool::Pnt(first), m_far, from) ||
+                !GeomLib_Tool::Parameter(geometry, BRep_Tool::Pnt(last), m_far, to))
                 return false;
             // Within one turn of each other: the edge runs forward from its start.
             if (periodic && to <= from + kTolerance)
@@ -323,6 +344,8 @@ private:
     }
 
     const ovdb::AcisBinary& m_body;
+    const double m_unit, m_tolerance, m_far;
+    gp_Trsf m_scale;
     BRep_Builder m_builder;
     std::map<long long, TopoDS_Vertex> m_vertices;
     std::map<size_t, TopoDS_Edge> m_edges;
@@ -337,32 +360,56 @@ private:
 
 } // namespace
 
+/* Marks each shell closed as it is, and each solid as a part of another, as the kernel marks
+ * the solids a checked result holds (acceptSolid): a face fix or a scale leaves a solid it
+ * rebuilt unmarked, and the kernel's text keeps the mark, so the drawing file would not write
+ * again what it read. */
+static void markParts(const TopoDS_Shape& shape) {
+    for (TopExp_Explorer it(shape, TopAbs_SHELL); it.More(); it.Next()) {
+        TopoDS_Shape shell = it.Current();
+        shell.Closed(BRep_Tool::IsClosed(shell));
+    }
+    for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next()) {
+        TopoDS_Shape solid = it.Current();
+        solid.Free(false);
+    }
+}
+
+// The sizes (powers of two of the body's unit) a body is built at as it is, as the conversions
+// to solids make them: beyond, the kernel's own distances are of another proportion to the
+// body, and it is built at unit size and scaled back.
+const int kUsualSizes[2] = {-4, 14};
+
 SolidStatus SolidShape::readBinaryBody(const std::vector<unsigned char>& bytes) {
     const SolidStatus status = guarded([&] {
         ovdb::AcisBinary body;
         std::string why;
-        if (!ovdb::readAcisBinary(bytes.data(), bytes.size(), body, why))
+        if (!ovdb::readAcisBinary(bytes.data(), bytes.size(), body, why) ||
+            !binary_body::recordsHold(body))
             return SolidStatus::kCorruptData;
+        // Its distances are judged in proportion to the body's size: at its own size for a body
+        // of usual size (in absolute terms below unit size), else at unit size.
+        const double unit = binary_body::unitOf(body);
+        const int exponent = std::ilogb(unit);
+        const bool usual = exponent >= kUsualSizes[0] && exponent <= kUsualSizes[1];
+        const double judged = usual ? std::fmax(unit, 1.0) : 1.0;
         TopoDS_Shape shape;
-        TopologyBuilder builder(body);
-        if (!binary_body::recordsHold(body) || !builder.build(shape))
+        TopologyBuilder builder(body, judged, usual ? 1.0 : 1.0 / unit);
+        if (!builder.build(shape))
             return SolidStatus::kCorruptData;
         shape = builder.withFacesMended(shape);
-        BRepLib::SameParameter(shape, kTolerance);
-        for (TopExp_Explorer it(shape, TopAbs_SHELL); it.More(); it.Next()) {
-            TopoDS_Shape shell = it.Current();
-            shell.Closed(BRep_Tool::IsClosed(shell));
-        }
-        if (!binary_body::shapeAgrees(shape))
-            return SolidStatus::kCorruptData;
+        BRepLib::SameParameter(shape, kTolerance * judged);
+        markParts(shape);
         SolidKind kind;
-        if (!classify(shape, kind) || kind == SolidKind::kEmpty)
+        // A shape that agrees with its records has every solid closed and facing out: the
+        // kernel's analysis is the one check left.
+        if (!binary_body::shapeAgrees(shape, judged) || !classify(shape, kind) ||
+            kind == SolidKind::kEmpty || !BRepCheck_Analyzer(shape).IsValid())
             return SolidStatus::kCorruptData;
-        if (kind == SolidKind::kRegion) {
-            if (!BRepCheck_Analyzer(shape).IsValid())
+        if (!usual) {
+            if (!scaledCopy(shape, unit, shape))
                 return SolidStatus::kCorruptData;
-        } else if (!acceptSolid(shape, false)) {
-            return SolidStatus::kCorruptData;
+            markParts(shape);
         }
         m_impl->shape = shape;
         m_impl->forms = std::make_shared<const body_forms::Forms>(std::move(builder.forms()));

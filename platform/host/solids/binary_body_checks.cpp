@@ -2,12 +2,15 @@
  * what the shape built must hold before it is taken (binary_body_geometry.h). Before: every
  * number below 1e10 in magnitude, and the topology a tree in which each lump, shell, face,
  * loop and coedge is met once, named back by what it belongs to, with each coedge's partners
- * a ring of coedges on its edge. After: each edge on the surfaces of its faces and each solid
- * facing out as its senses give it. Each check costs once the records' or the shape's size. */
+ * a ring of coedges on its edge, and each edge and vertex naming one of its own; the unit the
+ * body's distances are judged in. After: each edge on the surfaces of its faces and each solid
+ * closed and facing out as its senses give it, distances in that unit. Each check costs once
+ * the records' or the shape's size. */
 #include "binary_body_geometry.h"
 #include "solid_internal.h"
 
 #include <BRepClass3d_SolidClassifier.hxx>
+#include <Bnd_Box.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
@@ -62,7 +65,7 @@ class TopologyWalk {
 public:
     explicit TopologyWalk(const ovdb::AcisBinary& body)
         : m_body(body), m_walked(body.records.size(), false), m_edgeOf(body.records.size(), -1),
-          m_partnerOf(body.records.size(), -1) {}
+          m_partnerOf(body.records.size(), -1), m_isEdge(body.records.size(), false) {}
 
     bool holds() {
         size_t bodyRecord = 0;
@@ -82,7 +85,7 @@ public:
                 return false;
             lump = next;
         }
-        return partnersRing();
+        return partnersRing() && edgesNamedBack();
     }
 
 private:
@@ -154,6 +157,10 @@ private:
             m_edgeOf[(size_t)coedge] = edge;
             m_partnerOf[(size_t)coedge] = partner;
             m_coedges.push_back(coedge);
+            if (!m_isEdge[(size_t)edge]) {
+                m_isEdge[(size_t)edge] = true;
+                m_edges.push_back(edge);
+            }
             coedge = next;
         } while (coedge != first);
         return true;
@@ -180,14 +187,70 @@ private:
         return true;
     }
 
+    /* Whether each edge of the walk names a coedge of the walk on it, and each of its vertices
+     * an edge of the walk that starts or ends at it. */
+    bool edgesNamedBack() {
+        std::vector<long long> ends(2 * m_body.records.size(), -1); // by edge: start, end
+        for (const long long edge : m_edges) {
+            Fields fields(m_body, (size_t)edge, "edge");
+            long long start = -1, end = -1, coedge = -1;
+            if (!fields.pointer() || !fields.pointer(start, "vertex") || !fields.real() ||
+                !fields.pointer(end, "vertex") || !fields.real() ||
+                !fields.pointer(coedge, "coedge") || start < 0 || end < 0 || coedge < 0 ||
+                m_edgeOf[(size_t)coedge] != edge)
+                return false;
+            ends[2 * (size_t)edge] = start;
+            ends[2 * (size_t)edge + 1] = end;
+        }
+        for (const long long edge : m_edges) {
+            for (const long long vertex : {ends[2 * (size_t)edge], ends[2 * (size_t)edge + 1]}) {
+                Fields fields(m_body, (size_t)vertex, "vertex");
+                long long named = -1;
+                if (!fields.pointer() || !fields.pointer(named, "edge") || named < 0 ||
+                    !m_isEdge[(size_t)named] ||
+                    (ends[2 * (size_t)named] != vertex && ends[2 * (size_t)named + 1] != vertex))
+                    return false;
+            }
+        }
+        return true;
+    }
+
     const ovdb::AcisBinary& m_body;
     std::vector<bool> m_walked;
     std::vector<long long> m_edgeOf, m_partnerOf; // by coedge record; -1 for other records
     std::vector<long long> m_coedges;
+    std::vector<bool> m_isEdge; // by record: an edge of the walk's coedges
+    std::vector<long long> m_edges;
 };
 
+/* The largest diameter a record of a sphere, torus, cone or circle gives (0 for another). */
+double diameterOf(const ovdb::AcisBinary& body, size_t record) {
+    Fields fields(body, record, nullptr);
+    const std::string& type = fields.type();
+    gp_Pnt centre;
+    gp_Dir axis;
+    gp_XYZ read;
+    double length = 0.0, radius = 0.0, minor = 0.0;
+    if (type == "sphere-surface")
+        return fields.pointer() && fields.position(centre) && fields.real(radius)
+                   ? 2.0 * std::fabs(radius)
+                   : 0.0;
+    if (type == "torus-surface")
+        return fields.pointer() && fields.position(centre) &&
+                       fields.direction(axis, length, read) && fields.real(radius) &&
+                       fields.real(minor)
+                   ? 2.0 * (std::fabs(radius) + std::fabs(minor))
+                   : 0.0;
+    if (type == "cone-surface" || type == "ellipse-curve")
+        return fields.pointer() && fields.position(centre) &&
+                       fields.direction(axis, length, read) && fields.direction(axis, radius, read)
+                   ? 2.0 * radius
+                   : 0.0;
+    return 0.0;
+}
+
 /* Whether each edge of each face lies on the face's surface. */
-bool edgesOnSurfaces(const TopoDS_Shape& shape) {
+bool edgesOnSurfaces(const TopoDS_Shape& shape, double unit) {
     ShapeAnalysis_Edge analysis;
     for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
         const TopoDS_Face& face = TopoDS::Face(faces.Current());
@@ -197,19 +260,26 @@ bool edgesOnSurfaces(const TopoDS_Shape& shape) {
             if (BRep_Tool::Degenerated(edge))
                 continue;
             analysis.CheckSameParameter(edge, face, off);
-            if (!(off <= kOffSurface))
+            if (!(off <= kOffSurface * unit))
                 return false;
         }
     }
     return true;
 }
 
-/* Whether each solid faces out as built: the point at infinity outside it and its volume
- * positive. */
-bool solidsOutward(const TopoDS_Shape& shape) {
+/* Whether each solid is closed and faces out as built: its shells closed, the point at
+ * infinity outside it and its volume positive. */
+bool solidsOutward(const TopoDS_Shape& shape, double unit) {
     for (TopExp_Explorer solids(shape, TopAbs_SOLID); solids.More(); solids.Next()) {
+        TopExp_Explorer shells(solids.Current(), TopAbs_SHELL);
+        if (!shells.More())
+            return false;
+        for (; shells.More(); shells.Next()) {
+            if (!BRep_Tool::IsClosed(shells.Current()))
+                return false;
+        }
         BRepClass3d_SolidClassifier where(solids.Current());
-        where.PerformInfinitePoint(solid_internal::kTolerance);
+        where.PerformInfinitePoint(solid_internal::kTolerance * unit);
         GProp_GProps props;
         BRepGProp::VolumeProperties(solids.Current(), props);
         if (where.State() != TopAbs_OUT || !(props.Mass() > 0.0))
@@ -220,12 +290,34 @@ bool solidsOutward(const TopoDS_Shape& shape) {
 
 } // namespace
 
+double unitOf(const ovdb::AcisBinary& body) {
+    Bnd_Box points;
+    double diameter = 0.0;
+    for (size_t record = 0; record < body.records.size(); ++record) {
+        Fields fields(body, record, "point");
+        gp_Pnt point;
+        if (fields.pointer() && fields.position(point))
+            points.Add(point);
+        else
+            diameter = std::fmax(diameter, diameterOf(body, record));
+    }
+    double size = 0.0;
+    if (!points.IsVoid()) {
+        double x0, y0, z0, x1, y1, z1;
+        points.Get(x0, y0, z0, x1, y1, z1);
+        size = std::fmax(x1 - x0, std::fmax(y1 - y0, z1 - z0));
+    }
+    if (!(size > 0.0))
+        size = diameter;
+    return size > 0.0 && std::isfinite(size) ? std::ldexp(1.0, std::ilogb(size)) : 1.0;
+}
+
 bool recordsHold(const ovdb::AcisBinary& body) {
     return numbersInRange(body) && TopologyWalk(body).holds();
 }
 
-bool shapeAgrees(const TopoDS_Shape& shape) {
-    return edgesOnSurfaces(shape) && solidsOutward(shape);
+bool shapeAgrees(const TopoDS_Shape& shape, double unit) {
+    return edgesOnSurfaces(shape, unit) && solidsOutward(shape, unit);
 }
 
 } // namespace binary_body

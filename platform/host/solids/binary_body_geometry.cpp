@@ -27,6 +27,12 @@ const double kTiny = 1e-12;
 // How far a direction written as of length 1 may be from it.
 const double kUnit = 1e-9;
 
+/* Whether a direction read is of length 1, as a normal, an axis, a pole or a line's direction
+ * is written: a body that gives another length is damaged (its geometry cannot be told). */
+bool ofUnitLength(double length) {
+    return std::fabs(length - 1.0) <= kUnit;
+}
+
 bool finite(const double* values, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         if (!std::isfinite(values[i]))
@@ -203,7 +209,7 @@ bool plane(Fields& fields, Handle(Geom_Surface) & surface, body_forms::Numbers& 
     bool reverseV = false;
     gp_Ax3 axes;
     if (!fields.pointer() || !fields.position(origin) ||
-        !fields.direction(normal, length, normalRead) ||
+        !fields.direction(normal, length, normalRead) || !ofUnitLength(length) ||
         !fields.direction(uDirection, length, uRead) || !fields.flag(reverseV) ||
         !surfaceRanges(fields) || !frame(origin, normal, uDirection, axes))
         return false;
@@ -227,10 +233,10 @@ bool cone(Fields& fields, Handle(Geom_Surface) & surface, body_forms::Numbers& r
     bool reversedU = false;
     gp_Ax3 axes;
     if (!fields.pointer() || !fields.position(centre) ||
-        !fields.direction(axis, length, axisRead) || !fields.direction(major, radius, majorRead) ||
-        !fields.real(ratio) || !fields.interval() || !fields.interval() || !fields.real(sine) ||
-        !fields.real(cosine) || !fields.real(scale) || !fields.flag(reversedU) ||
-        !surfaceRanges(fields) || std::fabs(ratio - 1.0) > kTiny ||
+        !fields.direction(axis, length, axisRead) || !ofUnitLength(length) ||
+        !fields.direction(major, radius, majorRead) || !fields.real(ratio) || !fields.interval() ||
+        !fields.interval() || !fields.real(sine) || !fields.real(cosine) || !fields.real(scale) ||
+        !fields.flag(reversedU) || !surfaceRanges(fields) || std::fabs(ratio - 1.0) > kTiny ||
         !frame(centre, axis, major, axes))
         return false;
     read = {body_forms::kCone};
@@ -267,7 +273,8 @@ bool sphere(Fields& fields, Handle(Geom_Surface) & surface, body_forms::Numbers&
     bool reverseV = false;
     gp_Ax3 axes;
     if (!fields.pointer() || !fields.position(centre) || !fields.real(radius) ||
-        !fields.direction(uDirection, length, uRead) || !fields.direction(pole, length, poleRead) ||
+        !fields.direction(uDirection, length, uRead) || !ofUnitLength(length) ||
+        !fields.direction(pole, length, poleRead) || !ofUnitLength(length) ||
         !fields.flag(reverseV) || !surfaceRanges(fields) || !(radius > kTiny) ||
         !frame(centre, pole, uDirection, axes))
         return false;
@@ -288,8 +295,9 @@ bool torus(Fields& fields, Handle(Geom_Surface) & surface, body_forms::Numbers& 
     bool reverseV = false;
     gp_Ax3 axes;
     if (!fields.pointer() || !fields.position(centre) ||
-        !fields.direction(normal, length, normalRead) || !fields.real(major) ||
-        !fields.real(minor) || !fields.direction(uDirection, length, uRead) ||
+        !fields.direction(normal, length, normalRead) || !ofUnitLength(length) ||
+        !fields.real(major) || !fields.real(minor) ||
+        !fields.direction(uDirection, length, uRead) || !ofUnitLength(length) ||
         !fields.flag(reverseV) || !surfaceRanges(fields) || !(major > kTiny) || !(minor > kTiny) ||
         !frame(centre, normal, uDirection, axes))
         return false;
@@ -309,8 +317,8 @@ bool line(Fields& fields, Handle(Geom_Curve) & curve, body_forms::Numbers& read)
     gp_XYZ directionRead;
     double length = 0.0;
     if (!fields.pointer() || !fields.position(origin) ||
-        !fields.direction(direction, length, directionRead) || !fields.interval() ||
-        !fields.interval() || std::fabs(length - 1.0) > kUnit)
+        !fields.direction(direction, length, directionRead) || !ofUnitLength(length) ||
+        !fields.interval() || !fields.interval())
         return false;
     curve = new Geom_Line(origin, direction);
     read = {body_forms::kLine};
@@ -328,7 +336,7 @@ bool ellipse(Fields& fields, Handle(Geom_Curve) & curve, body_forms::Numbers& re
     double radius = 0.0, ratio = 0.0, length = 0.0;
     gp_Ax3 axes;
     if (!fields.pointer() || !fields.position(centre) ||
-        !fields.direction(normal, length, normalRead) ||
+        !fields.direction(normal, length, normalRead) || !ofUnitLength(length) ||
         !fields.direction(major, radius, majorRead) || !fields.real(ratio) || !fields.interval() ||
         !fields.interval() || !(ratio > kTiny) || ratio > 1.0 + kTiny ||
         !frame(centre, normal, major, axes))

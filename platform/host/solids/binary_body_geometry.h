@@ -87,20 +87,31 @@ bool curveOf(const ovdb::AcisBinary& body, size_t record, Handle(Geom_Curve) & c
 /* Bounds a face on a cylinder or cone whose loops are each one closed edge round the axis (two,
  * or one and the apex) with the seam the kernel needs: true with face replaced by the bounded
  * face (its edges' curves on the surface given), false, face unchanged, for any other face or
- * when the face would not be valid (binary_body_seams.cpp). */
-bool withSeam(TopoDS_Face& face);
+ * when the face would not be valid. Distances are judged in the body's unit (unitOf)
+ * (binary_body_seams.cpp). */
+bool withSeam(TopoDS_Face& face, double unit);
+
+/* The length a body's distances are judged in, so that a body scaled by a power of two is read
+ * as the same body scaled: the power of two at or below the largest side of the box of its
+ * vertices' points, or for a body whose vertices do not lie apart (a sphere, a torus, a cone
+ * of one circle) of the largest diameter its spheres, tori, cones and circles give; 1 for a
+ * body that gives neither. The records must have passed recordsHold (binary_body_checks.cpp). */
+double unitOf(const ovdb::AcisBinary& body);
 
 /* Whether the records may be built: every number below 1e10 in magnitude (beyond, the kernel's
  * results drift, and far beyond its searches do not end), and the topology
  * of the first body a tree whose lumps, shells, faces, loops and coedges are each met once and
- * name what they belong to, each coedge's partners a ring on its edge. False, at once, for a
- * chain that comes back to a record it has walked (binary_body_checks.cpp). */
+ * name what they belong to, each coedge's partners a ring on its edge, each edge naming one of
+ * its coedges and each of its vertices naming an edge that starts or ends at it. False, at
+ * once, for a chain that comes back to a record it has walked (binary_body_checks.cpp). */
 bool recordsHold(const ovdb::AcisBinary& body);
 
-/* Whether the shape built from the records agrees with its geometry: each edge on the surface
- * of each face it bounds, each solid facing out as its faces' senses give it (not turned inside
- * out, as a face turned over on a closed surface makes it) (binary_body_checks.cpp). */
-bool shapeAgrees(const TopoDS_Shape& shape);
+/* Whether the shape built from the records agrees with its geometry, its distances judged in
+ * unit: each edge on the surface of each face it bounds, each solid's shells closed and the
+ * solid facing out as its faces' senses give it (not turned inside out, as a face turned over
+ * on a closed surface makes it). A shape that agrees needs no other orientation
+ * (binary_body_checks.cpp). */
+bool shapeAgrees(const TopoDS_Shape& shape, double unit);
 
 /* The B-spline surface of a spline-surface record's fields after its pattern pointer: its
  * sense, its exact B-spline block and its ranges (binary_body_splines.cpp). */

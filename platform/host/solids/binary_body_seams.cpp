@@ -35,7 +35,8 @@ namespace binary_body {
 namespace {
 
 const double kTurn = 6.28318530717958647692;
-// How close two parameters on the surface must be to be one.
+// How close two parameters on the surface must be to be one: angles, and lengths in the body's
+// unit (a cylinder's or cone's parameter along its axis).
 const double kSame = 1e-6;
 
 /* A point on the surface by its parameter along the loops' period (along) and across it. */
@@ -79,8 +80,9 @@ void shifted(const TopoDS_Edge& edge, double turns, bool alongU, const TopoDS_Fa
 }
 
 /* The run of a wire: its edges in order, each starting on the surface where the one before
- * ends (its curve moved there by whole periods where it lies periods away). */
-bool runOf(const TopoDS_Wire& wire, const TopoDS_Face& face, bool alongU,
+ * ends (its curve moved there by whole periods where it lies periods away); parameters across
+ * the period are one within sameAcross. */
+bool runOf(const TopoDS_Wire& wire, const TopoDS_Face& face, bool alongU, double sameAcross,
            const BRep_Builder& builder, Run& run) {
     gp_Pnt2d start, end;
     for (BRepTools_WireExplorer edges(wire, face); edges.More(); edges.Next()) {
@@ -93,7 +95,7 @@ bool runOf(const TopoDS_Wire& wire, const TopoDS_Face& face, bool alongU,
             const gp_Vec2d gap(from, end);
             const double along = alongU ? gap.X() : gap.Y(), across = alongU ? gap.Y() : gap.X();
             const double turns = std::round(along / kTurn);
-            if (std::fabs(along - turns * kTurn) > kSame || std::fabs(across) > kSame)
+            if (std::fabs(along - turns * kTurn) > kSame || std::fabs(across) > sameAcross)
                 return false;
             if (turns != 0.0) {
                 shifted(edges.Current(), turns, alongU, face, builder);
@@ -109,7 +111,7 @@ bool runOf(const TopoDS_Wire& wire, const TopoDS_Face& face, bool alongU,
     run.end = alongU ? Place{end.X(), end.Y()} : Place{end.Y(), end.X()};
     // Once round the period, back where it started across it.
     return std::fabs(std::fabs(run.end.along - run.start.along) - kTurn) < kSame &&
-           std::fabs(run.end.across - run.start.across) < kSame;
+           std::fabs(run.end.across - run.start.across) < sameAcross;
 }
 
 /* Moves the curves of the run's edges on the face by the whole periods that bring its start
@@ -151,16 +153,16 @@ bool slopedSeam(const TopoDS_Vertex& from, const TopoDS_Vertex& to, const Run& f
 /* The seam from one vertex to another along the surface's iso-curve at the first run's end
  * (to the parameter toAcross), its curves on the surface there (used from the first vertex
  * to the second) and a period back (used the other way); edge is the seam as it is used
- * first. */
+ * first. Distances are judged in unit, parameters across as in runOf. */
 bool seam(const TopoDS_Vertex& from, const TopoDS_Vertex& to, const Run& first, double toAcross,
-          bool alongU, const Handle(Geom_Surface) & surface, const TopoDS_Face& face,
-          const BRep_Builder& builder, TopoDS_Edge& edge) {
+          bool alongU, double unit, double sameAcross, const Handle(Geom_Surface) & surface,
+          const TopoDS_Face& face, const BRep_Builder& builder, TopoDS_Edge& edge) {
     const double fromAcross = first.end.across;
     Handle(Geom_Curve) iso =
         alongU ? surface->UIso(first.end.along) : surface->VIso(first.end.along);
     const gp_Pnt start = BRep_Tool::Pnt(from), end = BRep_Tool::Pnt(to);
-    const double size = 1.0 + start.Distance(end);
-    if (!(std::fabs(toAcross - fromAcross) > kSame) ||
+    const double size = unit + start.Distance(end);
+    if (!(std::fabs(toAcross - fromAcross) > sameAcross) ||
         iso->Value(fromAcross).Distance(start) > kSame * size ||
         iso->Value(toAcross).Distance(end) > kSame * size)
         return false;
@@ -206,17 +208,22 @@ bool periodOf(const Handle(Geom_Surface) & surface, const std::vector<Run>& runs
 
 } // namespace
 
-bool withSeam(TopoDS_Face& face) {
+bool withSeam(TopoDS_Face& face, double unit) {
     TopLoc_Location location;
     const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
     if (!location.IsIdentity() || surface.IsNull())
         return false;
+    // Across its period a cylinder's or cone's parameter is a length; a sphere's or torus's an
+    // angle.
+    const bool lengthAcross = !Handle(Geom_CylindricalSurface)::DownCast(surface).IsNull() ||
+                              !Handle(Geom_ConicalSurface)::DownCast(surface).IsNull();
+    const double sameAcross = lengthAcross ? kSame * unit : kSame;
     const BRep_Builder builder;
     for (const bool alongU : {true, false}) {
         std::vector<Run> runs;
         for (TopoDS_Iterator wires(face); wires.More(); wires.Next()) {
             Run run;
-            if (!runOf(TopoDS::Wire(wires.Value()), face, alongU, builder, run))
+            if (!runOf(TopoDS::Wire(wires.Value()), face, alongU, sameAcross, builder, run))
                 break;
             runs.push_back(run);
         }
@@ -240,8 +247,8 @@ bool withSeam(TopoDS_Face& face) {
             const bool level = std::fabs(second.start.along - first.end.along) <= kSame;
             if (std::fabs((second.end.along - second.start.along) -
                           (first.start.along - first.end.along)) > kSame ||
-                !(level ? seam(from, to, first, second.start.across, alongU, surface, face, builder,
-                               along)
+                !(level ? seam(from, to, first, second.start.across, alongU, unit, sameAcross,
+                               surface, face, builder, along)
                         : slopedSeam(from, to, first, second.start, alongU, face, builder, along)))
                 return false;
             for (const TopoDS_Edge& edge : first.edges)
@@ -255,7 +262,8 @@ bool withSeam(TopoDS_Face& face) {
             TopoDS_Vertex apex;
             builder.MakeVertex(apex, surface->Value(uvOf(at, alongU).X(), uvOf(at, alongU).Y()),
                                BRep_Tool::Tolerance(from));
-            if (!seam(from, apex, first, pole, alongU, surface, face, builder, along))
+            if (!seam(from, apex, first, pole, alongU, unit, sameAcross, surface, face, builder,
+                      along))
                 return false;
             // The pole's degenerate edge runs back round the period, against the loop.
             TopoDS_Edge point;

@@ -134,9 +134,15 @@ const Numbers& Forms::writtenAs(const Standard_Transient* geometry, const Number
     if (byNumbers != m_byNumbers.end())
         return byNumbers->second;
     const auto byGeometry = m_byGeometry.find(geometry);
-    return byGeometry != m_byGeometry.end() && near(byGeometry->second.made, made)
-               ? byGeometry->second.read
-               : made;
+    if (byGeometry != m_byGeometry.end() && near(byGeometry->second.made, made))
+        return byGeometry->second.read;
+    // Geometry made again of other geometry (a body read at unit size and scaled back) differs
+    // from the numbers made in its last bits.
+    for (const auto& [numbers, read] : m_byNumbers) {
+        if (near(numbers, made))
+            return read;
+    }
+    return made;
 }
 
 } // namespace body_forms

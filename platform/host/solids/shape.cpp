@@ -181,6 +181,16 @@ bool withinReach(const TopoDS_Shape& shape) {
     return !box.IsOpen();
 }
 
+bool scaledCopy(const TopoDS_Shape& shape, double factor, TopoDS_Shape& copy) {
+    gp_Trsf scale;
+    scale.SetScale(gp_Pnt(0.0, 0.0, 0.0), factor);
+    BRepBuilderAPI_Transform scaled(shape, scale, true);
+    if (!scaled.IsDone() || scaled.Shape().IsNull())
+        return false;
+    copy = scaled.Shape();
+    return true;
+}
+
 double signedVolume(const TopoDS_Shape& shape) {
     GProp_GProps props;
     BRepGProp::VolumeProperties(shape, props, 1e-9);

@@ -100,6 +100,9 @@ bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, SolidCheck check = SolidC
 // Whether the shape lies within kLargest of the origin on every axis, as a shape read from a
 // file must before the kernel computes with it.
 bool withinReach(const TopoDS_Shape& shape);
+// A copy of the shape scaled by factor about the origin, its tolerances with it (a power of two
+// scales every coordinate exactly); false when the kernel cannot make it.
+bool scaledCopy(const TopoDS_Shape& shape, double factor, TopoDS_Shape& copy);
 // The signed volume (adaptive integration); 0 for a shape without solids.
 double signedVolume(const TopoDS_Shape& shape);
 // The plane of a planar face (its location applied); false when the face is not planar.

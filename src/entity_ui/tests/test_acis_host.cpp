@@ -209,35 +209,77 @@ std::map<std::string, double> volumesOf(const std::string& log, const std::strin
     return volumes;
 }
 
-/* Every class converted, the solids turned and moved off the axes, saved as DXF, opened and
- * saved again, as DXF and as a drawing file that opens to save DXF once more: each solid comes
- * back live with its volume, and the later files hold the same bodies, record for record,
- * under the same identifiers. */
+/* The schematic runs (single line and arc) are left out of the sweeps: their drawn radius is a
+ * size in drawing units that SCALE leaves as it is, so their solids do not scale as a cube. */
+bool isSchematicRun(const ClassCase& c) {
+    return std::string(c.name) == "OV_SINGLELINE" || std::string(c.name) == "OV_SINGLEARC";
+}
+
+/* A placement the classes are swept at: scaled about the origin, turned about an axis through
+ * it (the z axis of the UCS whose X axis and XY plane the two points give) and moved. */
+struct Placement {
+    const char* scale;
+    const char* onX;
+    const char* onY;
+    const char* angle;
+    const char* place;
+};
+
+/* Sizes from a millionth to a thousand times the usual, off the axes at two rotations, and
+ * millimetre sizes half a million units from the origin (size 1 is swept by the tests above). */
+const Placement kPlacements[] = {
+    {"1e-6", "1,2,2", "-2,1,0", "37", "0,0,0"},    {"1e-6", "3,-1,2", "1,3,0", "113", "0,0,0"},
+    {"1e-3", "1,2,2", "-2,1,0", "37", "0,0,0"},    {"1e3", "3,-1,2", "1,3,0", "113", "0,0,0"},
+    {"100", "1,2,2", "-2,1,0", "37", "4e5,3e5,0"},
+};
+
+/* The script lines that make the case's entity at the placement. */
+std::string placed(const ClassCase& c, const Placement& at) {
+    return made(c) + "SCALE\nL\n\n0,0,0\n" + at.scale + "\nUCS\n3point\n0,0,0\n" + at.onX + "\n" +
+           at.onY + "\nROTATE\nL\n\n0,0,0\n" + at.angle + "\nUCS\nWorld\nMOVE\nL\n\n0,0,0\n" +
+           at.place + "\n";
+}
+
+/* Every class converted at every placement of the sweep, saved as DXF and as a drawing file,
+ * each opened again: each solid comes back live with its volume from both, and the DXF saved
+ * again from the DXF read holds the same bodies, record for record, under the same
+ * identifiers. */
 TEST(CustUiAcis, EveryClassConvertedToSolidsReopensLiveAndSavesTheSameBodies) {
     std::string script = std::string(kHelpers) + "(arxload \"ovtestcustui.arx\")\n" + kVolumes;
     size_t solids = 0;
-    for (const ClassCase& c : kClasses) {
-        script += made(c) + "COPYASACIS\nL\n\n(entdel e)\n";
-        solids += (size_t)c.solids;
+    for (const Placement& at : kPlacements) {
+        for (const ClassCase& c : kClasses) {
+            if (c.solids == 0 || isSchematicRun(c))
+                continue;
+            script += placed(c, at) + "COPYASACIS\nL\n\n(entdel e)\n";
+            solids += (size_t)c.solids;
+        }
     }
-    script += std::string("ROTATE\n(ssget \"X\")\n\n1.5,-2.5\n37\nMOVE\n(ssget \"X\")\n\n0,0\n"
-                          "3.25,-1.5\n") +
-              "(volumes \"made\")\nSAVEAS DXf acis_reopen_1.dxf\nOPEN acis_reopen_1.dxf\n" +
-              kVolumes +
-              "(volumes \"reopened\")\nSAVEAS DXf acis_reopen_2.dxf\nSAVEAS Dwg acis_reopen.dwg\n"
-              "OPEN acis_reopen.dwg\nSAVEAS DXf acis_reopen_3.dxf\n";
+    const std::string reload =
+        std::string(kHelpers) + "(arxload \"ovtestcustui.arx\")\n" + kVolumes;
+    script += "(volumes \"made\")\nSAVEAS DXf acis_reopen_1.dxf\nSAVEAS Dwg acis_reopen.dwg\n"
+              "OPEN acis_reopen_1.dxf\n" +
+              reload +
+              "(volumes \"reopened\")\nSAVEAS DXf acis_reopen_2.dxf\n"
+              "SAVEAS Dwg acis_reopen_2.dwg\nOPEN acis_reopen_2.dwg\nSAVEAS DXf acis_reopen_3.dxf\n"
+              "OPEN acis_reopen.dwg\n" +
+              reload + "(volumes \"opened\")\n";
     int status = -1;
     const std::string log = runScript("acis_reopen", script, &status);
     ASSERT_EQ(status, 0) << log;
     EXPECT_EQ(log.find("does not read back"), std::string::npos) << log;
-    const auto made = volumesOf(log, "made"), reopened = volumesOf(log, "reopened");
+    EXPECT_EQ(log.find("cannot be read"), std::string::npos) << log;
+    const auto made = volumesOf(log, "made");
     EXPECT_EQ(made.size(), solids) << log;
-    EXPECT_EQ(reopened.size(), made.size()) << log;
-    for (const auto& [handle, volume] : made) {
-        SCOPED_TRACE(handle);
-        ASSERT_EQ(reopened.count(handle), 1u);
-        EXPECT_GT(volume, 0.0);
-        EXPECT_NEAR(reopened.at(handle), volume, kSameVolume * volume);
+    for (const char* tag : {"reopened", "opened"}) {
+        const auto reopened = volumesOf(log, tag);
+        EXPECT_EQ(reopened.size(), made.size()) << tag;
+        for (const auto& [handle, volume] : made) {
+            SCOPED_TRACE(std::string(tag) + " " + handle);
+            ASSERT_EQ(reopened.count(handle), 1u);
+            EXPECT_GT(volume, 0.0);
+            EXPECT_NEAR(reopened.at(handle), volume, kSameVolume * volume);
+        }
     }
     // Saved as DXF again from the drawing file the DXF read saved, the bodies are the same.
     for (const char* again : {"acis_reopen_2.dxf", "acis_reopen_3.dxf"}) {
@@ -274,12 +316,6 @@ const char kSolidHelpers[] =
     "(defun list-solids (tag / e) (setq e (entnext)) (while e (if (= (cdr (assoc 0 (entget e))) "
     "\"3DSOLID\") (princ (strcat \"\\n\" tag \" \" (cdr (assoc 5 (entget e))) \": \" "
     "(volume-text e)))) (setq e (entnext e))) (princ))\n";
-
-/* The schematic runs (single line and arc) are left out of the sweep: their drawn radius is a
- * size in drawing units that SCALE leaves as it is, so their solids do not scale as a cube. */
-bool isSchematicRun(const ClassCase& c) {
-    return std::string(c.name) == "OV_SINGLELINE" || std::string(c.name) == "OV_SINGLEARC";
-}
 
 /* The Lisp and script lines that make the case's entity and scale it about the origin. */
 std::string madeAt(const ClassCase& c, const Scale& scale) {

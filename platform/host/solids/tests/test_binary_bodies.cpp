@@ -537,12 +537,29 @@ SolidShape sliced(SolidShape shape, const AcGeVector3d& normal) {
     return shape;
 }
 
+/* A number as the body's text writes it: to the bit. */
+std::string exactly(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
 /* The body's text with each of the fields of the first record of the type times factor. */
 std::string scaled(std::string text, const std::string& type, std::initializer_list<size_t> fields,
                    double factor) {
     for (size_t field : fields) {
         const double value = std::stod(fieldOf(text, type, field)) * factor;
-        text = withField(text, type, field, std::to_string(value));
+        text = withField(text, type, field, exactly(value));
+    }
+    return text;
+}
+
+/* The body's text with each of the fields of the first record of the type moved by offset. */
+std::string moved(std::string text, const std::string& type, std::initializer_list<size_t> fields,
+                  double offset) {
+    for (size_t field : fields) {
+        const double value = std::stod(fieldOf(text, type, field)) + offset;
+        text = withField(text, type, field, exactly(value));
     }
     return text;
 }
@@ -562,52 +579,113 @@ std::string faceTurnedOver(const std::string& text, const std::string& surfaceTy
     return text;
 }
 
+/* The number of the first record of the type whose field differs from value. */
+std::string pointerToOther(const std::string& text, const std::string& type, size_t field,
+                           const std::string& value) {
+    std::istringstream lines(text);
+    std::string line;
+    for (int at = -3; std::getline(lines, line); ++at) {
+        if (at >= 0 && line.compare(0, type.size() + 1, type + " ") == 0 &&
+            wordsOf(line).at(field) != value)
+            return "$" + std::to_string(at);
+    }
+    ADD_FAILURE() << type;
+    return "$-1";
+}
+
+/* The shape scaled by factor about the origin. */
+SolidShape scaledBy(SolidShape shape, double factor) {
+    EXPECT_EQ(shape.transformBy(AcGeMatrix3d::scaling(factor)), SolidStatus::kOk);
+    return shape;
+}
+
+/* Bodies whose records keep their layouts but not their geometry are refused at a millionth of
+ * the size as at size 1: the reader's distances follow the body's size. */
 TEST(BinaryBodyRecords, BodiesWhoseFacesEdgesOrSensesDisagreeWithTheirSurfacesAreRefused) {
-    SolidShape torus, sphere, cylinder, box;
+    SolidShape torus, sphere, cylinder, box, frustum;
     ASSERT_EQ(torus.createTorus(5, 1), SolidStatus::kOk);
     ASSERT_EQ(sphere.createSphere(1.5), SolidStatus::kOk);
     ASSERT_EQ(cylinder.createFrustum(4, 1, 1, 1), SolidStatus::kOk);
     ASSERT_EQ(box.createBox(2, 3, 4), SolidStatus::kOk);
+    ASSERT_EQ(frustum.createFrustum(3, 2, 2, 1), SolidStatus::kOk);
     const AcGeCircArc3d section(P(5, 0, 0), AcGeVector3d::kYAxis, 1);
     SolidShape elbow;
     ASSERT_EQ(elbow.revolve(regionOf({&section}), P(0, 0, 0), AcGeVector3d::kZAxis, kPi / 2),
               SolidStatus::kOk);
+    // A head, and a saddle: a pipe's wall where a branch meets it, on the pipe's two cylinders
+    // within the branch's.
     const SolidShape head = sliced(sphere, AcGeVector3d::kZAxis);
-    const std::string elbowText = textOf(elbow), headText = textOf(head),
-                      sphereText = textOf(sphere), torusText = textOf(torus),
-                      cylinderText = textOf(cylinder), boxText = textOf(box);
-    // Each body reads as it was written.
-    const std::pair<const SolidShape*, const std::string*> written[] = {
-        {&elbow, &elbowText}, {&head, &headText},         {&sphere, &sphereText},
-        {&torus, &torusText}, {&cylinder, &cylinderText}, {&box, &boxText}};
-    for (const auto& [shape, text] : written) {
-        SolidShape read;
-        ASSERT_EQ(read.readBinaryBody(binaryOf(*text)), SolidStatus::kOk);
-        EXPECT_TRUE(near(volumeOf(read), volumeOf(*shape), 1e-9));
-    }
-    const std::string firstCoedge = pointerTo(cylinderText, "coedge");
-    const std::string circleEnd = fieldOf(cylinderText, "edge", 7);
-    const struct {
-        const char* name;
-        std::string body;
-    } damaged[] = {
-        {"the elbow's torus face turned over", faceTurnedOver(elbowText, "torus-surface")},
-        {"the head's sphere face turned over", faceTurnedOver(headText, "sphere-surface")},
-        {"the sphere's face turned over", faceTurnedOver(sphereText, "sphere-surface")},
-        {"an end circle off its cylinder", withField(cylinderText, "ellipse-curve", 13, "0.9")},
-        {"a coedge partnered with itself", withField(cylinderText, "coedge", 6, firstCoedge)},
-        {"a circle edge's end parameter halved",
-         withField(cylinderText, "edge", 7, std::to_string(std::stod(circleEnd) / 2))},
-        {"a line direction of length 2", scaled(boxText, "straight-curve", {7, 8, 9}, 2)},
-        {"a line direction of length 1/2", scaled(boxText, "straight-curve", {7, 8, 9}, 0.5)},
-        {"a negative sphere radius", scaled(sphereText, "sphere-surface", {7}, -1)},
-        {"a negative torus radius", scaled(torusText, "torus-surface", {11}, -1)},
-    };
-    for (const auto& body : damaged) {
-        SCOPED_TRACE(body.name);
-        SolidShape read;
-        EXPECT_EQ(read.readBinaryBody(binaryOf(body.body)), SolidStatus::kCorruptData);
-        EXPECT_TRUE(read.isEmpty());
+    SolidShape saddle, bore, branch;
+    ASSERT_EQ(saddle.createFrustum(10, 2.4, 2.4, 2.4), SolidStatus::kOk);
+    ASSERT_EQ(bore.createFrustum(10, 2, 2, 2), SolidStatus::kOk);
+    ASSERT_EQ(branch.createFrustum(6, 1.2, 1.2, 1.2), SolidStatus::kOk);
+    ASSERT_EQ(saddle.booleanOper(SolidBoolean::kSubtract, bore), SolidStatus::kOk);
+    ASSERT_EQ(saddle.transformBy(AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kYAxis)),
+              SolidStatus::kOk);
+    ASSERT_EQ(branch.transformBy(AcGeMatrix3d::translation({0, 0, 3})), SolidStatus::kOk);
+    ASSERT_EQ(saddle.booleanOper(SolidBoolean::kIntersect, branch), SolidStatus::kOk);
+    for (const double size : {1.0, 1e-6}) {
+        SCOPED_TRACE(size);
+        const std::string elbowText = textOf(scaledBy(elbow, size)),
+                          headText = textOf(scaledBy(head, size)),
+                          sphereText = textOf(scaledBy(sphere, size)),
+                          torusText = textOf(scaledBy(torus, size)),
+                          cylinderText = textOf(scaledBy(cylinder, size)),
+                          boxText = textOf(scaledBy(box, size)),
+                          frustumText = textOf(scaledBy(frustum, size)),
+                          saddleText = textOf(scaledBy(saddle, size));
+        // Each body reads as it was written, with its volume.
+        const std::pair<const SolidShape*, const std::string*> written[] = {
+            {&elbow, &elbowText},     {&head, &headText},         {&sphere, &sphereText},
+            {&torus, &torusText},     {&cylinder, &cylinderText}, {&box, &boxText},
+            {&frustum, &frustumText}, {&saddle, &saddleText}};
+        for (const auto& [shape, text] : written) {
+            SolidShape read;
+            ASSERT_EQ(read.readBinaryBody(binaryOf(*text)), SolidStatus::kOk);
+            EXPECT_TRUE(near(volumeOf(read) / (size * size * size), volumeOf(*shape), 1e-9));
+        }
+        const std::string firstCoedge = pointerTo(cylinderText, "coedge");
+        const std::string circleEnd = fieldOf(cylinderText, "edge", 7);
+        const std::string firstEdge = pointerTo(cylinderText, "edge");
+        const struct {
+            const char* name;
+            std::string body;
+        } damaged[] = {
+            {"the elbow's torus face turned over", faceTurnedOver(elbowText, "torus-surface")},
+            {"the head's sphere face turned over", faceTurnedOver(headText, "sphere-surface")},
+            {"the sphere's face turned over", faceTurnedOver(sphereText, "sphere-surface")},
+            {"the saddle's cylinder face turned over", faceTurnedOver(saddleText, "cone-surface")},
+            {"an end circle off its cylinder", withField(cylinderText, "ellipse-curve", 13, "0.9")},
+            {"a coedge partnered with itself", withField(cylinderText, "coedge", 6, firstCoedge)},
+            {"a circle edge's end parameter halved",
+             withField(cylinderText, "edge", 7, exactly(std::stod(circleEnd) / 2))},
+            {"a line edge's parameters halved", scaled(boxText, "edge", {5, 7}, 0.5)},
+            {"a vertex moved by a tenth of the body's size",
+             moved(boxText, "point", {4}, 0.2 * size)},
+            {"a vertex far away", withField(boxText, "point", 4, "1e9")},
+            {"a line direction of length 2", scaled(boxText, "straight-curve", {7, 8, 9}, 2)},
+            {"a line direction of length 1/2", scaled(boxText, "straight-curve", {7, 8, 9}, 0.5)},
+            {"a plane normal of length 2", scaled(boxText, "plane-surface", {7, 8, 9}, 2)},
+            {"a cone axis of length 2", scaled(frustumText, "cone-surface", {7, 8, 9}, 2)},
+            {"a cylinder axis of length 2", scaled(cylinderText, "cone-surface", {7, 8, 9}, 2)},
+            {"a sphere pole of length 2", scaled(sphereText, "sphere-surface", {11, 12, 13}, 2)},
+            {"a torus axis of length 2", scaled(torusText, "torus-surface", {7, 8, 9}, 2)},
+            {"a circle normal of length 2", scaled(cylinderText, "ellipse-curve", {7, 8, 9}, 2)},
+            {"a negative sphere radius", scaled(sphereText, "sphere-surface", {7}, -1)},
+            {"a negative torus radius", scaled(torusText, "torus-surface", {11}, -1)},
+            {"an edge naming a coedge of another edge",
+             withField(cylinderText, "edge", 8,
+                       pointerToOther(cylinderText, "coedge", 7, firstEdge))},
+            {"a vertex naming an edge that does not meet it",
+             withField(cylinderText, "vertex", 4,
+                       pointerToOther(cylinderText, "edge", 4, fieldOf(cylinderText, "edge", 4)))},
+        };
+        for (const auto& body : damaged) {
+            SCOPED_TRACE(body.name);
+            SolidShape read;
+            EXPECT_EQ(read.readBinaryBody(binaryOf(body.body)), SolidStatus::kCorruptData);
+            EXPECT_TRUE(read.isEmpty());
+        }
     }
 }
 
