@@ -6,8 +6,12 @@
  * (exact in floating point) to about unit size, and the results are carried back; one of usual size
  * converts as it is, its classes' sizes in drawing units (an open duct's wall) kept. A class
  * whose sizes a scale leaves as they are (a schematic run's drawn radius) always converts at
- * its own size. */
+ * its own size. Every solid made is checked before it is kept: a solid of no volume, or one
+ * whose body the drawing file or the DXF file would not give back, is no conversion (the
+ * kernel meets its limits at sizes no scale brings to unit size, such as a schematic run far
+ * from usual sizes, or far from the origin). */
 #include <cmath>
+#include <functional>
 
 #include "custui_module.h"
 #include "db_3dsolid.h"
@@ -37,8 +41,9 @@ const int kUsualSizes[2] = {-4, 14};
 
 /* True when the entity has a box of finite, nonzero size outside the usual sizes, with the
  * motion that centres the box on the origin and scales it by the power of two that brings its
- * largest side into [1, 2), and the motion back. */
-bool unusualSize(const AcDbEntity* entity, AcGeMatrix3d& toUnit, AcGeMatrix3d& back) {
+ * largest side into [1, 2), the motion back and the scale of the motion back. */
+bool unusualSize(const AcDbEntity* entity, AcGeMatrix3d& toUnit, AcGeMatrix3d& back,
+                 double& scale) {
     AcDbExtents box;
     if (!entityBox(entity, box))
         return false;
@@ -50,22 +55,53 @@ bool unusualSize(const AcDbEntity* entity, AcGeMatrix3d& toUnit, AcGeMatrix3d& b
     if (exponent >= kUsualSizes[0] && exponent <= kUsualSizes[1])
         return false;
     const AcGePoint3d centre = box.minPoint() + diagonal / 2.0;
-    toUnit = AcGeMatrix3d::scaling(std::ldexp(1.0, -exponent)) *
+    scale = std::ldexp(1.0, exponent);
+    toUnit = AcGeMatrix3d::scaling(1.0 / scale) *
              AcGeMatrix3d::translation(AcGePoint3d::kOrigin - centre);
-    back = AcGeMatrix3d::translation(centre - AcGePoint3d::kOrigin) *
-           AcGeMatrix3d::scaling(std::ldexp(1.0, exponent));
+    back = AcGeMatrix3d::translation(centre - AcGePoint3d::kOrigin) * AcGeMatrix3d::scaling(scale);
     return true;
+}
+
+/* How near two volumes of one solid are (a part of the volume): the kernel integrates them to
+ * about 1e-9, and a body read back lies on the same surfaces, parametrised apart. */
+const double kSameVolume = 1e-6;
+
+bool sameVolume(double volume, double expected) {
+    return std::fabs(volume - expected) <= kSameVolume * expected;
+}
+
+/* The solid's volume as the kernel integrates it; false when it has none that is positive and
+ * finite. */
+bool solidVolume(const AcDb3dSolid* solid, double& volume) {
+    AcGePoint3d centroid;
+    double moments[3], products[3], principal[3], radii[3];
+    AcGeVector3d axes[3];
+    AcDbExtents extents;
+    return solid->getMassProp(volume, centroid, moments, products, principal, axes, radii,
+                              extents) == Acad::eOk &&
+           volume > 0.0 && std::isfinite(volume);
+}
+
+/* True when the solid's body, as the drawing file and the DXF file save it, reads back into a
+ * live solid of the volume. */
+bool readsBack(const AcDb3dSolid* solid, double volume) {
+    double drawingFile = 0.0, dxf = 0.0;
+    return ovsolid_readBackVolumes(solid, drawingFile, dxf) == Acad::eOk &&
+           sameVolume(drawingFile, volume) && sameVolume(dxf, volume);
 }
 
 /* Runs the conversion on the entity, or when told and the entity is of an unusual size on a
  * copy at unit size whose results it carries back; false when the copy cannot be made or
- * moved, or what it made holds no solid, a null entry or a solid without a body, or cannot be
- * carried back. An entity without a box of its size converts as it is. */
+ * moved, or what it made holds no solid, a null entry, a solid without a positive, finite
+ * volume (one carried back: not the volume made at unit size times the scale cubed) or one
+ * whose body does not read back with its volume (readsBack), or cannot be carried back. An
+ * entity without a box of its size converts as it is. */
 bool convertAtSize(AcDbEntity* entity, bool atUnitSize,
                    const std::function<void(AcDbEntity*, AcArray<void*>&)>& convert,
                    AcArray<void*>& made) {
     AcGeMatrix3d toUnit, back;
-    const bool scaled = atUnitSize && unusualSize(entity, toUnit, back);
+    double scale = 1.0;
+    const bool scaled = atUnitSize && unusualSize(entity, toUnit, back, scale);
     bool moved = true;
     if (scaled) {
         AcDbEntity* copy = AcDbEntity::cast(entity->clone());
@@ -83,13 +119,21 @@ bool convertAtSize(AcDbEntity* entity, bool atUnitSize,
         auto* result = static_cast<AcDbEntity*>(made[index]);
         if (result == nullptr)
             return false;
-        if (const AcDb3dSolid* body = AcDb3dSolid::cast(result)) {
-            if (body->isNull())
-                return false;
-            solid = true;
-        }
+        const AcDb3dSolid* body = AcDb3dSolid::cast(result);
+        double madeVolume = 0.0;
+        if (body != nullptr && (body->isNull() || !solidVolume(body, madeVolume)))
+            return false;
         if (scaled && result->transformBy(back) != Acad::eOk)
             return false;
+        if (body == nullptr)
+            continue;
+        double volume = madeVolume;
+        if (scaled &&
+            !(solidVolume(body, volume) && sameVolume(volume, madeVolume * scale * scale * scale)))
+            return false;
+        if (!readsBack(body, volume))
+            return false;
+        solid = true;
     }
     return moved && solid;
 }

@@ -21,14 +21,31 @@ const size_t kDirectoryLoadQuarters = 3;
 const size_t kDirectoryHugePageBytes = size_t(2) << 20;
 const Adesk::UInt64 kPageMask = (Adesk::UInt64(1) << ovdb::HandleIndex::kPageBits) - 1;
 
-/* The multiplier that spreads run numbers over directories: odd, and drawn once for the
- * process, so that no file can choose handles that all meet in one place. */
-Adesk::UInt64 directoryFactor() {
-    static const Adesk::UInt64 factor = [] {
+/* The seed of the directory's hash: drawn once for the process, so that no file can choose
+ * handles that all meet in one place. */
+Adesk::UInt64 directorySeed() {
+    static const Adesk::UInt64 seed = [] {
         std::random_device device;
-        return ((Adesk::UInt64)device() << 32 ^ device()) | 1;
+        return (Adesk::UInt64)device() << 32 ^ device();
     }();
-    return factor;
+    return seed;
+}
+
+/* The finaliser's shift and multipliers (odd constants whose products avalanche). */
+const unsigned kMixShift = 33;
+const Adesk::UInt64 kMixFirst = 0xff51afd7ed558ccdULL, kMixSecond = 0xc4ceb9fe1a85ec53ULL;
+
+/* The hash of a run number: the number with the seed mixed in, through a fixed finaliser
+ * (multiply and xor-shift) whose every output bit depends on every input bit. Runs in
+ * sequence and sparse runs come out as spread as random numbers whatever the seed, so that a
+ * drawing costs the same to look up in every process (a multiplier drawn alone left some draws
+ * that heaped runs in sequence into long chains); the seed, which no file knows, keeps a file
+ * from choosing runs that meet. */
+Adesk::UInt64 mixedRunNumber(Adesk::UInt64 number) {
+    Adesk::UInt64 bits = number ^ directorySeed();
+    bits = (bits ^ bits >> kMixShift) * kMixFirst;
+    bits = (bits ^ bits >> kMixShift) * kMixSecond;
+    return bits ^ bits >> kMixShift;
 }
 
 /* count empty places; throws std::bad_alloc when there is no memory. */
@@ -57,7 +74,7 @@ HandleIndex::~HandleIndex() {
 }
 
 size_t HandleIndex::home(Adesk::UInt64 number) const {
-    return (size_t)((number * directoryFactor()) >> m_shift);
+    return (size_t)(mixedRunNumber(number) >> m_shift);
 }
 
 /* The place of the run's page, or of the empty place where it would go. */

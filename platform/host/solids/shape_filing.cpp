@@ -49,14 +49,10 @@ void note(const AcDbObject* object, const TCHAR* recordName, const std::string& 
  * note printed, nothing written) when the shape cannot be given so. */
 bool binaryBodyOut(AcDbDxfFiler* filer, const SolidShape& shape, const AcDbObject* object,
                    const TCHAR* recordName) {
-    std::string text, why;
+    std::string why;
     bool approximated = false;
     std::vector<unsigned char> body;
-    if (shape.writeAcisText(kHostAcisProduct, acisDate(), text, approximated) != SolidStatus::kOk)
-        why = "the kernel's shape cannot be given as surfaces and curves of that format";
-    else if (!ovdb_acisBinaryOfText(text, body, why))
-        why = "its text in that format does not convert: " + why;
-    if (!why.empty()) {
+    if (!shape_filing::binaryBodyOf(shape, body, approximated, why)) {
         note(object, recordName,
              "its body is written in the modeling kernel's own form, which other readers do "
              "not read: " +
@@ -79,16 +75,6 @@ bool binaryBodyOut(AcDbDxfFiler* filer, const SolidShape& shape, const AcDbObjec
     return true;
 }
 
-// Takes the text read when it gives a shape of the expected kind (or an empty one).
-Acad::ErrorStatus adopt(const std::string& text, SolidKind expected, SolidShape& shape) {
-    SolidShape read;
-    if (read.readText(text) != SolidStatus::kOk ||
-        (read.kind() != expected && read.kind() != SolidKind::kEmpty))
-        return Acad::eDwgCorrupt;
-    shape = std::move(read);
-    return Acad::eOk;
-}
-
 /* The rest of a record whose body is given apart (its flag read): its identifier, then the
  * shape of the body the reader gives with the record, when it gives one. */
 Acad::ErrorStatus binaryBodyIn(AcDbDxfFiler* filer, SolidKind expected, SolidShape& shape) {
@@ -102,12 +88,10 @@ Acad::ErrorStatus binaryBodyIn(AcDbDxfFiler* filer, SolidKind expected, SolidSha
         filer->setError(Acad::eBadDxfSequence, _T("a body given apart, not of this host's"));
         return filer->filerStatus();
     }
-    SolidShape read;
-    if (read.readBinaryBody(*body) != SolidStatus::kOk || read.kind() != expected) {
+    if (shape_filing::adoptBinaryBody(*body, expected, shape) != Acad::eOk) {
         filer->setError(Acad::eDwgCorrupt, _T("a body that does not read back"));
         return filer->filerStatus();
     }
-    shape = std::move(read);
     return Acad::eOk;
 }
 
@@ -131,6 +115,39 @@ Acad::ErrorStatus readSized(AcDbDwgFiler* filer, std::string& bytes) {
 }
 
 } // namespace
+
+bool shape_filing::binaryBodyOf(const SolidShape& shape, std::vector<unsigned char>& body,
+                                bool& approximated, std::string& why) {
+    std::string text;
+    if (shape.writeAcisText(kHostAcisProduct, acisDate(), text, approximated) != SolidStatus::kOk) {
+        why = "the kernel's shape cannot be given as surfaces and curves of that format";
+        return false;
+    }
+    if (!ovdb_acisBinaryOfText(text, body, why)) {
+        why = "its text in that format does not convert: " + why;
+        return false;
+    }
+    return true;
+}
+
+Acad::ErrorStatus shape_filing::adoptText(const std::string& text, SolidKind expected,
+                                          SolidShape& shape) {
+    SolidShape read;
+    if (read.readText(text) != SolidStatus::kOk ||
+        (read.kind() != expected && read.kind() != SolidKind::kEmpty))
+        return Acad::eDwgCorrupt;
+    shape = std::move(read);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus shape_filing::adoptBinaryBody(const std::vector<unsigned char>& body,
+                                                SolidKind expected, SolidShape& shape) {
+    SolidShape read;
+    if (read.readBinaryBody(body) != SolidStatus::kOk || read.kind() != expected)
+        return Acad::eDwgCorrupt;
+    shape = std::move(read);
+    return Acad::eOk;
+}
 
 Acad::ErrorStatus shape_filing::toStatus(SolidStatus status) {
     switch (status) {
@@ -180,7 +197,7 @@ Acad::ErrorStatus shape_filing::dwgIn(AcDbDwgFiler* filer, SolidKind expected, S
     if (status != Acad::eOk)
         return status;
     SolidShape read;
-    status = adopt(text, expected, read);
+    status = shape_filing::adoptText(text, expected, read);
     if (status == Acad::eOk && !records.empty() &&
         read.keepAcisRecords(records) != SolidStatus::kOk)
         status = Acad::eDwgCorrupt;
@@ -258,7 +275,7 @@ Acad::ErrorStatus shape_filing::dxfIn(AcDbDxfFiler* filer, SolidKind expected, S
             text += static_cast<char>(*c);
         }
     }
-    const Acad::ErrorStatus status = adopt(text, expected, shape);
+    const Acad::ErrorStatus status = shape_filing::adoptText(text, expected, shape);
     if (status != Acad::eOk)
         filer->setError(status, _T("solid text that does not read back"));
     return status;

@@ -6,10 +6,27 @@
 #include "db_filer.h"
 #include "solid_shape.h"
 
+#include <string>
+#include <vector>
+
 namespace shape_filing {
 
 // eOk, eInvalidInput, eGeneralModelingFailure or eDwgCorrupt.
 Acad::ErrorStatus toStatus(SolidStatus status);
+
+/* The body of a shape as a DXF file gives it apart: the ACIS save format's binary form, the
+ * text approximated where the kernel cannot convert a surface or curve exactly (approximated
+ * set then). False with why, a short reason, when it cannot be given so: a DXF file then holds
+ * the kernel's text. */
+bool binaryBodyOf(const SolidShape& shape, std::vector<unsigned char>& body, bool& approximated,
+                  std::string& why);
+/* Reads the kernel's text into shape when it gives a shape of the expected kind or an empty
+ * one; otherwise eDwgCorrupt, shape unchanged. */
+Acad::ErrorStatus adoptText(const std::string& text, SolidKind expected, SolidShape& shape);
+/* Reads a body in binary form into shape when it gives a shape of the expected kind;
+ * otherwise eDwgCorrupt, shape unchanged. */
+Acad::ErrorStatus adoptBinaryBody(const std::vector<unsigned char>& body, SolidKind expected,
+                                  SolidShape& shape);
 
 /* DWG: a version (Int16 1), the text's length (UInt32) and its bytes, then the length of the
  * body's records as a DXF file save writes them (UInt32, 0 for none) and their bytes (behind

@@ -94,3 +94,12 @@ public:
 private:
     SolidShape m_shape;
 };
+
+/* A solid's body read back as the host's files give it, for an application that checks what it
+ * made before it keeps it: the volumes of the solids that the drawing file's body text and the
+ * DXF file's body (its binary form, or the kernel's text where the body cannot be given so)
+ * read back into, each through the host's own readers. eOk with both; eInvalidInput for a null
+ * or empty solid; eDwgCorrupt, the volumes untouched, when either does not read back as a
+ * solid. */
+OVSOLID_API Acad::ErrorStatus ovsolid_readBackVolumes(const AcDb3dSolid* solid,
+                                                      double& drawingFileVolume, double& dxfVolume);
