@@ -22,7 +22,9 @@
 #include <gp_Ax1.hxx>
 #include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
+#include <gp_Vec.hxx>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace solid_internal;
@@ -191,10 +193,49 @@ bool scaledCopy(const TopoDS_Shape& shape, double factor, TopoDS_Shape& copy) {
     return true;
 }
 
+// The sizes (powers of two of a shape's largest box side) whose volume properties the kernel
+// integrates at the shape's own size: far below, its fixed distances lose the integral (at a
+// millionth of usual size a vessel head measured 0.13% low and a mitered pipe 1.4% high), and
+// the shape is measured as a copy scaled about its box's centre to unit size.
+const int kUsualMeasuredSizes[2] = {-4, 14};
+
+/* The volume properties of a shape as the kernel integrates them (relative error 1e-9), the
+ * shape moved by minus centre and scaled by factor first (centre at the origin and factor 1
+ * for a shape of usual size). False when the copy cannot be made. */
+bool measured(const TopoDS_Shape& shape, GProp_GProps& props, gp_XYZ& centre, double& factor) {
+    centre = gp_XYZ(0.0, 0.0, 0.0);
+    factor = 1.0;
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box, false);
+    TopoDS_Shape copy = shape;
+    if (!box.IsVoid() && !box.IsOpen()) {
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        const double side = std::max({x1 - x0, y1 - y0, z1 - z0});
+        const int exponent = side > 0.0 ? std::ilogb(side) : 0;
+        if (exponent < kUsualMeasuredSizes[0] || exponent > kUsualMeasuredSizes[1]) {
+            centre = gp_XYZ((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
+            factor = std::ldexp(1.0, -exponent);
+            gp_Trsf move, scale;
+            move.SetTranslation(gp_Vec(centre).Reversed());
+            scale.SetScale(gp_Pnt(0.0, 0.0, 0.0), factor);
+            BRepBuilderAPI_Transform scaled(shape, scale * move, true);
+            if (!scaled.IsDone() || scaled.Shape().IsNull())
+                return false;
+            copy = scaled.Shape();
+        }
+    }
+    BRepGProp::VolumeProperties(copy, props, 1e-9);
+    return true;
+}
+
 double signedVolume(const TopoDS_Shape& shape) {
     GProp_GProps props;
-    BRepGProp::VolumeProperties(shape, props, 1e-9);
-    return props.Mass();
+    gp_XYZ centre;
+    double factor = 1.0;
+    if (!measured(shape, props, centre, factor))
+        return 0.0;
+    return props.Mass() / (factor * factor * factor);
 }
 
 bool facePlane(const TopoDS_Face& face, gp_Pln& plane) {
@@ -314,26 +355,39 @@ SolidStatus SolidShape::massProperties(SolidMassProps& props) const {
         if (kind() != SolidKind::kSolid)
             return SolidStatus::kInvalidInput;
         GProp_GProps g;
-        BRepGProp::VolumeProperties(m_impl->shape, g, 1e-9);
+        gp_XYZ centre;
+        double factor = 1.0;
+        if (!measured(m_impl->shape, g, centre, factor))
+            return SolidStatus::kModelingFailed;
+        // Lengths measured on the scaled copy come back by 1/factor, volumes by its cube and
+        // moments by its fifth power.
+        const double length = 1.0 / factor, moment = std::pow(length, 5);
         SolidMassProps out;
-        out.volume = g.Mass();
-        const gp_Pnt c = g.CentreOfMass();
+        out.volume = g.Mass() * length * length * length;
+        const gp_Pnt c(centre + g.CentreOfMass().XYZ() * length);
         out.centroid = toPoint(c);
         const gp_Pnt origin(0, 0, 0);
         const gp_Dir axes[3] = {gp_Dir(1, 0, 0), gp_Dir(0, 1, 0), gp_Dir(0, 0, 1)};
-        for (int i = 0; i < 3; ++i)
-            out.momInertia[i] = g.MomentOfInertia(gp_Ax1(origin, axes[i]));
-        // The kernel's matrix about the centroid holds minus the products; the parallel-axis
-        // rule moves them to the origin.
+        // The kernel's matrix about the centroid holds the moments and minus the products; the
+        // parallel-axis rule moves them to the origin.
         const gp_Mat m = g.MatrixOfInertia();
         const double v = out.volume;
-        out.prodInertia[0] = -m(1, 2) + v * c.X() * c.Y();
-        out.prodInertia[1] = -m(2, 3) + v * c.Y() * c.Z();
-        out.prodInertia[2] = -m(3, 1) + v * c.Z() * c.X();
+        for (int i = 0; i < 3; ++i)
+            out.momInertia[i] =
+                factor == 1.0 ? g.MomentOfInertia(gp_Ax1(origin, axes[i]))
+                              : m(i + 1, i + 1) * moment +
+                                    v * (c.XYZ().SquareModulus() - c.Coord(i + 1) * c.Coord(i + 1));
+        out.prodInertia[0] = -m(1, 2) * moment + v * c.X() * c.Y();
+        out.prodInertia[1] = -m(2, 3) * moment + v * c.Y() * c.Z();
+        out.prodInertia[2] = -m(3, 1) * moment + v * c.Z() * c.X();
         const GProp_PrincipalProps principal = g.PrincipalProperties();
         principal.Moments(out.prinMoments[0], out.prinMoments[1], out.prinMoments[2]);
         principal.RadiusOfGyration(out.radiiGyration[0], out.radiiGyration[1],
                                    out.radiiGyration[2]);
+        for (int i = 0; i < 3; ++i) {
+            out.prinMoments[i] *= moment;
+            out.radiiGyration[i] *= length;
+        }
         out.prinAxes[0] = toVector(principal.FirstAxisOfInertia().XYZ());
         out.prinAxes[1] = toVector(principal.SecondAxisOfInertia().XYZ());
         out.prinAxes[2] = toVector(principal.ThirdAxisOfInertia().XYZ());
