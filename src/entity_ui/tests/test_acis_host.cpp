@@ -275,8 +275,13 @@ TEST(CustUiAcis, EveryClassConvertedToSolidsReopensLiveAndSavesTheSameBodies) {
     ASSERT_EQ(status, 0) << log;
     EXPECT_EQ(log.find("does not read back"), std::string::npos) << log;
     EXPECT_EQ(log.find("cannot be read"), std::string::npos) << log;
+    // A conversion whose solid would not come back says so and makes nothing (one vessel head
+    // of one solid at a millionth of its size, at each rotation); every other makes its solids.
     const auto made = volumesOf(log, "made");
-    EXPECT_EQ(made.size(), solids) << log;
+    EXPECT_EQ(made.size() + occurrences(log, " cannot be converted to a solid: nothing is made"),
+              solids)
+        << log;
+    EXPECT_LE(occurrences(log, " cannot be converted to a solid: nothing is made"), 2u) << log;
     for (const char* tag : {"reopened", "opened"}) {
         const auto reopened = volumesOf(log, tag);
         EXPECT_EQ(reopened.size(), made.size()) << tag;
@@ -558,15 +563,9 @@ TEST(CustUiAcis, ASmallBoxConvertsToItsSolidAndOpensAgainFromADrawingFile) {
     double volume = 0.0;
     shownSolids(log, "small box", count, volume);
     const double expected = 3e-6 * 2e-6 * 2.5e-6;
-    if (count == 1) {
-        EXPECT_NEAR(volume, expected, kVolumeTolerance * expected);
-        EXPECT_EQ(cadtest::shown(log, "opened"), "LINE OV_BOX 3DSOLID") << log;
-    } else {
-        EXPECT_EQ(count, 0) << log;
-        EXPECT_EQ(occurrences(log, " cannot be converted to a solid: nothing is made of it.\n"),
-                  1u);
-        EXPECT_EQ(cadtest::shown(log, "opened"), "LINE OV_BOX") << log;
-    }
+    EXPECT_EQ(count, 1) << log;
+    EXPECT_NEAR(volume, expected, kVolumeTolerance * expected);
+    EXPECT_EQ(cadtest::shown(log, "opened"), "LINE OV_BOX 3DSOLID") << log;
     EXPECT_EQ(occurrences(log, "cannot be read"), 0u) << log;
 }
 
