@@ -18,6 +18,26 @@ using ovtest::run;
 using ovtest::runHost;
 using ovtest::scriptOutput;
 
+/* How a drawing is kept between a script's edit and its checks: unsaved, or saved as DXF or
+ * as a drawing file and opened again. */
+struct Reopen {
+    const char* label;
+    const char* format; // SAVEAS's format; none stays unsaved
+    const char* extension;
+};
+inline constexpr Reopen kReopens[] = {
+    {"unsaved", nullptr, nullptr}, {"dxf", "DXf", "dxf"}, {"dwg", "Dwg", "dwg"}};
+
+/* The script lines that save the drawing as the file named from stem and index, removed first,
+ * and open it again; none for a drawing kept unsaved. */
+inline std::string reopenedLines(const Reopen& reopen, const std::string& stem, size_t index) {
+    if (reopen.format == nullptr)
+        return std::string();
+    const std::string file = stem + std::to_string(index) + "." + reopen.extension;
+    std::remove(file.c_str());
+    return std::string("SAVEAS ") + reopen.format + " " + file + "\nOPEN " + file + "\n";
+}
+
 /* The value printed after "name: " on a line of the log. */
 inline std::string shown(const std::string& log, const std::string& name) {
     std::string key = "\n" + name + ": ";

@@ -602,23 +602,11 @@ TEST(CustUiHost, ACopyOfAMemberWhoseMasterIsGoneIsInNoGroup) {
         {"erased", "ERASE\n!m\n\n"},
         {"blocked", "BLOCK\nMB\n0,0\n!m\n\n"},
     };
-    const struct {
-        const char* label;
-        const char* format; // saved in it and opened again; none stays unsaved
-        const char* extension;
-    } reopens[] = {{"unsaved", nullptr, nullptr}, {"dxf", "DXf", "dxf"}, {"dwg", "Dwg", "dwg"}};
     std::string script = "(arxload \"ov_custdb.dbx\")\n(arxload \"ovtestcad.arx\")\n";
     std::vector<std::string> labels;
     for (const auto& c : cases) {
-        for (const auto& reopen : reopens) {
-            std::string reopened;
-            if (reopen.format) {
-                const std::string file =
-                    "gonecopy_" + std::to_string(labels.size()) + "." + reopen.extension;
-                std::remove(file.c_str());
-                reopened =
-                    std::string("SAVEAS ") + reopen.format + " " + file + "\nOPEN " + file + "\n";
-            }
+        for (const auto& reopen : cadtest::kReopens) {
+            const std::string reopened = cadtest::reopenedLines(reopen, "gonecopy_", labels.size());
             labels.push_back(std::string(c.label) + " " + reopen.label);
             script += std::string("NEW\n(defun ln (y) (entmake (list '(0 . \"LINE\") (list 10 0.0 "
                                   "y 0.0) (list 11 10.0 y 0.0))) (entlast))\n"

@@ -352,11 +352,6 @@ TEST(GroupConsoleHost, TheMemberListKeepsEveryMemberOnceTheMasterIsGone) {
         {"erased alone", "(list a)", "ERASE\n!m\n\n"},
         {"blocked", "(list a b)", "BLOCK\nMB\n0,0\n!m\n\n"},
     };
-    const struct {
-        const char* label;
-        const char* format; // saved in it and opened again; none stays unsaved
-        const char* extension;
-    } reopens[] = {{"unsaved", nullptr, nullptr}, {"dxf", "DXf", "dxf"}, {"dwg", "Dwg", "dwg"}};
     // The entities are found again by their handles, kept aside where a drawing opened (whose
     // Lisp starts afresh) reads them.
     const std::string keep = "(mapcar 'setenv '(\"OV_GONE_M\" \"OV_GONE_A\" \"OV_GONE_B\") "
@@ -366,15 +361,8 @@ TEST(GroupConsoleHost, TheMemberListKeepsEveryMemberOnceTheMasterIsGone) {
     std::string script = "(arxload \"ovtestcad.arx\")\n";
     std::vector<std::string> labels;
     for (const auto& c : cases) {
-        for (const auto& reopen : reopens) {
-            std::string reopened;
-            if (reopen.format) {
-                const std::string file =
-                    "g_gone_" + std::to_string(labels.size()) + "." + reopen.extension;
-                std::remove(file.c_str());
-                reopened =
-                    std::string("SAVEAS ") + reopen.format + " " + file + "\nOPEN " + file + "\n";
-            }
+        for (const auto& reopen : cadtest::kReopens) {
+            const std::string reopened = cadtest::reopenedLines(reopen, "g_gone_", labels.size());
             labels.push_back(std::string(c.label) + " " + reopen.label);
             script += std::string("NEW\n(defun ln (y) (entmake (list '(0 . \"LINE\") (list 10 0.0 "
                                   "y 0.0) (list 11 10.0 y 0.0))) (entlast))\n"
