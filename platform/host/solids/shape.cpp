@@ -202,7 +202,8 @@ const int kUsualMeasuredSizes[2] = {-4, 14};
 /* The volume properties of a shape as the kernel integrates them (relative error 1e-9), the
  * shape moved by minus centre and scaled by factor first (centre at the origin and factor 1
  * for a shape of usual size). False when the copy cannot be made. */
-bool measured(const TopoDS_Shape& shape, GProp_GProps& props, gp_XYZ& centre, double& factor) {
+static bool measured(const TopoDS_Shape& shape, GProp_GProps& props, gp_XYZ& centre,
+                     double& factor) {
     centre = gp_XYZ(0.0, 0.0, 0.0);
     factor = 1.0;
     Bnd_Box box;
