@@ -308,7 +308,7 @@ void DxfReader::ownListedObjects() {
     for (const ReadRecord& read : m_unownedObjects) {
         AcDbObject* object = ovdb::peek(read.id);
         const auto listed = listedBy.find(read.id);
-        if (object == nullptr || read.id == m_namedObjects || listed == listedBy.end())
+        if (object == nullptr || listed == listedBy.end())
             continue;
         std::string type;
         std::string_view groups;
@@ -530,7 +530,8 @@ Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
             if (m_namedObjects.isNull() && hasKind(object, kDxfDictionaryKind))
                 m_namedObjects = id;
             readOverTableOwner(name, object, recordLine);
-            if (object->ownerId().isNull())
+            // The root dictionary has no owner by right; only others need their lister found.
+            if (object->ownerId().isNull() && id != m_namedObjects)
                 m_unownedObjects.push_back({id, recordLine});
             continue;
         }
