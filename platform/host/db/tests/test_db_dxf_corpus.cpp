@@ -267,34 +267,63 @@ TEST_F(DxfCorpus, DxfThroughTheDrawingFileKeepsEveryGroupOfTheDxfSave) {
                                << (saves[i].throughDrawing ? " through the drawing file" : "");
 }
 
-/* A drawing inserted as a block, or attached and bound, into a host, saved as DXF. */
-SavedBack broughtIn(const std::string& name, bool bind) {
-    SavedBack back;
-    back.original = name;
-    back.saved = (bind ? "bound-" : "inserted-") + name;
-    AcDbDatabase host(false);
+/* How a drawing is brought into a host: inserted or bound; into xref_host.dxf, or into
+ * xref_taken.dxf, which holds the names binding gives first; bound there once before (the block
+ * then renamed) too. */
+struct Bringing {
+    bool bind;
+    bool taken;
+    bool twice;
+};
+
+/* Attaches the drawing as the block "part" and inserts or binds it; the error, or "". */
+std::string bringOnce(AcDbDatabase* host, const std::string& name, bool bind) {
     AcDbObjectId block;
     AcDbObjectIdArray blocks;
-    if (host.dxfIn(_T("xref_host.dxf")) != Acad::eOk ||
-        acdbAttachXref(&host, ov::os::fromDisk(name).c_str(), _T("part"), block) != Acad::eOk) {
-        back.error = "not attached: " + ov::os::toDisk(ovdb_lastFileError());
-        return back;
-    }
+    if (acdbAttachXref(host, ov::os::fromDisk(name).c_str(), _T("part"), block) != Acad::eOk)
+        return "not attached: " + ov::os::toDisk(ovdb_lastFileError());
     blocks.append(block);
     const Acad::ErrorStatus status =
-        bind ? acdbBindXrefs(&host, blocks, false) : ovdb_insertXrefBlock(&host, block);
-    if (status != Acad::eOk)
-        back.error = bind ? "not bound" : "not inserted";
-    else if (host.dxfOut(ov::os::fromDisk(back.saved).c_str()) != Acad::eOk)
+        bind ? acdbBindXrefs(host, blocks, false) : ovdb_insertXrefBlock(host, block);
+    return status == Acad::eOk ? "" : bind ? "not bound" : "not inserted";
+}
+
+/* A drawing brought into a host, saved as DXF under a name that says how (xref_judge.py). */
+SavedBack broughtIn(const std::string& name, const Bringing& how) {
+    SavedBack back;
+    back.original = name;
+    back.saved = std::string(how.bind ? "bound" : "inserted") + (how.taken ? "-taken" : "") +
+                 (how.twice ? "-twice" : "") + "-" + name;
+    AcDbDatabase host(false);
+    if (host.dxfIn(how.taken ? _T("xref_taken.dxf") : _T("xref_host.dxf")) != Acad::eOk) {
+        back.error = "host not read: " + ov::os::toDisk(ovdb_lastFileError());
+        return back;
+    }
+    AcDbBlockTable* blocks = nullptr;
+    AcDbBlockTableRecord* first = nullptr;
+    if (how.twice && (back.error = bringOnce(&host, name, how.bind)).empty() &&
+        host.getBlockTable(blocks, AcDb::kForRead) == Acad::eOk) {
+        if (blocks->getAt(_T("part"), first, AcDb::kForWrite) == Acad::eOk) {
+            first->setName(_T("first"));
+            first->close();
+        }
+        blocks->close();
+    }
+    if (back.error.empty())
+        back.error = bringOnce(&host, name, how.bind);
+    if (back.error.empty() && host.dxfOut(ov::os::fromDisk(back.saved).c_str()) != Acad::eOk)
         back.error = "not saved: " + ov::os::toDisk(ovdb_lastFileError());
     return back;
 }
 
 /* Each DXF test file, and a drawing of text and dimension styles, anonymous blocks, a 3D
  * solid and a second layout, inserted as a block into a drawing holding a dimension (whose
- * picture has the same anonymous name) and attached and bound there: the block holds every
- * entity of the drawing's model space with the styles, the bodies and the dimension pictures
- * it names (renamed as a bind renames layers; anonymous blocks under free anonymous names) and
+ * picture has the same anonymous name) and attached and bound there; that drawing also inserted
+ * and bound (once, and a second time) into a host that holds each name binding gives first, of
+ * every kind, with entities of its own on, in and of each: the block holds every
+ * entity of the drawing's model space with the layers, linetypes, styles, the bodies and the
+ * dimension pictures it names (renamed as a bind renames layers, under the first number free;
+ * anonymous blocks under free anonymous names), the host's entities what they named, and
  * the objects it names by handle (an image's definition that gives no owner group too, and
  * one no dictionary names as an entry of the host's image dictionary), each linetype names the
  * text style of its complex dashes and each layer the material and plot style of the keys its
@@ -310,7 +339,10 @@ TEST_F(DxfCorpus, InsertedAndBoundDrawingsBringEveryEntityWithWhatItNames) {
     std::vector<SavedBack> saves;
     for (const std::string& name : names)
         for (bool bind : {false, true})
-            saves.push_back(broughtIn(name, bind));
+            saves.push_back(broughtIn(name, {bind, false, false}));
+    for (const Bringing& how :
+         {Bringing{false, true, false}, Bringing{true, true, false}, Bringing{true, true, true}})
+        saves.push_back(broughtIn("xref_part.dxf", how));
     const std::vector<std::string> differences = judgeSavedBack("xref_judge.py", saves);
     for (size_t i = 0; i < saves.size(); ++i)
         EXPECT_EQ(differences[i], "") << saves[i].saved;
