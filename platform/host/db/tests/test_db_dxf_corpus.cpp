@@ -68,8 +68,9 @@ TEST_F(DxfCorpus, EntitiesFlaggedAsInPaperSpaceAreReadAsTheirClassesThere) {
 
 /* Files of release 12 name the blocks of model space and paper space $MODEL_SPACE and
  * $PAPER_SPACE: their entities are the layouts', beside those of the ENTITIES section (a point
- * flagged as in paper space there), and the drawing has no other block. A file of a later
- * release reads such names as blocks of their own. */
+ * flagged as in paper space there), and the drawing has no other block; a reference of such a
+ * block (one with an attribute) is left out. A file of a later release reads such names as
+ * blocks of their own, and references of them. */
 TEST_F(DxfCorpus, Release12BlocksOfTheLayoutsAreTheLayouts) {
     const auto block = [](const char* name, const std::string& entity) {
         return std::string("  0\nBLOCK\n  8\n0\n  2\n") + name + "\n 70\n0\n 10\n0\n 20\n0\n" +
@@ -77,20 +78,25 @@ TEST_F(DxfCorpus, Release12BlocksOfTheLayoutsAreTheLayouts) {
     };
     const std::string point = "  0\nPOINT\n  8\n0\n 10\n2\n 20\n2\n 30\n0\n";
     const std::string paperPoint = "  0\nPOINT\n  8\n0\n 67\n1\n 10\n3\n 20\n3\n 30\n0\n";
+    const std::string references =
+        "  0\nINSERT\n  8\n0\n 66\n1\n  2\n$MODEL_SPACE\n 10\n1\n 20\n1\n 30\n0\n"
+        "  0\nATTRIB\n  8\n0\n 10\n1\n 20\n1\n 30\n0\n 40\n1\n  1\nP-1\n  2\nTAG\n 70\n0\n"
+        "  0\nSEQEND\n  8\n0\n"
+        "  0\nINSERT\n  8\n0\n  2\n$Paper_Space\n 10\n2\n 20\n2\n 30\n0\n";
     const std::string groups =
         "  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n" +
         block("$MODEL_SPACE",
               "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n 31\n0\n") +
         block("$Paper_Space", "  0\nCIRCLE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n") +
-        "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + point + paperPoint +
+        "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + point + references + paperPoint +
         "  0\nENDSEC\n  0\nEOF\n";
     const struct {
         const char* version;
         const char* blocks;
     } cases[] = {
         {"AC1009", "*Model_Space: AcDbLine AcDbPoint\n*Paper_Space: AcDbCircle AcDbPoint\n"},
-        {"AC1015", "*Model_Space: AcDbPoint\n*Paper_Space: AcDbPoint\n$MODEL_SPACE: AcDbLine\n"
-                   "$Paper_Space: AcDbCircle\n"},
+        {"AC1015", "*Model_Space: AcDbPoint AcDbBlockReference AcDbBlockReference\n"
+                   "*Paper_Space: AcDbPoint\n$MODEL_SPACE: AcDbLine\n$Paper_Space: AcDbCircle\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
