@@ -223,6 +223,45 @@ TEST(OvhostXref, MissingFilesAndCyclesAreHandled) {
         EXPECT_NE(reopened.find(unresolved), std::string::npos) << unresolved << "\n" << reopened;
 }
 
+/* A save onto the file of a drawing attached in the current one would make that file attach
+ * itself: it is refused with a message and the file stays as it was, attached directly
+ * (binary and DXF, the name given with its extension or without) or through another drawing;
+ * a save elsewhere goes on. */
+TEST(OvhostXref, SavesOntoAnAttachedDrawingsFileAreRefused) {
+    std::filesystem::remove_all("xself");
+    std::filesystem::create_directory("xself");
+    std::ofstream("xself/make.scr") << "NEW\n"
+                                       "LINE 0,0 10,0\n\n"
+                                       "SAVEAS Dwg xself/plant.dwg\n"
+                                       "CLOSE\n"
+                                       "NEW\n"
+                                       "SAVEAS DXf xself/mid.dxf\n"
+                                       "XREF Attach plant=plant.dwg\n0,0 1 1 0\n"
+                                       "QSAVE\n";
+    ASSERT_EQ(runHostWith({_T("--log"), _T("xself/make.log"), _T("xself/make.scr")}), 0)
+        << readText("xself/make.log");
+    const std::string plant = readText("xself/plant.dwg"), mid = readText("xself/mid.dxf");
+    std::ofstream("xself/session.scr") << "-XREF Attach \"xself/plant.dwg\" 0,0 1 1 0\n"
+                                          "XREF Attach mid=xself/mid.dxf\n20,0 1 1 0\n"
+                                          "SAVEAS Dwg xself/h3.dwg\n"
+                                          "SAVEAS Dwg xself/plant.dwg\n"
+                                          "SAVEAS Dwg xself/plant\n"
+                                          "SAVEAS DXf xself/mid.dxf\n"
+                                          "XREF Detach plant\n"
+                                          "SAVEAS Dwg xself/plant.dwg\n"
+                                          "SAVEAS Dwg xself/h4.dwg\n";
+    // The refused saves are cancelled commands: the run ends with a failure.
+    EXPECT_EQ(runHostWith({_T("--log"), _T("xself/session.log"), _T("xself/session.scr")}), 1);
+    const std::string log = readText("xself/session.log");
+    EXPECT_EQ(ovtest::countOf(log, "is the file of a drawing attached in this one, which would "
+                                   "refer back to itself: the drawing is not saved."),
+              4u)
+        << log;
+    EXPECT_EQ(readText("xself/plant.dwg"), plant);
+    EXPECT_EQ(readText("xself/mid.dxf"), mid);
+    EXPECT_TRUE(std::filesystem::exists("xself/h4.dwg")) << log;
+}
+
 /* A drawing of text and dimension styles, a dimension whose picture's anonymous name the
  * host's dimension has too, an anonymous block, a 3D solid and a second layout, inserted by
  * INSERT and attached and bound by XREF into a drawing holding a dimension, and into one that
