@@ -42,6 +42,11 @@ bool isStandardSymbol(const ovdb::tstring& name) {
     return false;
 }
 
+/* The names a table of the host (open) holds, which a bound name may not take. */
+ovdb::NameTaken namesIn(const AcDbSymbolTable* table) {
+    return [table](const ovdb::tstring& name) { return table->has(name.c_str()); };
+}
+
 /* The kind of an anonymous block's name ("*D" of "*D12"): what precedes its number; "*U", the
  * kind of any anonymous block, where that is no name a block may take (a file read may give
  * one). */
@@ -185,10 +190,7 @@ private:
                 continue;
             const ovdb::tstring sourceName = ObjectAccess::name(record);
             const ovdb::tstring name =
-                table.renamed
-                    ? boundName(sourceName,
-                                [target](const ovdb::tstring& n) { return target->has(n.c_str()); })
-                    : sourceName;
+                table.renamed ? boundName(sourceName, namesIn(target)) : sourceName;
             AcDbObjectId existing;
             if (target->getAt(name.c_str(), existing) == Acad::eOk) {
                 map(ids[i], existing);
@@ -217,8 +219,7 @@ private:
      * block the first name of its kind the host has no block of. */
     ovdb::tstring hostBlockName(const ovdb::tstring& name, AcDbBlockTable* target) {
         if (name.empty() || name[0] != _T('*'))
-            return boundName(name,
-                             [target](const ovdb::tstring& n) { return target->has(n.c_str()); });
+            return boundName(name, namesIn(target));
         const ovdb::tstring kind = anonymousKind(name);
         int& number = m_anonymous[kind];
         const size_t kNumberSize = 16;

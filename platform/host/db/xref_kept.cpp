@@ -719,13 +719,13 @@ void KeptFollower::follow(AcDbObject* clone) {
 
 void KeptFollower::followOne(AcDbObject* record) {
     // A pointer kept as read names nothing once the clone found no copy of what it named.
-    const auto namesNothing = [](const KeptDxfGroup& group) {
+    const auto pointsAtNothing = [](const KeptDxfGroup& group) {
         return acutGroupCodeType(group.code) == RTENAME && group.id.isNull();
     };
     const std::vector<KeptDxfGroup>& kept = ObjectAccess::keptDxfGroups(record);
-    if (std::any_of(kept.begin(), kept.end(), namesNothing)) {
+    if (std::any_of(kept.begin(), kept.end(), pointsAtNothing)) {
         std::vector<KeptDxfGroup> named = kept;
-        named.erase(std::remove_if(named.begin(), named.end(), namesNothing), named.end());
+        named.erase(std::remove_if(named.begin(), named.end(), pointsAtNothing), named.end());
         ObjectAccess::keepDxfGroups(record, std::move(named));
     }
     if (auto* text = AcDbText::cast(record)) {
