@@ -367,17 +367,31 @@ void DxfReader::makeLayer() {
     m_knownLayer = m_record[at].value;
 }
 
-void DxfReader::makeBlock() {
+ovdb::tstring DxfReader::referencedBlock() const {
     const int kBlockName = 2;
-    for (size_t i = 1; i < m_record.size(); ++i) {
-        if (m_record[i].code != kBlockName)
-            continue;
-        const ovdb::tstring name = textOf(trimmedGroup(m_record[i].value), m_decoder);
-        auto* blocks = AcDbSymbolTable::cast(ovdb::peek(m_tables[0]));
-        if (blocks != nullptr && !blocks->has(name.c_str()))
-            ensureRecord(0, name.c_str(), new AcDbBlockTableRecord);
-        return;
-    }
+    for (size_t i = 1; i < m_record.size(); ++i)
+        if (m_record[i].code == kBlockName)
+            return textOf(trimmedGroup(m_record[i].value), m_decoder);
+    return ovdb::tstring();
+}
+
+void DxfReader::makeBlock() {
+    const ovdb::tstring name = referencedBlock();
+    auto* blocks = AcDbSymbolTable::cast(ovdb::peek(m_tables[0]));
+    if (!name.empty() && blocks != nullptr && !blocks->has(name.c_str()))
+        ensureRecord(0, name.c_str(), new AcDbBlockTableRecord);
+}
+
+Acad::ErrorStatus DxfReader::leaveOutLayoutReference() {
+    note(line(), _T("INSERT %s names the block of a layout (%s): it is left out"),
+         recordHandleText().c_str(), referencedBlock().c_str());
+    const bool attributesFollow = hasAttributesFlag();
+    Acad::ErrorStatus status = advance();
+    while (attributesFollow && status == Acad::eOk && at("ATTRIB"))
+        status = advance();
+    if (attributesFollow && status == Acad::eOk && at("SEQEND"))
+        status = advance();
+    return status;
 }
 
 void DxfReader::applyElevation() {
@@ -468,6 +482,10 @@ Acad::ErrorStatus DxfReader::records(bool entities, AcDbObjectId block) {
         status = entities ? takePaperSpaceFlag(paper) : Acad::eOk;
         if (status != Acad::eOk)
             return status;
+        if (entities && name == "INSERT"sv && oldLayoutNamed(referencedBlock()) != nullptr) {
+            status = leaveOutLayoutReference();
+            continue;
+        }
         if (entities) {
             makeLayer();
             makeTextStyle();

@@ -273,10 +273,20 @@ private:
              textOf(m_recordName, m_decoder).c_str(), recordHandleText().c_str(), type,
              name.c_str());
     }
+    /* The name of the block the INSERT record at hand names (its group 2); empty for none. */
+    ovdb::tstring referencedBlock() const;
     /* Makes the block record the INSERT record at hand names when the drawing has none of
      * that name: files without block records (before release 13) may define a block after a
      * reference to it. */
     void makeBlock();
+    /* The layout whose block a file of release 12 or before (or of no version) names so
+     * ($MODEL_SPACE, $PAPER_SPACE, in any case): ACDB_MODEL_SPACE or ACDB_PAPER_SPACE; null
+     * for another name or a later file. */
+    const TCHAR* oldLayoutNamed(const ovdb::tstring& name) const;
+    /* Leaves out the INSERT record at hand, which names the block of a layout (a reference
+     * of a layout into the drawing is none the host keeps), with the attributes and SEQEND
+     * that follow it, with a note. */
+    Acad::ErrorStatus leaveOutLayoutReference();
     /* A layer record with the linetype Continuous (not yet in the drawing). */
     AcDbLayerTableRecord* newLayer();
     /* Registers the applications whose extended data the table records hold that the

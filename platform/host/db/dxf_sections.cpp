@@ -504,16 +504,22 @@ Acad::ErrorStatus DxfReader::blockBegin(BlockBegin& begin) {
                                   return g.code == kDxfSecondName && g.text == begin.name;
                               }),
                kept.end());
-    // Files of release 12 and before (a file without a version among them) name the blocks of
-    // model space and paper space so: they are the drawing's layouts.
-    const std::string_view kLastOldVersion = "AC1009";
-    if (m_version.empty() || m_version <= kLastOldVersion) {
-        if (_tcsicmp(begin.name.c_str(), _T("$MODEL_SPACE")) == 0)
-            begin.name = ACDB_MODEL_SPACE;
-        else if (_tcsicmp(begin.name.c_str(), _T("$PAPER_SPACE")) == 0)
-            begin.name = ACDB_PAPER_SPACE;
-    }
+    // Files of release 12 and before name the blocks of model space and paper space so: they
+    // are the drawing's layouts.
+    if (const TCHAR* layout = oldLayoutNamed(begin.name))
+        begin.name = layout;
     return status;
+}
+
+const TCHAR* DxfReader::oldLayoutNamed(const ovdb::tstring& name) const {
+    const std::string_view kLastOldVersion = "AC1009";
+    if (!m_version.empty() && m_version > kLastOldVersion)
+        return nullptr;
+    if (_tcsicmp(name.c_str(), _T("$MODEL_SPACE")) == 0)
+        return ACDB_MODEL_SPACE;
+    if (_tcsicmp(name.c_str(), _T("$PAPER_SPACE")) == 0)
+        return ACDB_PAPER_SPACE;
+    return nullptr;
 }
 
 Acad::ErrorStatus DxfReader::blocks() {

@@ -58,6 +58,22 @@ std::string regularFile(const ovdb::tstring& windowsName) {
     return full;
 }
 
+/* The full native path a name gives, whether a file is there or not (the real path of its
+ * folder and its own name); the empty text when its folder is not there. */
+std::string fullNative(const ovdb::tstring& windowsName) {
+    const std::string found = regularFile(windowsName);
+    if (!found.empty())
+        return found;
+    const std::string native = ov::os::nativePath(ov::os::fullPath(windowsName));
+    const size_t slash = native.find_last_of('/');
+    if (slash == std::string::npos)
+        return std::string();
+    char* real = realpath(slash == 0 ? "/" : native.substr(0, slash).c_str(), nullptr);
+    std::string full = real != nullptr ? std::string(real) + native.substr(slash) : std::string();
+    free(real);
+    return full;
+}
+
 /* The drawing's own file (native), or the empty text. */
 std::string fileOf(const AcDbDatabase* database) {
     const TCHAR* name = nullptr;
@@ -149,6 +165,23 @@ std::vector<AcDbBlockTableRecord*> referenceBlocks(const AcDbDatabase* database)
             blocks.push_back(block);
     }
     return blocks;
+}
+
+/* Whether a drawing the database's references read (and those they attach in turn, so many
+ * levels down) was read from the file of the full native path. */
+bool readsFile(const AcDbDatabase* database, const std::string& file, size_t depth) {
+    for (AcDbBlockTableRecord* block : referenceBlocks(database)) {
+        const AcDbDatabase* drawing = block->xrefDatabase();
+        const TCHAR* name = nullptr;
+        if (drawing == nullptr)
+            continue;
+        if (drawing->getFilename(name) == Acad::eOk && name != nullptr && name[0] != 0 &&
+            fullNative(name) == file)
+            return true;
+        if (depth < kMaxNesting && readsFile(drawing, file, depth + 1))
+            return true;
+    }
+    return false;
 }
 
 /* Reads the drawings of a database's reference blocks; a drawing read as a reference
@@ -287,6 +320,13 @@ Acad::ErrorStatus acdbResolveCurrentXRefs(AcDbDatabase* host, bool, bool doNewOn
 
 std::vector<AcDbBlockTableRecord*> ovdb::xrefBlocksOf(const AcDbDatabase* database) {
     return referenceBlocks(database);
+}
+
+bool ovdb_attachesFile(const AcDbDatabase* host, const TCHAR* fileName) {
+    if (host == nullptr || fileName == nullptr || fileName[0] == 0)
+        return false;
+    const std::string file = fullNative(fileName);
+    return !file.empty() && readsFile(host, file, 0);
 }
 
 void ovdb::loadXref(AcDbBlockTableRecord* block, const AcDbDatabase* home) {

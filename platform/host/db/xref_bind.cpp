@@ -5,6 +5,7 @@
  * exists, one pass translates the handles of each; the clone hook hears the start and the
  * end with the context and the id mapping. */
 #include <map>
+#include <string>
 #include <vector>
 
 #include "db_blockreference.h"
@@ -14,6 +15,7 @@
 #include "db_proc.h"
 #include "drawing_files.h"
 #include "db_xref.h"
+#include "os_text.h"
 #include "record_handles.h"
 #include "xref_internal.h"
 #include "xref_kept.h"
@@ -38,6 +40,11 @@ bool isStandardSymbol(const ovdb::tstring& name) {
         if (_tcsicmp(name.c_str(), standard) == 0)
             return true;
     return false;
+}
+
+/* The names a table of the host (open) holds, which a bound name may not take. */
+ovdb::NameTaken namesIn(const AcDbSymbolTable* table) {
+    return [table](const ovdb::tstring& name) { return table->has(name.c_str()); };
 }
 
 /* The kind of an anonymous block's name ("*D" of "*D12"): what precedes its number; "*U", the
@@ -75,11 +82,12 @@ public:
     Binder(AcDbDatabase* host, AcDbBlockTableRecord* block, AcDb::DeepCloneType context)
         : m_host(host), m_block(block), m_side(block->xrefDatabase()),
           m_insert(context != AcDb::kDcXrefBind), m_mapping(context, m_side, host),
-          m_kept(m_side, host, m_mapping, [this](const ovdb::tstring& name) {
-              return _tcsicmp(name.c_str(), kStandardStyle) == 0 ? name : boundName(name, true);
-          }) {
-        m_prefix = ovdb::tstring(ObjectAccess::name(block)) + _T("$0$");
-    }
+          m_kept(m_side, host, m_mapping,
+                 [this](const ovdb::tstring& name, const ovdb::NameTaken& taken) {
+                     return _tcsicmp(name.c_str(), kStandardStyle) == 0 ? name
+                                                                        : boundName(name, taken);
+                 }),
+          m_xref(ObjectAccess::name(block)) {}
 
     Acad::ErrorStatus bind() {
         tellHook(true, m_host, m_mapping);
@@ -133,8 +141,19 @@ private:
         m_mapping.assign(AcDbIdPair(source, clone, true));
     }
 
-    ovdb::tstring boundName(const ovdb::tstring& name, bool renamed) const {
-        return !renamed || m_insert || isStandardSymbol(name) ? name : m_prefix + name;
+    /* The name in the host of a symbol or an entry of the drawing: under an insert, and for
+     * the standard symbols, the name itself (merged with the host's of that name); under a
+     * bind "<xref>$<n>$<name>" with the first number n (from 0) whose name the host does not
+     * hold (taken answers), so that what is bound keeps its own definition. */
+    ovdb::tstring boundName(const ovdb::tstring& name, const ovdb::NameTaken& taken) const {
+        if (m_insert || isStandardSymbol(name))
+            return name;
+        for (unsigned number = 0;; ++number) {
+            const ovdb::tstring bound =
+                m_xref + _T("$") + ov::os::fromDisk(std::to_string(number)) + _T("$") + name;
+            if (!taken(bound))
+                return bound;
+        }
     }
 
     /* Adds a clone under its bound name to a host table that is open for write, and maps
@@ -169,7 +188,9 @@ private:
             auto* record = AcDbSymbolTableRecord::cast(ovdb::peek(ids[i]));
             if (record == nullptr || record->isErased())
                 continue;
-            const ovdb::tstring name = boundName(ObjectAccess::name(record), table.renamed);
+            const ovdb::tstring sourceName = ObjectAccess::name(record);
+            const ovdb::tstring name =
+                table.renamed ? boundName(sourceName, namesIn(target)) : sourceName;
             AcDbObjectId existing;
             if (target->getAt(name.c_str(), existing) == Acad::eOk) {
                 map(ids[i], existing);
@@ -198,7 +219,7 @@ private:
      * block the first name of its kind the host has no block of. */
     ovdb::tstring hostBlockName(const ovdb::tstring& name, AcDbBlockTable* target) {
         if (name.empty() || name[0] != _T('*'))
-            return boundName(name, true);
+            return boundName(name, namesIn(target));
         const ovdb::tstring kind = anonymousKind(name);
         int& number = m_anonymous[kind];
         const size_t kNumberSize = 16;
@@ -316,7 +337,7 @@ private:
     bool m_insert;
     AcDbIdMapping m_mapping;
     ovdb::KeptFollower m_kept;
-    ovdb::tstring m_prefix;
+    ovdb::tstring m_xref; // the reference block's name, which bound names begin with
     std::vector<Content> m_contents;
     std::vector<ovdb::CopiedRecord> m_copies; // open until the second pass
     std::map<ovdb::tstring, int> m_anonymous; // the last number given of each kind

@@ -41,10 +41,6 @@ const int kImageFileGroup = 1;
 const TCHAR kImageDictionary[] = _T("ACAD_IMAGE_DICT");
 const TCHAR kUnnamedImage[] = _T("Image");
 
-/* Soft pointers: a copy leaves out those to what did not come. */
-bool isSoftPointerCode(int code) {
-    return code >= 330 && code <= 339;
-}
 /* Hard pointers and owners' handles (soft and hard): what they name comes with a copy. */
 bool isBroughtCode(int code) {
     return code >= 340 && code <= 369;
@@ -275,7 +271,7 @@ tstring imageName(std::string_view groups) {
 } // namespace
 
 KeptFollower::KeptFollower(AcDbDatabase* side, AcDbDatabase* host, AcDbIdMapping& mapping,
-                           std::function<tstring(const tstring&)> boundName)
+                           BoundName boundName)
     : m_side(side), m_host(host), m_mapping(mapping), m_boundName(std::move(boundName)) {}
 
 Acad::ErrorStatus KeptFollower::tables(std::vector<CopiedRecord>& copies) {
@@ -337,7 +333,11 @@ Acad::ErrorStatus KeptFollower::table(AcDbObjectId tableId, const std::string& n
         std::string_view groups;
         dxfRecordOf(peek(id), type, groups);
         const tstring recordName = nameOfGroup(firstGroup(groups, kNameGroup));
-        const tstring bound = recordName.empty() ? recordKey(groups) : m_boundName(recordName);
+        const tstring bound = recordName.empty()
+                                  ? recordKey(groups)
+                                  : m_boundName(recordName, [&hostRecords](const tstring& name) {
+                                        return hostRecords.count(name) != 0;
+                                    });
         if (!recordName.empty())
             renames[recordName] = bound;
         const auto existing = hostRecords.find(bound);
@@ -431,9 +431,11 @@ Acad::ErrorStatus KeptFollower::bringNamedBy(AcDbObjectId recordId,
             acutGroupCodeType(group.code) != RTENAME || group.id.isNull() ||
             group.id.database() != m_side || !cloneOf(group.id.handle(), m_mapping).isNull())
             continue;
+        // What the named objects do not hold does not come: the pointer is left out.
         std::vector<tstring> keys;
-        const AcDbObjectId hostObject =
-            keysOf(group.id, keys) ? entryAt(m_host, keys) : AcDbObjectId();
+        if (!keysOf(group.id, keys))
+            continue;
+        const AcDbObjectId hostObject = entryAt(m_host, keys);
         // Where the host keeps something else under the keys, the pointer names nothing.
         if (hostObject.isNull())
             status = bringOne(group.id, copies, false);
@@ -500,11 +502,14 @@ Acad::ErrorStatus KeptFollower::bringOne(AcDbObjectId id, std::vector<CopiedReco
     tstring key;
     const AcDbObjectId dictionary = entryOwner(source, key);
     AcDbObjectId hostDictionaryId;
+    const NameTaken entryTaken = [this, &hostDictionaryId](const tstring& name) {
+        return !hostEntry(hostDictionaryId, name).isNull();
+    };
     if (!dictionary.isNull()) {
         hostDictionaryId = hostDictionary(dictionary, copies);
         if (hostDictionaryId.isNull())
             return Acad::eOk;
-        const tstring bound = renamed ? m_boundName(key) : key;
+        const tstring bound = renamed ? m_boundName(key, entryTaken) : key;
         if (type == "MLINESTYLE")
             m_multilineStyles[key] = bound;
         key = bound;
@@ -514,7 +519,7 @@ Acad::ErrorStatus KeptFollower::bringOne(AcDbObjectId id, std::vector<CopiedReco
         hostDictionaryId = hostDictionaryAt({kImageDictionary}, copies);
         if (hostDictionaryId.isNull())
             return Acad::eOk;
-        key = freeKey(hostDictionaryId, m_boundName(imageName(groups)));
+        key = freeKey(hostDictionaryId, m_boundName(imageName(groups), entryTaken));
     } else {
         AcDbIdPair pair(source->ownerId(), AcDbObjectId(), false);
         if (!m_mapping.compute(pair) || peek(pair.value()) == nullptr)
@@ -668,27 +673,24 @@ void KeptFollower::blockRenamed(const tstring& from, const tstring& to) {
     m_blocks[from] = to;
 }
 
-std::string KeptFollower::cloneHandle(AcDbHandle handle) const {
-    const AcDbObjectId clone = cloneOf(handle, m_mapping);
-    return clone.isNull() ? "0" : handleGroupText(clone.handle());
-}
-
-bool KeptFollower::handleFollowed(const DxfGroup& group, bool inBraces, std::string& value) const {
+bool KeptFollower::handleFollowed(const DxfGroup& group, std::string& value) const {
     AcDbHandle handle;
     if (!isHandleGroupCode(group.code) || !keptHandle(group.value, handle))
         return false;
-    if ((inBraces || isSoftPointerCode(group.code)) && cloneOf(handle, m_mapping).isNull())
-        value.clear(); // a reactor or another soft pointer to what did not come
+    const AcDbObjectId clone = cloneOf(handle, m_mapping);
+    if (!clone.isNull())
+        value = handleGroupText(clone.handle());
+    else if (group.code == AcDb::kDxfXdHandle)
+        return false; // extended data's handle to what did not come stays as it was
     else
-        value = cloneHandle(handle);
+        value.clear(); // a pointer to what did not come is left out
     return true;
 }
 
 std::string KeptFollower::handlesFollowed(std::string_view groups) const {
-    return keptGroupsChanged(groups,
-                             [this](const DxfGroup& group, bool inBraces, std::string& value) {
-                                 return handleFollowed(group, inBraces, value);
-                             });
+    return keptGroupsChanged(groups, [this](const DxfGroup& group, bool, std::string& value) {
+        return handleFollowed(group, value);
+    });
 }
 
 const KeptFollower::Renames* KeptFollower::renamesOf(const std::string& type, bool dimension,
@@ -716,6 +718,16 @@ void KeptFollower::follow(AcDbObject* clone) {
 }
 
 void KeptFollower::followOne(AcDbObject* record) {
+    // A pointer kept as read names nothing once the clone found no copy of what it named.
+    const auto pointsAtNothing = [](const KeptDxfGroup& group) {
+        return acutGroupCodeType(group.code) == RTENAME && group.id.isNull();
+    };
+    const std::vector<KeptDxfGroup>& kept = ObjectAccess::keptDxfGroups(record);
+    if (std::any_of(kept.begin(), kept.end(), pointsAtNothing)) {
+        std::vector<KeptDxfGroup> named = kept;
+        named.erase(std::remove_if(named.begin(), named.end(), pointsAtNothing), named.end());
+        ObjectAccess::keepDxfGroups(record, std::move(named));
+    }
     if (auto* text = AcDbText::cast(record)) {
         tstring& style = ObjectAccess::textStyleName(text);
         const auto renamed = m_styles.find(style);
@@ -731,7 +743,7 @@ void KeptFollower::followOne(AcDbObject* record) {
     const bool dimension = type == "DIMENSION" || hasSubclass(groups, kDimensionSubclass);
     const auto change = [&](const DxfGroup& group, bool inBraces, std::string& value) {
         if (isHandleGroupCode(group.code))
-            return handleFollowed(group, inBraces, value);
+            return handleFollowed(group, value);
         const Renames* renames = inBraces ? nullptr : renamesOf(type, dimension, group.code);
         if (renames == nullptr)
             return false;

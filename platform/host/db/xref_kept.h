@@ -30,13 +30,20 @@ struct CopiedRecord {
     bool filled;
 };
 
+/* Whether the host holds a name among the records or entries that one named by it joins. */
+typedef std::function<bool(const std::basic_string<TCHAR>&)> NameTaken;
+/* The name in the host of a record or an entry of the drawing: the name itself where nothing
+ * is renamed (merged with the host's of that name), else a bound name the host does not hold
+ * (taken answers). */
+typedef std::function<std::basic_string<TCHAR>(const std::basic_string<TCHAR>&, const NameTaken&)>
+    BoundName;
+
 class KeptFollower {
 public:
-    /* Names are the bound names boundName gives (the name itself where nothing is renamed);
-     * the mapping holds every object cloned, and is read as the clone goes on. */
-    KeptFollower(
-        AcDbDatabase* side, AcDbDatabase* host, AcDbIdMapping& mapping,
-        std::function<std::basic_string<TCHAR>(const std::basic_string<TCHAR>&)> boundName);
+    /* Names are the bound names boundName gives; the mapping holds every object cloned, and is
+     * read as the clone goes on. */
+    KeptFollower(AcDbDatabase* side, AcDbDatabase* host, AcDbIdMapping& mapping,
+                 BoundName boundName);
 
     /* Each record of the drawing's kept STYLE and DIMSTYLE tables joins the host's kept table
      * of the name (made like the drawing's when the host has none): merged with the record of
@@ -58,7 +65,8 @@ public:
      * object the drawing's named objects hold under some keys (through dictionaries and kept
      * dictionary records) maps to the host's object of its kind under the same keys (as styles
      * merge by name; the pointer names nothing where the host keeps another kind there), else
-     * comes as bring brings it, under its own name. */
+     * comes as bring brings it, under its own name; an object the named objects do not hold
+     * does not come (the pointer names nothing). */
     Acad::ErrorStatus bringNamedBy(AcDbObjectId recordId, std::vector<CopiedRecord>& copies);
     /* A block of the drawing that came under another name: kept records that name it follow. */
     void blockRenamed(const std::basic_string<TCHAR>& from, const std::basic_string<TCHAR>& to);
@@ -66,9 +74,10 @@ public:
      * text style of a text or attribute (those of a reference's attributes too); in a kept
      * record its text style, the dimension style of a dimension of any kind, a leader or a
      * tolerance, a dimension's block and a multiline's (or multiline style's) style name, and
-     * its handles as those of the clones (a soft pointer to what did not come left out, any
-     * other handle then null); one that came as an entry of a host's dictionary that
-     * dictionary as its owner, whatever owner its source gave. */
+     * its handles as those of the clones (a pointer to what did not come left out, extended
+     * data's handle to it kept as it was), and of an object the host models the pointers it
+     * keeps as read that name nothing since it came left out; one that came as an entry of a
+     * host's dictionary that dictionary as its owner, whatever owner its source gave. */
     void follow(AcDbObject* clone);
     /* Writes the entries that came into kept dictionary records of the host (a plot style
      * name's placeholder among them) into the records' groups, after their own: once every
@@ -84,12 +93,10 @@ private:
         Renames;
     /* follow for one record (not a reference's attributes). */
     void followOne(AcDbObject* record);
-    /* The handle text of the clone of the drawing's object of a handle; "0" when it did not
-     * come. */
-    std::string cloneHandle(AcDbHandle handle) const;
     /* For a handle group: its value naming the clone (follow's rule; empty to leave it out)
-     * in value, and true; false for any other group. */
-    bool handleFollowed(const DxfGroup& group, bool inBraces, std::string& value) const;
+     * in value, and true; false for any other group and for extended data's handle (1005) to
+     * what did not come, which stays as it was. */
+    bool handleFollowed(const DxfGroup& group, std::string& value) const;
     /* The groups of a kept record with its handles those of the clones. */
     std::string handlesFollowed(std::string_view groups) const;
     /* The renames of the names that groups of the code give in records of the type (a
@@ -144,7 +151,7 @@ private:
     AcDbDatabase* m_side;
     AcDbDatabase* m_host;
     AcDbIdMapping& m_mapping;
-    std::function<std::basic_string<TCHAR>(const std::basic_string<TCHAR>&)> m_boundName;
+    BoundName m_boundName;
     Renames m_styles, m_dimensionStyles, m_blocks, m_multilineStyles;
     // The entries of dictionaries merged with the host's: (the drawing's, the host's).
     std::vector<std::pair<AcDbObjectId, AcDbObjectId>> m_mergedEntries;

@@ -194,12 +194,27 @@ bool mayReplace(const tstring& fileName) {
     return replace;
 }
 
+/* Whether the current drawing may be saved to a file: not onto the file of a drawing attached
+ * in it, directly or through another, which would then attach itself (said, and nothing is
+ * saved), as XREF Attach refuses a drawing that refers back to the drawing. */
+bool notAttachedHere(const tstring& fileName) {
+    AcApDocument* document = curDoc();
+    if (!document || !ovdb_attachesFile(document->database(), fileName.c_str()))
+        return true;
+    ovrx_print((_T("** \"") + fileName +
+                _T("\" is the file of a drawing attached in this one, which would refer back ")
+                _T("to itself: the drawing is not saved.\n"))
+                   .c_str());
+    return false;
+}
+
 /* Saves the current drawing under a name typed at a save's prompt, in the format asked for:
  * the format's extension added to a name without one, and the user asked before a file is
- * replaced. RTNORM, or RTCAN. */
+ * replaced (not onto an attached drawing's file). RTNORM, or RTCAN. */
 int saveUnder(const tstring& typed, bool dxf) {
     const tstring fileName = savedName(typed, dxf);
-    return mayReplace(fileName) && writeDrawing(fileName, dxf) ? RTNORM : RTCAN;
+    return notAttachedHere(fileName) && mayReplace(fileName) && writeDrawing(fileName, dxf) ? RTNORM
+                                                                                            : RTCAN;
 }
 
 int openCommand() {
@@ -226,7 +241,8 @@ int saveCommand() {
         return RTCAN;
     const tstring fileName = savedFile(document);
     if (!fileName.empty()) // in the format the file holds, whatever its name
-        return writeDrawing(fileName, isDxfFile(fileName)) ? RTNORM : RTCAN;
+        return notAttachedHere(fileName) && writeDrawing(fileName, isDxfFile(fileName)) ? RTNORM
+                                                                                        : RTCAN;
     tstring typed;
     if (hosted::askFileName(_T("Save drawing as: "), typed) != RTNORM || typed.empty())
         return RTCAN;

@@ -50,8 +50,9 @@ OV_HOST_API Acad::ErrorStatus
 acdbResolveCurrentXRefs(AcDbDatabase* host, bool useThreadEngine = false, bool doNewOnly = true);
 /* Makes the external references ordinary blocks of the host: the entities of each one's
  * model space, the blocks they show and the drawings those attach are cloned into the host.
- * Layers and linetypes come along under "<block>$0$<name>" (bind), or merged by name with
- * the host's own (insertBind); layer 0 and the standard linetypes always merge. The clone
+ * Layers and linetypes come along under "<block>$<n>$<name>" (bind; n the first number, from
+ * 0, whose name the host does not hold, so that each keeps its own definition), or merged by
+ * name with the host's own (insertBind); layer 0 and the standard linetypes always merge. The clone
  * hook below is told before and after each reference, with the context kDcXrefBind or
  * kDcXrefInsert and every source object mapped to its clone. Extension dictionaries and the
  * drawing's own dictionaries are not cloned. eOk; eInvalidInput for an id that is no
@@ -67,6 +68,11 @@ OV_HOST_API Acad::ErrorStatus acdbBindXrefs(AcDbDatabase* host,
  * with the context kDcInsert, as the host's insert of a drawing tells it. Statuses as
  * acdbBindXrefs gives them for one unresolved-refused block. */
 OV_HOST_API Acad::ErrorStatus ovdb_insertXrefBlock(AcDbDatabase* host, AcDbObjectId xrefBlockId);
+
+/* Whether a drawing saved under the file name would attach itself: the name is the file (by its
+ * full path, there still or gone since) of a drawing the host's references read, directly or
+ * through the drawings those attach. False for a null host or an empty name. */
+OV_HOST_API bool ovdb_attachesFile(const AcDbDatabase* host, const TCHAR* fileName);
 
 /* Told when a deep clone begins (begin true; mapping still empty) and when it has ended (the
  * editor passes both to its reactors). Null removes the hook. */

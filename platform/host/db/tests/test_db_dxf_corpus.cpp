@@ -68,8 +68,9 @@ TEST_F(DxfCorpus, EntitiesFlaggedAsInPaperSpaceAreReadAsTheirClassesThere) {
 
 /* Files of release 12 name the blocks of model space and paper space $MODEL_SPACE and
  * $PAPER_SPACE: their entities are the layouts', beside those of the ENTITIES section (a point
- * flagged as in paper space there), and the drawing has no other block. A file of a later
- * release reads such names as blocks of their own. */
+ * flagged as in paper space there), and the drawing has no other block; a reference of such a
+ * block (one with an attribute) is left out. A file of a later release reads such names as
+ * blocks of their own, and references of them. */
 TEST_F(DxfCorpus, Release12BlocksOfTheLayoutsAreTheLayouts) {
     const auto block = [](const char* name, const std::string& entity) {
         return std::string("  0\nBLOCK\n  8\n0\n  2\n") + name + "\n 70\n0\n 10\n0\n 20\n0\n" +
@@ -77,20 +78,25 @@ TEST_F(DxfCorpus, Release12BlocksOfTheLayoutsAreTheLayouts) {
     };
     const std::string point = "  0\nPOINT\n  8\n0\n 10\n2\n 20\n2\n 30\n0\n";
     const std::string paperPoint = "  0\nPOINT\n  8\n0\n 67\n1\n 10\n3\n 20\n3\n 30\n0\n";
+    const std::string references =
+        "  0\nINSERT\n  8\n0\n 66\n1\n  2\n$MODEL_SPACE\n 10\n1\n 20\n1\n 30\n0\n"
+        "  0\nATTRIB\n  8\n0\n 10\n1\n 20\n1\n 30\n0\n 40\n1\n  1\nP-1\n  2\nTAG\n 70\n0\n"
+        "  0\nSEQEND\n  8\n0\n"
+        "  0\nINSERT\n  8\n0\n  2\n$Paper_Space\n 10\n2\n 20\n2\n 30\n0\n";
     const std::string groups =
         "  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n" +
         block("$MODEL_SPACE",
               "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n 31\n0\n") +
         block("$Paper_Space", "  0\nCIRCLE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n") +
-        "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + point + paperPoint +
+        "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + point + references + paperPoint +
         "  0\nENDSEC\n  0\nEOF\n";
     const struct {
         const char* version;
         const char* blocks;
     } cases[] = {
         {"AC1009", "*Model_Space: AcDbLine AcDbPoint\n*Paper_Space: AcDbCircle AcDbPoint\n"},
-        {"AC1015", "*Model_Space: AcDbPoint\n*Paper_Space: AcDbPoint\n$MODEL_SPACE: AcDbLine\n"
-                   "$Paper_Space: AcDbCircle\n"},
+        {"AC1015", "*Model_Space: AcDbPoint AcDbBlockReference AcDbBlockReference\n"
+                   "*Paper_Space: AcDbPoint\n$MODEL_SPACE: AcDbLine\n$Paper_Space: AcDbCircle\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
@@ -267,34 +273,63 @@ TEST_F(DxfCorpus, DxfThroughTheDrawingFileKeepsEveryGroupOfTheDxfSave) {
                                << (saves[i].throughDrawing ? " through the drawing file" : "");
 }
 
-/* A drawing inserted as a block, or attached and bound, into a host, saved as DXF. */
-SavedBack broughtIn(const std::string& name, bool bind) {
-    SavedBack back;
-    back.original = name;
-    back.saved = (bind ? "bound-" : "inserted-") + name;
-    AcDbDatabase host(false);
+/* How a drawing is brought into a host: inserted or bound; into xref_host.dxf, or into
+ * xref_taken.dxf, which holds the names binding gives first; bound there once before (the block
+ * then renamed) too. */
+struct Bringing {
+    bool bind;
+    bool taken;
+    bool twice;
+};
+
+/* Attaches the drawing as the block "part" and inserts or binds it; the error, or "". */
+std::string bringOnce(AcDbDatabase* host, const std::string& name, bool bind) {
     AcDbObjectId block;
     AcDbObjectIdArray blocks;
-    if (host.dxfIn(_T("xref_host.dxf")) != Acad::eOk ||
-        acdbAttachXref(&host, ov::os::fromDisk(name).c_str(), _T("part"), block) != Acad::eOk) {
-        back.error = "not attached: " + ov::os::toDisk(ovdb_lastFileError());
-        return back;
-    }
+    if (acdbAttachXref(host, ov::os::fromDisk(name).c_str(), _T("part"), block) != Acad::eOk)
+        return "not attached: " + ov::os::toDisk(ovdb_lastFileError());
     blocks.append(block);
     const Acad::ErrorStatus status =
-        bind ? acdbBindXrefs(&host, blocks, false) : ovdb_insertXrefBlock(&host, block);
-    if (status != Acad::eOk)
-        back.error = bind ? "not bound" : "not inserted";
-    else if (host.dxfOut(ov::os::fromDisk(back.saved).c_str()) != Acad::eOk)
+        bind ? acdbBindXrefs(host, blocks, false) : ovdb_insertXrefBlock(host, block);
+    return status == Acad::eOk ? "" : bind ? "not bound" : "not inserted";
+}
+
+/* A drawing brought into a host, saved as DXF under a name that says how (xref_judge.py). */
+SavedBack broughtIn(const std::string& name, const Bringing& how) {
+    SavedBack back;
+    back.original = name;
+    back.saved = std::string(how.bind ? "bound" : "inserted") + (how.taken ? "-taken" : "") +
+                 (how.twice ? "-twice" : "") + "-" + name;
+    AcDbDatabase host(false);
+    if (host.dxfIn(how.taken ? _T("xref_taken.dxf") : _T("xref_host.dxf")) != Acad::eOk) {
+        back.error = "host not read: " + ov::os::toDisk(ovdb_lastFileError());
+        return back;
+    }
+    AcDbBlockTable* blocks = nullptr;
+    AcDbBlockTableRecord* first = nullptr;
+    if (how.twice && (back.error = bringOnce(&host, name, how.bind)).empty() &&
+        host.getBlockTable(blocks, AcDb::kForRead) == Acad::eOk) {
+        if (blocks->getAt(_T("part"), first, AcDb::kForWrite) == Acad::eOk) {
+            first->setName(_T("first"));
+            first->close();
+        }
+        blocks->close();
+    }
+    if (back.error.empty())
+        back.error = bringOnce(&host, name, how.bind);
+    if (back.error.empty() && host.dxfOut(ov::os::fromDisk(back.saved).c_str()) != Acad::eOk)
         back.error = "not saved: " + ov::os::toDisk(ovdb_lastFileError());
     return back;
 }
 
 /* Each DXF test file, and a drawing of text and dimension styles, anonymous blocks, a 3D
  * solid and a second layout, inserted as a block into a drawing holding a dimension (whose
- * picture has the same anonymous name) and attached and bound there: the block holds every
- * entity of the drawing's model space with the styles, the bodies and the dimension pictures
- * it names (renamed as a bind renames layers; anonymous blocks under free anonymous names) and
+ * picture has the same anonymous name) and attached and bound there; that drawing also inserted
+ * and bound (once, and a second time) into a host that holds each name binding gives first, of
+ * every kind, with entities of its own on, in and of each: the block holds every
+ * entity of the drawing's model space with the layers, linetypes, styles, the bodies and the
+ * dimension pictures it names (renamed as a bind renames layers, under the first number free;
+ * anonymous blocks under free anonymous names), the host's entities what they named, and
  * the objects it names by handle (an image's definition that gives no owner group too, and
  * one no dictionary names as an entry of the host's image dictionary), each linetype names the
  * text style of its complex dashes and each layer the material and plot style of the keys its
@@ -310,7 +345,10 @@ TEST_F(DxfCorpus, InsertedAndBoundDrawingsBringEveryEntityWithWhatItNames) {
     std::vector<SavedBack> saves;
     for (const std::string& name : names)
         for (bool bind : {false, true})
-            saves.push_back(broughtIn(name, bind));
+            saves.push_back(broughtIn(name, {bind, false, false}));
+    for (const Bringing& how :
+         {Bringing{false, true, false}, Bringing{true, true, false}, Bringing{true, true, true}})
+        saves.push_back(broughtIn("xref_part.dxf", how));
     const std::vector<std::string> differences = judgeSavedBack("xref_judge.py", saves);
     for (size_t i = 0; i < saves.size(); ++i)
         EXPECT_EQ(differences[i], "") << saves[i].saved;

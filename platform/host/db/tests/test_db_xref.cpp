@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "db_blockreference.h"
 #include "db_line.h"
@@ -249,9 +253,9 @@ TEST_F(XrefTest, BindingClonesTheDrawingAndTellsTheCloneHook) {
 }
 
 /* A pointer group a line keeps from DXF (340 here, a group its class does not read) names a
- * dictionary: bound elsewhere the clone's pointer is none, and once the dictionary is erased
- * the line's record leaves the pointer out rather than name an object the drawing no longer
- * holds. */
+ * dictionary: bound elsewhere, where the dictionary does not come, the clone leaves the pointer
+ * out, and once the dictionary is erased the line's record leaves the pointer out rather than
+ * name an object the drawing no longer holds. */
 TEST_F(XrefTest, AKeptPointerToWhatIsGoneIsNotWritten) {
     const int kPointer = 340;
     writeText("xr_pointer.dxf",
@@ -274,7 +278,7 @@ TEST_F(XrefTest, AKeptPointerToWhatIsGoneIsNotWritten) {
     ASSERT_EQ(bindOneXref(db, id, false), Acad::eOk);
     AcDbLine* bound = nullptr;
     ASSERT_EQ(acdbOpenObject(bound, peekBlock(id)->entityIds()[0], AcDb::kForRead), Acad::eOk);
-    EXPECT_EQ(dxfGroupValue(bound, kPointer), 0); // none
+    EXPECT_EQ(dxfGroupValue(bound, kPointer), -1);
     bound->close();
 
     AcDbDictionary* named = nullptr;
@@ -381,4 +385,60 @@ TEST_F(XrefTest, DictionariesTheHostLacksAreMadeLikeTheDrawings) {
     EXPECT_EQ(ovtest::outputOf("/usr/bin/python3", arguments, &status, ovtest::Streams::findings),
               "");
     EXPECT_EQ(status, 0);
+}
+
+namespace {
+
+/* The handle groups of a DXF save that point at records (340-369, 390-399) and name no record
+ * it holds, the null handle among them: "<code> <value>" each. */
+std::vector<std::string> pointersToNothing(const std::string& saved) {
+    std::istringstream lines(saved);
+    std::string code, value;
+    std::set<std::string> handles;
+    std::vector<std::pair<int, std::string>> pointers;
+    const int kHandle = 5, kDimensionStyleHandle = 105;
+    while (std::getline(lines, code) && std::getline(lines, value)) {
+        const int number = std::atoi(code.c_str());
+        if (number == kHandle || number == kDimensionStyleHandle)
+            handles.insert(value);
+        else if ((number >= 340 && number <= 369) || (number >= 390 && number <= 399))
+            pointers.emplace_back(number, value);
+    }
+    std::vector<std::string> nothing;
+    for (const auto& [number, handle] : pointers)
+        if (handles.count(handle) == 0)
+            nothing.push_back(std::to_string(number) + " " + handle);
+    return nothing;
+}
+
+} // namespace
+
+/* A drawing whose pointers name what it does not hold (an image's reactor, another image's
+ * definition, a layer's plot style) or what no dictionary lists (a layer's plot style
+ * placeholder, which does not come) inserted, then bound twice (under two names), into a new
+ * drawing, which has no plot style names, and into a drawing that has them: each save names
+ * by every pointer a record it holds, and writes no pointer as 0. */
+TEST_F(XrefTest, PointersToWhatDidNotComeAreLeftOut) {
+    const char* source = std::getenv("OV_TEST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string files = std::string(source) + "/platform/host/db/tests/files/";
+    writeText("dangling.dxf", fileText(files + "dangling_pointers.dxf"));
+    writeText("styled.dxf", fileText(files + "unlisted_images_plot_style.dxf"));
+    for (const TCHAR* hostFile : {_T(""), _T("styled.dxf")}) {
+        AcDbDatabase host(hostFile[0] == 0);
+        if (hostFile[0] != 0) {
+            ASSERT_EQ(host.dxfIn(hostFile), Acad::eOk) << ov::os::toDisk(ovdb_lastFileError());
+        }
+        AcDbObjectId block;
+        ASSERT_EQ(acdbAttachXref(&host, _T("dangling.dxf"), _T("a"), block), Acad::eOk);
+        ASSERT_EQ(ovdb_insertXrefBlock(&host, block), Acad::eOk);
+        for (const TCHAR* name : {_T("b"), _T("c")}) {
+            ASSERT_EQ(acdbAttachXref(&host, _T("dangling.dxf"), name, block), Acad::eOk);
+            ASSERT_EQ(bindOneXref(&host, block, false), Acad::eOk);
+        }
+        ASSERT_EQ(host.dxfOut(_T("dangling-brought.dxf")), Acad::eOk)
+            << ov::os::toDisk(ovdb_lastFileError());
+        EXPECT_EQ(pointersToNothing(fileText("dangling-brought.dxf")), std::vector<std::string>())
+            << ov::os::toDisk(hostFile);
+    }
 }

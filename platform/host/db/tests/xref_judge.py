@@ -2,17 +2,25 @@
 came.
 
 xref_judge.py --write <folder>: writes xref_host.dxf, a drawing of a 10-unit linear
-dimension, and xref_part.dxf (release 2018): a TEXT and an MTEXT in the text style MYSTYLE
+dimension; xref_taken.dxf, that drawing holding each name xref_part.dxf's named records and
+entries take when bound as "part" (part$0$NAME) with definitions of its own, and entities of
+its own on, in and of them; and xref_part.dxf (release 2018): a TEXT and an MTEXT in the text
+style MYSTYLE on the layer NOTES of the linetype DASHES, a line of that linetype
 (romans.shx, width 0.8, oblique 15), a block with an attribute definition in it and a
 reference with its attribute, a 20-unit dimension at x=100 in the dimension style MYDIM
 (whose picture is the anonymous block *D1, as the host's), a block NEST referenced from an
 anonymous block *U1 that model space references, a 3D solid whose body stands in the
 ACDSDATA section, a second layout with a line on it, and the objects of write_objects_named.
-xref_judge.py --compare <original> <saved> ...: the host (xref_host.dxf, beside) into which
-the original was inserted (saved named inserted-*) or bound (bound-*) as the block "part"
-and saved: the block holds the entities of the original's model space, entity by entity, of
-the same type, on its layer, in its text style and dimension style (bound names: part$0$NAME,
-the standard ones as they are) with their fonts, widths, obliques and dimension variables,
+xref_judge.py --compare <original> <saved> ...: the host (xref_host.dxf beside; xref_taken.dxf
+for a save named *-taken-*) into which the original was inserted (saved named inserted-*) or
+bound (bound-*; bound-taken-twice-*: bound once before, and the block then renamed) as the
+block "part" and saved: the host's own entities name what they named (their layers' colours
+and linetypes, styles, blocks' pictures, images' files ...); the block holds the entities of
+the original's model space, entity by entity, of the same type, on its layer (of its colour
+and linetype), in its linetype, text style and dimension style (bound names: part$N$NAME with
+N the first number whose name the host did not hold before, 0 into xref_host.dxf, 1 into
+xref_taken.dxf, 2 bound there the second time; the standard ones as they are) with their
+fonts, widths, obliques, dash patterns and dimension variables,
 a dimension showing its own picture, a reference of a block holding the same entities (an
 anonymous block still anonymous), a 3D solid with its body; each object the entity names by a
 hard pointer or an owner's handle (340 to 369) is there, of the same type (an image's
@@ -46,8 +54,10 @@ from ezdxf.render import forms, mleader
 from ezdxf.render.arrows import ARROWS
 
 HOST = "xref_host.dxf"
+TAKEN_HOST = "xref_taken.dxf"
 BLOCK = "part"
-PREFIX = BLOCK + "$0$"
+# The saves' names: how the drawing came, into which host, bound before.
+SAVED = re.compile(r"(inserted|bound)(-taken)?(-twice)?-")
 STANDARD = {"0", "bylayer", "byblock", "continuous", "standard"}
 # Places kept to so many digits: the host writes the numbers it read.
 DIGITS = 6
@@ -89,9 +99,11 @@ def write(folder):
     # Each arrow its own block, which 341 to 344 name.
     mydim.set_arrows(blk=ARROW_BLOCKS[0], blk1=ARROW_BLOCKS[1], blk2=ARROW_BLOCKS[2],
                      ldrblk=ARROW_BLOCKS[3])
-    doc.layers.add("NOTES", color=5)
+    doc.linetypes.add("DASHES", [0.6, 0.5, -0.1], description="- - -")
+    doc.layers.add("NOTES", color=5, linetype="DASHES")
     msp = doc.modelspace()
     msp.add_text("note", dxfattribs={"style": "MYSTYLE", "layer": "NOTES", "height": 2})
+    msp.add_line((0, -5), (10, -5), dxfattribs={"linetype": "DASHES"})
     msp.add_mtext("two\\Plines", dxfattribs={"style": "MYSTYLE"})
     tag = doc.blocks.new("TAG")
     tag.add_attdef("NUMBER", (0, 1), dxfattribs={"style": "MYSTYLE"})
@@ -107,6 +119,45 @@ def write(folder):
     write_objects_named(doc, msp)
     doc.layouts.new("Second").add_line((0, 0), (5, 5))
     doc.saveas(os.path.join(folder, "xref_part.dxf"))
+    write_taken(folder, ezdxf.readfile(os.path.join(folder, "xref_part.dxf")))
+
+
+def write_taken(folder, part):
+    """xref_taken.dxf: xref_host.dxf holding under part$0$NAME each named record and entry of
+    the drawing part as read from its file (layers, a linetype, text and dimension styles, blocks, multiline and
+    multileader styles, image definitions, the one no dictionary lists under its file's name)
+    with definitions of its own, and entities of its own on, in and of each."""
+    taken = ezdxf.readfile(os.path.join(folder, HOST))
+    msp = taken.modelspace()
+    prefix = BLOCK + "$0$"
+    taken.linetypes.add(prefix + "DASHES", [2.0, 1.0, -1.0], description="-- --")
+    for layer in part.layers:
+        if layer.dxf.name.lower() not in STANDARD:
+            taken.layers.add(prefix + layer.dxf.name, color=1)
+    msp.add_line((0, 50), (10, 50), dxfattribs={"layer": prefix + "NOTES",
+                                                "linetype": prefix + "DASHES"})
+    taken.styles.new(prefix + "MYSTYLE", dxfattribs={"font": "txt.shx", "width": 1.5})
+    msp.add_text("own", dxfattribs={"style": prefix + "MYSTYLE"})
+    taken.dimstyles.new(prefix + "MYDIM", dxfattribs={"dimasz": 3, "dimtxt": 2.5})
+    msp.add_linear_dim(base=(0, 60), p1=(0, 55), p2=(5, 55), dimstyle=prefix + "MYDIM").render()
+    for record in part.block_records:
+        name = record.dxf.name
+        if not name.startswith("*") and name not in taken.blocks:
+            taken.blocks.new(prefix + name).add_line((0, 0), (0, 7))
+    msp.add_blockref(prefix + "NEST", (0, 70))
+    taken.mline_styles.new(prefix + "PIPES").elements.append(2.0, 1)
+    msp.add_mline([(0, 80), (5, 80)], dxfattribs={"style_name": prefix + "PIPES"})
+    taken.mleader_styles.new(prefix + "CALLOUT").dxf.char_height = 3
+    leader = msp.add_multileader_mtext(prefix + "CALLOUT")
+    leader.set_content("own")
+    leader.add_leader_line(mleader.ConnectionSide.left, [(20, 90)])
+    leader.build(insert=Vec2(25, 92))
+    for definition in part.objects.query("IMAGEDEF"):
+        key = dictionary_key(part, definition.dxf.handle) or image_name(definition.dxf.filename)
+        image = taken.add_image_def(filename="host-" + definition.dxf.filename,
+                                    size_in_pixel=(16, 16), name=prefix + key)
+        msp.add_image(image, insert=(0, 100), size_in_units=(2, 2))
+    taken.saveas(os.path.join(folder, TAKEN_HOST))
 
 
 def write_objects_named(doc, msp):
@@ -191,6 +242,12 @@ class Records:
         that names nothing of the file."""
         return [(code, self.type_of(value)) for code, value in self.pointers(handle)]
 
+    def dashes(self, linetype):
+        """The length and dashes (40, 49) of the linetype of the name; None when there is none."""
+        groups = self.named("LTYPE").get(linetype.lower())
+        return None if groups is None else \
+            [round(float(value), DIGITS) for code, value in groups if code in (40, 49)]
+
     def named(self, kind):
         """The groups of the records of the type by their names (in small letters)."""
         return {self.name_of_groups(groups).lower(): groups
@@ -210,8 +267,9 @@ def read_leniently(path):
 
 
 def bound_name(name, bound):
-    """The name a symbol of the drawing has in the host."""
-    return PREFIX + name if bound and name.lower() not in STANDARD else name
+    """The name a symbol of the drawing has in the host: bound, the prefix of its bound names
+    ("" when it came by insert)."""
+    return bound + name if bound and name.lower() not in STANDARD else name
 
 
 def rounded(value):
@@ -265,6 +323,23 @@ def same_entity(want, got, original, saved, records, bound, problems):
     layer = bound_name(want.dxf.layer, bound)
     if got.dxf.layer.lower() != layer.lower():
         problems.append(f"{kind} on layer {got.dxf.layer}, not {layer}")
+    want_layer, got_layer = entry(original.layers, want.dxf.layer), entry(saved.layers, layer)
+    if want_layer is not None and got_layer is not None and layer.lower() not in STANDARD and (
+            want_layer.dxf.color != got_layer.dxf.color or
+            bound_name(want_layer.dxf.linetype, bound).lower() !=
+            got_layer.dxf.linetype.lower()):
+        problems.append(f"{kind} on layer {layer} of colour {got_layer.dxf.color} and linetype "
+                        f"{got_layer.dxf.linetype}, not {want_layer.dxf.color} and "
+                        f"{want_layer.dxf.linetype}")
+    if want.dxf.hasattr("linetype"):
+        linetype = bound_name(want.dxf.linetype, bound)
+        before, after = records
+        if got.dxf.get("linetype", "").lower() != linetype.lower():
+            problems.append(f"{kind} of linetype {got.dxf.get('linetype')}, not {linetype}")
+        elif linetype.lower() not in STANDARD and \
+                before.dashes(want.dxf.linetype) != after.dashes(linetype):
+            problems.append(f"LTYPE {linetype}: dashes {after.dashes(linetype)}, "
+                            f"not {before.dashes(want.dxf.linetype)}")
     texts = [(want, got)]
     if kind == "INSERT":
         texts = list(zip(want.attribs, got.attribs))
@@ -469,15 +544,17 @@ def same_block(want_name, got_name, original, saved, bound, problems):
 
 
 def compare(original_path, saved_path, _drawing):
-    bound = os.path.basename(saved_path).startswith("bound-")
+    came, taken, twice = SAVED.match(os.path.basename(saved_path)).groups()
+    number = (1 if taken else 0) + (1 if twice else 0)
+    bound = f"{BLOCK}${number}$" if came == "bound" else ""
     saved, problems = dxf_judge.strict_read(saved_path, fixes=True)
     original = read_leniently(original_path)
     records = Records(original_path), Records(saved_path)
-    host = read_leniently(os.path.join(os.path.dirname(saved_path), HOST))
-    # The host's own dimension keeps its picture.
-    for want, got in zip(host.modelspace().query("DIMENSION"),
-                         saved.modelspace().query("DIMENSION")):
-        same_block(want.dxf.geometry, got.dxf.geometry, host, saved, False, problems)
+    host_path = os.path.join(os.path.dirname(saved_path), TAKEN_HOST if taken else HOST)
+    host = read_leniently(host_path)
+    # The host's own entities name what they named.
+    for want, got in zip(host.modelspace(), saved.modelspace()):
+        same_entity(want, got, host, saved, (Records(host_path), records[1]), "", problems)
     block = saved.blocks.get(BLOCK)
     if block is None:
         return problems + [f"no block {BLOCK}"]
@@ -496,7 +573,7 @@ def compare(original_path, saved_path, _drawing):
         if record.dxf.name.lower().startswith("*paper_space") and \
                 record.dxf.handle not in layouts:
             problems.append(f"block {record.dxf.name} of no layout")
-        if record.dxf.name.lower().removeprefix(PREFIX.lower()) in OLD_LAYOUT_BLOCKS:
+        if record.dxf.name.lower().removeprefix(bound.lower()) in OLD_LAYOUT_BLOCKS:
             problems.append(f"block {record.dxf.name} of a layout")
     return problems
 

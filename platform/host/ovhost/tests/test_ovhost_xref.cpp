@@ -223,11 +223,51 @@ TEST(OvhostXref, MissingFilesAndCyclesAreHandled) {
         EXPECT_NE(reopened.find(unresolved), std::string::npos) << unresolved << "\n" << reopened;
 }
 
+/* A save onto the file of a drawing attached in the current one would make that file attach
+ * itself: it is refused with a message and the file stays as it was, attached directly
+ * (binary and DXF, the name given with its extension or without) or through another drawing;
+ * a save elsewhere goes on. */
+TEST(OvhostXref, SavesOntoAnAttachedDrawingsFileAreRefused) {
+    std::filesystem::remove_all("xself");
+    std::filesystem::create_directory("xself");
+    std::ofstream("xself/make.scr") << "NEW\n"
+                                       "LINE 0,0 10,0\n\n"
+                                       "SAVEAS Dwg xself/plant.dwg\n"
+                                       "CLOSE\n"
+                                       "NEW\n"
+                                       "SAVEAS DXf xself/mid.dxf\n"
+                                       "XREF Attach plant=plant.dwg\n0,0 1 1 0\n"
+                                       "QSAVE\n";
+    ASSERT_EQ(runHostWith({_T("--log"), _T("xself/make.log"), _T("xself/make.scr")}), 0)
+        << readText("xself/make.log");
+    const std::string plant = readText("xself/plant.dwg"), mid = readText("xself/mid.dxf");
+    std::ofstream("xself/session.scr") << "-XREF Attach \"xself/plant.dwg\" 0,0 1 1 0\n"
+                                          "XREF Attach mid=xself/mid.dxf\n20,0 1 1 0\n"
+                                          "SAVEAS Dwg xself/h3.dwg\n"
+                                          "SAVEAS Dwg xself/plant.dwg\n"
+                                          "SAVEAS Dwg xself/plant\n"
+                                          "SAVEAS DXf xself/mid.dxf\n"
+                                          "XREF Detach plant\n"
+                                          "SAVEAS Dwg xself/plant.dwg\n"
+                                          "SAVEAS Dwg xself/h4.dwg\n";
+    // The refused saves are cancelled commands: the run ends with a failure.
+    EXPECT_EQ(runHostWith({_T("--log"), _T("xself/session.log"), _T("xself/session.scr")}), 1);
+    const std::string log = readText("xself/session.log");
+    EXPECT_EQ(ovtest::countOf(log, "is the file of a drawing attached in this one, which would "
+                                   "refer back to itself: the drawing is not saved."),
+              4u)
+        << log;
+    EXPECT_EQ(readText("xself/plant.dwg"), plant);
+    EXPECT_EQ(readText("xself/mid.dxf"), mid);
+    EXPECT_TRUE(std::filesystem::exists("xself/h4.dwg")) << log;
+}
+
 /* A drawing of text and dimension styles, a dimension whose picture's anonymous name the
  * host's dimension has too, an anonymous block, a 3D solid and a second layout, inserted by
- * INSERT and attached and bound by XREF into a drawing holding a dimension: the saves hold the
- * drawing's entities with what they name, and the host's dimension its own picture (the
- * outside judge, xref_judge.py, compares them entity by entity). */
+ * INSERT and attached and bound by XREF into a drawing holding a dimension, and into one that
+ * also holds each name binding gives first (of every kind of named record and entry): the saves
+ * hold the drawing's entities with what they name, and the host's entities what they named
+ * (the outside judge, xref_judge.py, compares them entity by entity). */
 TEST(OvhostXref, InsertAndBindBringWhatTheDrawingNames) {
     std::filesystem::remove_all("xins");
     std::filesystem::create_directory("xins");
@@ -236,24 +276,25 @@ TEST(OvhostXref, InsertAndBindBringWhatTheDrawingNames) {
     ovtest::scriptOutput(judge, {"--write", "xins"}, &status);
     ASSERT_EQ(status, 0);
     std::filesystem::rename("xins/xref_part.dxf", "xins/part.dxf");
-    std::ofstream("xins/session.scr") << "INSERT xins/part.dxf 0,0 1 0\n"
-                                         "SAVEAS DXf xins/inserted-part.dxf\n"
-                                         "CLOSE\n"
-                                         "OPEN xins/xref_host.dxf\n"
-                                         "XREF Attach part=xins/part.dxf\n0,0 1 1 0\n"
-                                         "XREF Bind part\n"
-                                         "SAVEAS DXf xins/bound-part.dxf\n";
-    ASSERT_EQ(runHostWith({_T("--open"), _T("xins/xref_host.dxf"), _T("--log"),
-                           _T("xins/session.log"), _T("xins/session.scr")}),
-              0)
+    std::string session;
+    std::vector<std::string> pairs;
+    for (const auto& [host, saved] :
+         {std::pair("xref_host", ""), std::pair("xref_taken", "-taken")}) {
+        session += std::string("OPEN xins/") + host + ".dxf\nINSERT xins/part.dxf 0,0 1 0\n" +
+                   "SAVEAS DXf xins/inserted" + saved + "-part.dxf\nCLOSE\nOPEN xins/" + host +
+                   ".dxf\nXREF Attach part=xins/part.dxf\n0,0 1 1 0\nXREF Bind part\n" +
+                   "SAVEAS DXf xins/bound" + saved + "-part.dxf\nCLOSE\n";
+        for (const char* came : {"inserted", "bound"})
+            pairs.insert(pairs.end(), {"--compare", "xins/part.dxf",
+                                       "xins/" + std::string(came) + saved + "-part.dxf"});
+    }
+    std::ofstream("xins/session.scr") << session;
+    ASSERT_EQ(runHostWith({_T("--log"), _T("xins/session.log"), _T("xins/session.scr")}), 0)
         << readText("xins/session.log");
     const std::string log = readText("xins/session.log");
-    EXPECT_NE(log.find("Xref \"part\" bound."), std::string::npos) << log;
+    EXPECT_EQ(ovtest::countOf(log, "Xref \"part\" bound."), 2u) << log;
     const std::string differences =
-        ovtest::scriptOutput(judge,
-                             {"--compare", "xins/part.dxf", "xins/inserted-part.dxf", "--compare",
-                              "xins/part.dxf", "xins/bound-part.dxf"},
-                             &status, ovtest::Streams::findings);
+        ovtest::scriptOutput(judge, pairs, &status, ovtest::Streams::findings);
     EXPECT_EQ(status, 0) << differences;
 }
 
@@ -286,7 +327,9 @@ const char* const kSameHandlesJudge =
  * was: the save after U holds the very records of the save before, handles included (the
  * header apart, whose seed of new handles only grows), for a drawing of objects named by
  * handle, the drawings ezdxf writes in each version (3D solids whose bodies stand in the
- * ACDSDATA section among them) and the DXF files of other writers the tests hold. The block
+ * ACDSDATA section among them), the DXF files of other writers the tests hold and a drawing of
+ * pointers that name nothing, and for a drawing brought into a host that holds each name
+ * binding gives first. The block
  * of the attached drawing keeps the handles of its BLOCK and ENDBLK records from when it is
  * made: a save after a LINE is drawn (and undone before the bind) gives every record the
  * handle of the save before. */
@@ -303,16 +346,22 @@ TEST(OvhostXref, UndoOfInsertAndBindGivesTheHostBack) {
         ovtest::fromEnv("OV_TEST_SOURCE_DIR") + "/platform/host/db/tests/files/";
     std::vector<std::string> drawings = {"xref_part", "R12",   "R2000", "R2004",  "R2007",
                                          "R2010",     "R2013", "R2018", "locked", "R2018-binary"};
-    for (const char* file : {"solid_acdsdata", "uncommon", "cc_dxflib", "dxflib_R12",
-                             "image_unowned_definition", "unlisted_images_plot_style"}) {
+    for (const char* file :
+         {"solid_acdsdata", "uncommon", "cc_dxflib", "dxflib_R12", "image_unowned_definition",
+          "unlisted_images_plot_style", "dangling_pointers"}) {
         std::filesystem::copy_file(files + file + ".dxf", "xback/" + std::string(file) + ".dxf");
         drawings.push_back(file);
     }
+    // Saved as xref_part-taken-*.dxf: xref_part brought into xref_taken.dxf.
+    const std::string taken = "xref_part-taken";
+    std::filesystem::copy_file("xback/xref_part.dxf", "xback/" + taken + ".dxf");
+    drawings.push_back(taken);
     std::string session;
     for (const std::string& drawing : drawings) {
         const std::string saved = "SAVEAS DXf xback/" + drawing;
-        session += "OPEN xback/xref_host.dxf\n" + saved + "-before.dxf\nINSERT xback/" + drawing +
-                   ".dxf 0,0 1 0\nU\n" + saved + "-insert-undone.dxf\n" +
+        const std::string host = drawing == taken ? "xref_taken" : "xref_host";
+        session += "OPEN xback/" + host + ".dxf\n" + saved + "-before.dxf\nINSERT xback/" +
+                   drawing + ".dxf 0,0 1 0\nU\n" + saved + "-insert-undone.dxf\n" +
                    "XREF Attach part=" + drawing + ".dxf\n0,0 1 1 0\n" + saved +
                    "-attached.dxf\nLINE 0,0 5,5\n\n" + saved + "-line.dxf\nU\n" +
                    "XREF Bind part\nU\n" + saved + "-bind-undone.dxf\nCLOSE\n";
