@@ -1,5 +1,6 @@
 /* Sweeps of the line editor's drawing at the two kinds of terminal (one that keeps its rows on
- * a resize, answering where its cursor is or not; one that rewraps them), played in the test's
+ * a resize, one that rewraps them; each answering where its cursor is, late or not at all),
+ * played in the test's
  * process: lines of one to five rows, the cursor on each row and at the end, lengths that fill
  * their last row at the old or the new width, resized between widths from 20 to 200 columns
  * (narrowed, widened, two and three resizes at once, a column at a time). After the resizes the
@@ -326,7 +327,8 @@ TEST(LineEditorResizes, ATerminalThatKeepsItsRowsShowsTheLineOnce) {
 // every case of single resizes is right, those where the cursor's row went into the history
 // included (the line's rows there stay as the terminal rewrapped them, the rest drawn below, the
 // cursor on the screen's first character); resizes at once may leave stale rows or a row twice.
-// At the session's first resize, the cases the editor cannot tell are counted.
+// At the session's first resize, the cases the editor cannot tell are counted, and so are those
+// of a terminal that never answers.
 TEST(LineEditorResizes, ATerminalThatRewrapsItsRowsKeepsTheOutputAboveTheLine) {
     runSweep(FakeScreen::kRewrapsRows, true, false, 1, "rewraps its rows", rewrappedUnknown);
     runSweep(FakeScreen::kRewrapsRows, true, true, 4, "rewraps its rows", rewrappedLearned);
