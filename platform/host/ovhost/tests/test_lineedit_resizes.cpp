@@ -332,7 +332,7 @@ TEST(LineEditorResizes, ATerminalThatKeepsItsRowsShowsTheLineOnce) {
 TEST(LineEditorResizes, ATerminalThatRewrapsItsRowsKeepsTheOutputAboveTheLine) {
     runSweep(FakeScreen::kRewrapsRows, true, false, 1, "rewraps its rows", rewrappedUnknown);
     runSweep(FakeScreen::kRewrapsRows, true, true, 4, "rewraps its rows", rewrappedLearned);
-    runSweep(FakeScreen::kRewrapsRows, false, true, 4, "rewraps its rows, never answers",
+    runSweep(FakeScreen::kRewrapsRows, false, true, 12, "rewraps its rows, never answers",
              rewrappedNeverTold);
 }
 
