@@ -30,10 +30,15 @@ std::string rowText;
 // What Ctrl-D on an empty line at the command prompt runs.
 constexpr const char* kQuitCommand = "QUIT";
 
+// Whether the terminal cannot move its cursor, by the name TERM gives it.
+bool dumbTerminal() {
+    return !movesCursor(std::getenv("TERM"));
+}
+
 // The terminal's line editor: the commands, the prompts and the answerer's questions share
 // its history and the keys typed ahead.
 LineEditor& editor() {
-    static LineEditor lineEditor(!movesCursor(std::getenv("TERM")));
+    static LineEditor lineEditor(dumbTerminal());
     return lineEditor;
 }
 
@@ -148,7 +153,7 @@ void useTerminal() {
         ov::os::setTerminalLineReader(readAnswer);
         // A terminal that cannot move its cursor echoes and edits the lines itself, in the mode
         // it is in; any other is quiet until the program ends.
-        if (movesCursor(std::getenv("TERM"))) {
+        if (!dumbTerminal()) {
             static const TerminalMode quiet(0, TerminalMode::kQuiet);
         }
     }

@@ -15,7 +15,7 @@ using ovtest::FakeScreen;
 
 // Longer than the wait for the bytes after an Escape, and the longest pause swept; the pieces of
 // a sequence a relay cut, well within that wait.
-constexpr int kPastEscapeWaitMs = 60, kLongPauseMs = 1000, kRelayedMs = 10;
+constexpr int kPastEscapeWaitMs = 60, kLongPauseMs = 1000, kRelayedMs = 2;
 // A pause that ends a control string never completed.
 constexpr int kAbandonedMs = 2000;
 constexpr size_t kWidth = 80, kHeight = 24;

@@ -1937,6 +1937,12 @@ TEST(OvhostTerminal, ALateOrMissingAnswerNeverLosesTheOutputAboveTheLine) {
     // A line that comes to fill its last row once widened (176 columns with the prompt), the
     // cursor at its end: a rewrapping terminal leaves the cursor at that row's end.
     const ResizeCase fills{"filling its last row once widened", 71, letterGlyphs(156), 0, {{176}}};
+    // The same after a resize whose late answer told the kind.
+    const ResizeCase fillsLearned{"filling its last row once widened, the kind told",
+                                  71,
+                                  letterGlyphs(156),
+                                  0,
+                                  {{80}, {176}}};
     // A window's edge dragged: resizes milliseconds apart, the cursor inside the line.
     const ResizeCase dragged{"dragged", 45, letterGlyphs(100), 30, {{52, 176, 143}}, 3};
     runSide({{widened, "0.7"},
@@ -1950,6 +1956,7 @@ TEST(OvhostTerminal, ALateOrMissingAnswerNeverLosesTheOutputAboveTheLine) {
              {fills, "0.7"},
              {fills, "2"},
              {fills, "never"},
+             {fillsLearned, "0.7"},
              {dragged, "0.2"},
              {dragged, "0.7"},
              {dragged, "never"}},
