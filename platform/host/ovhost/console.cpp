@@ -3,8 +3,10 @@
  * line editing when it is a terminal (the answerer's questions too). At a terminal, keys typed
  * while a command runs are not echoed: the line editor shows them at the prompt that takes
  * them. Ctrl-D on an empty line quits at the command prompt, as QUIT does, and cancels any
- * other prompt, as Escape does. */
+ * other prompt, as Escape does. A terminal that names itself dumb (or has no name) gets no
+ * cursor moves and no questions: it echoes and edits the lines itself, in the mode it is in. */
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -28,10 +30,15 @@ std::string rowText;
 // What Ctrl-D on an empty line at the command prompt runs.
 constexpr const char* kQuitCommand = "QUIT";
 
+// Whether the terminal cannot move its cursor, by the name TERM gives it.
+bool dumbTerminal() {
+    return !movesCursor(std::getenv("TERM"));
+}
+
 // The terminal's line editor: the commands, the prompts and the answerer's questions share
 // its history and the keys typed ahead.
 LineEditor& editor() {
-    static LineEditor lineEditor;
+    static LineEditor lineEditor(dumbTerminal());
     return lineEditor;
 }
 
@@ -144,7 +151,11 @@ void useTerminal() {
     hosted::setInputSource(readLine, isatty(0) != 0);
     if (isatty(0)) {
         ov::os::setTerminalLineReader(readAnswer);
-        static const TerminalMode quiet(0, TerminalMode::kQuiet); // until the program ends
+        // A terminal that cannot move its cursor echoes and edits the lines itself, in the mode
+        // it is in; any other is quiet until the program ends.
+        if (!dumbTerminal()) {
+            static const TerminalMode quiet(0, TerminalMode::kQuiet);
+        }
     }
 }
 

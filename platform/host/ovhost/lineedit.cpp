@@ -50,6 +50,7 @@
 #include <cerrno>
 #include <chrono>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "terminal.h"
@@ -66,10 +67,11 @@ constexpr size_t kNone = std::string::npos;
 // How long the bytes of an escape sequence may take to follow its Escape: a terminal sends
 // them at once, a person typing a key after Escape takes far longer.
 constexpr int kSequenceWaitMs = 50;
-// How long the rest of a sequence may take once its kind is known (ESC [, ESC O, a control
-// string's introducer): a terminal's answer or a string relayed over a slow link comes in
-// pieces, and what has started is read to its end, so that none of it is typed. A longer pause
-// ends it, so that a sequence never completed holds up no key typed after it for long.
+// How long the rest of a control string, or of an awaited answer to the cursor question, may
+// take: a terminal's answer or a string relayed over a slow link comes in pieces, and what has
+// started is read to its end, so that none of it is typed. A longer pause ends it, so that a
+// string never completed holds up no key typed after it for long. The other sequences come at
+// once, each byte within kSequenceWaitMs of the one before.
 constexpr int kPieceWaitMs = 1500;
 // The bytes of a control sequence kept: a longer one is read to its end all the same, the
 // bytes past these passed over, so that it is still one key however long it is.
@@ -88,6 +90,12 @@ constexpr const char* kClearBelowFromRowStart = "\x1b[K\x1b[C\x1b[J\r";
 constexpr const char* kClearBelowInLine = " \x1b[J\r";
 // How often the cursor's place is asked after one resize, while the width changes meanwhile.
 constexpr size_t kLargestAsks = 8;
+// A terminal may tell its programs of a resize a while after it made it (tmux, of resizes that
+// follow closely, up to a quarter of a second), so an answer that came later than a near
+// terminal's does (a slow link) may find it resized further and not told yet: its width is
+// taken again once that while after the resize has passed.
+constexpr auto kNearAnswer = std::chrono::milliseconds(100);
+constexpr auto kResizeToldWithin = std::chrono::milliseconds(300);
 // How long the terminal may take to answer where its cursor is (a link far away included).
 constexpr int kReportWaitMs = 500;
 // The largest row or column a cursor position report is read to.
@@ -100,6 +108,8 @@ constexpr char kFirstParameter = 0x20, kFirstParameterDigit = 0x30, kLastParamet
 // A mouse report: ESC [ M and three characters (the button, the column and the row), each one
 // byte or, where a terminal sends large coordinates in UTF-8, one character of two bytes.
 constexpr char kMouseReport = 'M';
+// The final byte of a cursor position report (ESC [ row ; column R).
+constexpr char kCursorReport = 'R';
 constexpr size_t kMouseReportCharacters = 3;
 // What follows Escape to start a control string: OSC, DCS, APC, PM and SOS; and what ends one
 // (BEL, or ST, the C1 character 0x9C, whose UTF-8 starts with kC1Lead).
@@ -300,11 +310,11 @@ void LineEditor::readSequence(int input, std::string& key) {
             if (c != kEscape)
                 readSequence(input, key);
         }
-    } else if (c == 'O' && readByte(input, kPieceWaitMs, c)) {
+    } else if (c == 'O' && readByte(input, kSequenceWaitMs, c)) {
         while (c >= kFirstParameterDigit && c <= kLastParameter) { // ESC O 1;5P
             if (key.size() < kLongestSequence)
                 key += c;
-            if (!readByte(input, kPieceWaitMs, c))
+            if (!readByte(input, kSequenceWaitMs, c))
                 return;
         }
         if (c >= kFirstParameter && c != '\x7f')
@@ -340,23 +350,40 @@ bool LineEditor::readAwaitedReport(int input, char& c) {
     return false;
 }
 
+// The next byte of a control sequence after ESC [ (key so far): a terminal sends a sequence at
+// once, so a byte that comes later than the wait is a key typed after Alt+[. The answer to a
+// cursor question awaited may come in pieces over a slow link: a byte that goes on with one
+// (its digits, ';' and R) is read however late, up to the wait for a piece.
+bool LineEditor::readSequenceByte(int input, const std::string& key, char& c) {
+    if (readByte(input, kSequenceWaitMs, c))
+        return true;
+    const bool reportSoFar =
+        m_awaitedReports > 0 && key.find_first_not_of("0123456789;", 2) == std::string::npos;
+    if (!reportSoFar || !readByte(input, kPieceWaitMs, c))
+        return false;
+    if ((c >= '0' && c <= '9') || c == ';' || c == kCursorReport)
+        return true;
+    --m_unreadAt;
+    return false;
+}
+
 // The rest of a control sequence after ESC [: ESC [ [ and a byte (the Linux console's function
 // keys), a mouse report (ESC [ M and three characters), or parameters and a final byte.
 void LineEditor::readControlSequence(int input, std::string& key) {
     char c;
-    if (!readByte(input, kPieceWaitMs, c))
+    if (!readSequenceByte(input, key, c))
         return;
     key += c;
     if (c == '[') {
-        if (readByte(input, kPieceWaitMs, c))
+        if (readByte(input, kSequenceWaitMs, c))
             key += c;
         return;
     }
     if (c == kMouseReport) {
-        for (size_t i = 0; i < kMouseReportCharacters && readByte(input, kPieceWaitMs, c); ++i) {
+        for (size_t i = 0; i < kMouseReportCharacters && readByte(input, kSequenceWaitMs, c); ++i) {
             key += c;
             for (size_t rest = expectedLength(c) - 1; rest > 0; --rest) {
-                if (!readByte(input, kPieceWaitMs, c))
+                if (!readByte(input, kSequenceWaitMs, c))
                     return;
                 if (!continuation(c)) { // a byte of its own: the next coordinate
                     --m_unreadAt;
@@ -373,7 +400,7 @@ void LineEditor::readControlSequence(int input, std::string& key) {
         return;
     }
     while (c <= kLastParameter) {
-        if (!readByte(input, kPieceWaitMs, c))
+        if (!readSequenceByte(input, key, c))
             return;
         if (c < kFirstParameter || c > kLastFinal) {
             --m_unreadAt;
@@ -720,9 +747,10 @@ LineEditor::AnswerTold LineEditor::learnKind(const CursorResized& expected, size
     AnswerTold told{column == rewrapped % width, rewrapped / width, false};
     const bool kept =
         column == expected.keptColumn || column == std::min(expected.keptColumn, width - 1);
-    if (column == width && rewrapped % width == 0 && told.rewrappedRow > 0) {
+    const bool atRowEnd = column == width || (column == kNone && expected.pastText);
+    if (atRowEnd && rewrapped % width == 0 && told.rewrappedRow > 0) {
         --told.rewrappedRow;
-        told.rewrapping = true;
+        told.rewrapping = column == width;
     }
     // A rewrapping terminal that pushed the cursor's row into its history puts the cursor at the
     // screen's first row and column (and moves it on with the character there at a later
@@ -770,17 +798,25 @@ size_t LineEditor::rowsAboveCursorResized(int input, FILE* output, size_t drawnW
     // tells where the terminal stands after every resize it took before it: while the width
     // changes meanwhile (a window's edge dragged), it is asked again. A terminal whose answer to
     // an earlier question has not come is not asked.
-    auto expected = [&] { return CursorResized{drawnAt % drawnWidth, shownAt(m_cursor), m_width}; };
+    const bool pastText = m_cursor == m_line.size() && m_drawnEnd % drawnWidth != 0;
+    auto expected = [&] {
+        return CursorResized{drawnAt % drawnWidth, shownAt(m_cursor), m_width, pastText};
+    };
+    const auto resizedAt = std::chrono::steady_clock::now();
     for (size_t asked = 0; m_awaitedReports == 0 && asked < kLargestAsks; ++asked) {
         m_asked = expected();
         m_askedResized = true;
-        if (!askCursor(input, output, screenRow, column)) {
+        const auto askedAt = std::chrono::steady_clock::now();
+        if (!askCursor(input, output, screenRow, column))
             screenRow = column = kNone;
-        } else if (terminalWidth(fileno(output)) != m_width) {
-            takeWidth(output);
-            continue;
-        }
-        break;
+        else if (std::chrono::steady_clock::now() - askedAt > kNearAnswer)
+            std::this_thread::sleep_until(resizedAt + kResizeToldWithin);
+        if (terminalWidth(fileno(output)) == m_width)
+            break;
+        // Resized again while the answer was awaited: the rows are taken at the width the
+        // terminal has now (asked again where it answered), an answer from before left aside.
+        takeWidth(output);
+        screenRow = column = kNone;
     }
     const size_t keptRow = drawnAt / drawnWidth;
     const AnswerTold told = learnKind(expected(), screenRow, column);
@@ -884,8 +920,26 @@ void LineEditor::redrawContinued(FILE* output) {
     draw(output);
 }
 
+LineEditor::Outcome LineEditor::readPlainLine(int input, FILE* output, const std::string& prompt,
+                                              std::string& line) {
+    clear();
+    std::fwrite(prompt.data(), 1, prompt.size(), output);
+    std::fflush(output);
+    // The terminal shows and edits the line itself: the keys it gives are taken as typed, so
+    // that what the line may not hold is left out as from any line.
+    std::string bytes;
+    Outcome outcome = kEditing;
+    while (outcome == kEditing)
+        outcome = readKey(input, bytes) ? key(bytes) : kEnd;
+    if (outcome == kLine)
+        line = m_line;
+    return outcome;
+}
+
 LineEditor::Outcome LineEditor::readLine(int input, FILE* output, const std::string& before,
                                          const std::string& prompt, std::string& line) {
+    if (m_plain)
+        return readPlainLine(input, output, prompt, line);
     TerminalMode raw(input, TerminalMode::kRaw);
     if (!raw.ok())
         return kEnd;

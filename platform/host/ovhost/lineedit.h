@@ -16,6 +16,11 @@ class LineEditor {
 public:
     enum Outcome { kEditing, kLine, kCancel, kQuit, kEnd };
 
+    /* plain: the terminal cannot move its cursor (it names itself dumb): readLine prints the
+     * prompt and reads the line as the terminal gives it, echoed and edited by the terminal in
+     * the mode it is in, writing nothing more and asking nothing. */
+    explicit LineEditor(bool plain = false) : m_plain(plain) {}
+
     /* Applies one key (the bytes the terminal sends for it, UTF-8 text as it comes):
      * kLine when Enter (CR, LF, or CR and LF read together) ends the line (line() holds it,
      * and it joins the history), kCancel for Escape alone or Ctrl-C, kQuit for Ctrl-D on an
@@ -47,10 +52,11 @@ public:
      * long, and change nothing. A control string (ESC ], ESC P, ESC _, ESC ^ or ESC X and its
      * text, to BEL or ST) is passed over, however long; one that ends otherwise (Enter or another
      * control character, another key's Escape, a longer pause than between pieces) was Alt and a
-     * key (Alt+] sends ESC ]) and typing, which is taken as keys. Once ESC [, ESC O or a string's
-     * introducer is read, the rest may come in pieces up to 1.5 s apart. The answer to the
-     * editor's cursor question is never typed, however late: while one is awaited, an Escape
-     * alone waits as long for the rest of it. A LF right after a CR is
+     * key (Alt+] sends ESC ]) and typing, which is taken as keys. Once a string's introducer is
+     * read, the rest may come in pieces up to 1.5 s apart; a sequence's bytes come at once, and
+     * a key that comes later after ESC [ or ESC O (Alt+[ or Alt+O) is typing. The answer to the
+     * editor's cursor question is never typed, however late or split: while one is awaited, an
+     * Escape alone waits as long for the rest of it. A LF right after a CR is
      * part of that Enter, however late it comes. Keys read after the line ends are kept for the
      * next line. A continue after a stop draws the prompt and the line again from the cursor's row,
      * as the shell left the screen. Where a resize took the cursor's character into the terminal's
@@ -60,6 +66,9 @@ public:
                      std::string& line);
 
 private:
+    // Reads a line at a terminal that cannot move its cursor.
+    Outcome readPlainLine(int input, FILE* output, const std::string& prompt, std::string& line);
+
     void moveLeft();
     void moveRight();
     void recall(int step);
@@ -76,6 +85,7 @@ private:
     // Takes the cursor position reports read, the answers to the questions asked, the oldest
     // first: true with the row and column of the last question's answer once it is there.
     bool takeAnswer(size_t& row, size_t& column);
+    bool readSequenceByte(int input, const std::string& key, char& c);
     void readControlSequence(int input, std::string& key);
     void passControlString(int input);
     // Waits for input or a resize; false at the end of the input.
@@ -118,16 +128,20 @@ private:
     bool askCursor(int input, FILE* output, size_t& row, size_t& column);
     // Where the two kinds of terminal put the cursor after a resize to a width, before the line
     // is drawn again: one that keeps its rows leaves it on its column (some take it to their new
-    // last one), one that rewraps them moves it with its character to a position at the width.
+    // last one), one that rewraps them moves it with its character to a position at the width;
+    // a cursor past its row's text (at the end of a line that did not fill its last row) goes to
+    // the line's end, which is the end of the row above where the line fills its last row.
     struct CursorResized {
         size_t keptColumn;
         size_t rewrapped;
         size_t width;
+        bool pastText;
     };
-    // What an answer (the cursor's row and column) after a resize tells: whether the cursor is
-    // where a rewrapping terminal puts it on its character, and the row it stands on then (the
-    // one before the position's, where it is left past the end of a full row); whether it is at
-    // the screen's first row and column, past the line's first position.
+    // What an answer (the cursor's row and column; npos for none) after a resize tells: whether
+    // the cursor is where a rewrapping terminal puts it, and the row it stands on then (the one
+    // before the position's, where it is left past the end of a full row: answered so, or
+    // expected so where no answer came); whether it is at the screen's first row and column,
+    // past the line's first position.
     struct AnswerTold {
         bool rewrapping;
         size_t rewrappedRow;
@@ -146,6 +160,7 @@ private:
     // Draws the text before the line, the prompt and the line again from the cursor's row.
     void redrawContinued(FILE* output);
 
+    bool m_plain;
     std::string m_line;
     size_t m_cursor = 0;
     std::vector<std::string> m_history;

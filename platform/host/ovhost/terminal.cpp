@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <iterator>
 #include <pthread.h>
@@ -20,6 +21,9 @@
 namespace ovhost {
 
 namespace {
+
+// The name of a terminal that cannot move its cursor.
+constexpr const char* kDumbTerminal = "dumb";
 
 // The width and height of a terminal that does not tell its own.
 constexpr size_t kDefaultWidth = 80, kDefaultHeight = 24;
@@ -187,6 +191,10 @@ TerminalMode::~TerminalMode() {
     tcsetattr(m_fd, TCSANOW, &m_saved);
     if (--modesSet == 0) // the mode before is restored already
         modeBeforeFd = -1;
+}
+
+bool movesCursor(const char* name) {
+    return name != nullptr && *name != '\0' && std::strcmp(name, kDumbTerminal) != 0;
 }
 
 size_t terminalWidth(int fd) {

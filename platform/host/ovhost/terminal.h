@@ -35,6 +35,11 @@ private:
     bool m_ok = false;
 };
 
+/* Whether a terminal of the name (TERM's value; null when TERM is not set) moves its cursor and
+ * answers where it is: not one that names itself dumb (an editor's shell buffer) or has no
+ * name. */
+bool movesCursor(const char* name);
+
 /* The terminal's width in columns; 80 when the file is no terminal or it does not tell. */
 size_t terminalWidth(int fd);
 

@@ -228,8 +228,8 @@ std::pair<size_t, size_t> FakeScreen::cursor() const {
     return {m_x, m_rows.size() - m_height + m_y};
 }
 
-EditorAtTerminal::EditorAtTerminal(FakeScreen& screen, bool answers)
-    : m_screen(screen), m_answers(answers) {
+EditorAtTerminal::EditorAtTerminal(FakeScreen& screen, bool answers, int lateMs)
+    : m_screen(screen), m_answers(answers), m_lateMs(lateMs) {
     winsize size{};
     size.ws_col = static_cast<unsigned short>(screen.width());
     size.ws_row = static_cast<unsigned short>(screen.height());
@@ -263,18 +263,39 @@ void EditorAtTerminal::start(ovhost::LineEditor& editor, const std::string& prom
     settle(0);
 }
 
+void EditorAtTerminal::giveAnswersDue() {
+    const auto now = std::chrono::steady_clock::now();
+    while (!m_held.empty() && m_held.front().first <= now) {
+        const std::string& answer = m_held.front().second;
+        [[maybe_unused]] const ssize_t n = write(m_master, answer.data(), answer.size());
+        m_held.erase(m_held.begin());
+    }
+}
+
 void EditorAtTerminal::pump(int waitMs) {
-    pollfd ready = {m_master, POLLIN, 0};
     char buffer[4096];
-    while (poll(&ready, 1, waitMs) > 0) {
+    for (;;) {
+        giveAnswersDue();
+        int wait = waitMs;
+        if (!m_held.empty()) // woken to give the next answer held
+            wait =
+                std::min<int>(wait, int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            m_held.front().first - std::chrono::steady_clock::now())
+                                            .count()) +
+                                        1);
+        pollfd ready = {m_master, POLLIN, 0};
+        if (poll(&ready, 1, wait) <= 0) {
+            giveAnswersDue();
+            return;
+        }
         const ssize_t n = read(m_master, buffer, sizeof buffer);
         if (n <= 0)
             return;
         std::string answers;
         m_screen.feed(std::string(buffer, size_t(n)), answers);
-        if (m_answers && !answers.empty() &&
-            write(m_master, answers.data(), answers.size()) != ssize_t(answers.size()))
-            return;
+        if (m_answers && !answers.empty())
+            m_held.emplace_back(
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(m_lateMs), answers);
         waitMs = 0;
     }
 }

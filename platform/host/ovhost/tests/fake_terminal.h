@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -62,10 +63,10 @@ private:
 };
 
 /* The line editor reading lines at a pseudo-terminal whose other side a FakeScreen plays, the
- * screen's answers given or withheld. */
+ * screen's answers given (lateMs after the question, as over a slow link) or withheld. */
 class EditorAtTerminal {
 public:
-    EditorAtTerminal(FakeScreen& screen, bool answers);
+    EditorAtTerminal(FakeScreen& screen, bool answers, int lateMs = 0);
     ~EditorAtTerminal();
     EditorAtTerminal(const EditorAtTerminal&) = delete;
     EditorAtTerminal& operator=(const EditorAtTerminal&) = delete;
@@ -85,7 +86,10 @@ public:
     bool finish(std::string& line);
 
 private:
-    // Gives the screen what the editor wrote, waiting up to a while for the first of it.
+    // Gives the editor the screen's answers held back whose time has come.
+    void giveAnswersDue();
+    // Gives the screen what the editor wrote, waiting up to a while for the first of it, and
+    // the editor the screen's answers as they are due.
     void pump(int waitMs);
     // Gives the screen what the editor writes for a while.
     void pause(int ms);
@@ -95,6 +99,9 @@ private:
 
     FakeScreen& m_screen;
     bool m_answers;
+    int m_lateMs;
+    // The answers held back, each with when it is given.
+    std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> m_held;
     int m_master = -1, m_slave = -1;
     std::FILE* m_output = nullptr;
     std::thread m_reader;

@@ -42,7 +42,8 @@ def main():
     pid, fd = pty.fork()
     if pid == 0:
         set_size(0, height, width)
-        os.execv(program, [program])
+        # A terminal that moves its cursor, whatever terminal the tests run at.
+        os.execve(program, [program], dict(os.environ, TERM="xterm"))
     quiet = QUIET_ANSWERED if late == 0 else QUIET_UNANSWERED
     answers = []  # (when it is sent, the answer)
     if late is not None:

@@ -13,8 +13,9 @@ namespace {
 using ovtest::EditorAtTerminal;
 using ovtest::FakeScreen;
 
-// Longer than the wait for the bytes after an Escape, and the longest pause swept.
-constexpr int kPastEscapeWaitMs = 60, kLongPauseMs = 1000;
+// Longer than the wait for the bytes after an Escape, and the longest pause swept; the pieces of
+// a sequence a relay cut, well within that wait.
+constexpr int kPastEscapeWaitMs = 60, kLongPauseMs = 1000, kRelayedMs = 2;
 // A pause that ends a control string never completed.
 constexpr int kAbandonedMs = 2000;
 constexpr size_t kWidth = 80, kHeight = 24;
@@ -68,22 +69,29 @@ std::string typedBetween(const std::string& bytes, const std::vector<size_t>& cu
 
 } // namespace
 
-// Whole, every byte after the introducer a piece of its own (further apart than the wait after an
-// Escape), and cut once a second apart.
+// Whole and every byte after the introducer a piece of its own: a string's pieces further apart
+// than the wait after an Escape, and cut once a second apart; a sequence's close together, as a
+// terminal sends it at once and a relay may cut it.
 TEST(LineEditorKeys, ControlStringsAndMouseReportsTypeNothingHoweverTheyArrive) {
     for (const Form& form : forms()) {
         std::vector<size_t> everyByte;
         for (size_t at = kIntroducer; at < form.bytes.size(); ++at)
             everyByte.push_back(at);
-        const struct {
+        const bool string = form.bytes[1] != '[' && form.bytes[1] != 'O';
+        struct Arrival {
             std::vector<size_t> cuts;
             int pauseMs;
             const char* how;
-        } arrivals[] = {
-            {{}, 0, "whole"},
-            {everyByte, kPastEscapeWaitMs, "a byte at a time"},
-            {{(form.bytes.size() + kIntroducer) / 2}, kLongPauseMs, "in two pieces a second apart"},
         };
+        std::vector<Arrival> arrivals = {{{}, 0, "whole"}};
+        if (string) {
+            arrivals.push_back({everyByte, kPastEscapeWaitMs, "a byte at a time"});
+            arrivals.push_back({{(form.bytes.size() + kIntroducer) / 2},
+                                kLongPauseMs,
+                                "in two pieces a second apart"});
+        } else {
+            arrivals.push_back({everyByte, kRelayedMs, "a byte at a time, close together"});
+        }
         for (const auto& arrival : arrivals) {
             bool taken = false;
             EXPECT_EQ(typedBetween(form.bytes, arrival.cuts, arrival.pauseMs, taken), "ab")
@@ -173,6 +181,31 @@ TEST(LineEditorKeys, AltKeysThatStartAStringLoseNoKeyTypedAfterThem) {
         EXPECT_EQ(typedKeys(c.keys, kTypingMs), c.line) << c.name;
     // Typed ahead while nothing was read: the key, the word and Enter come at once.
     EXPECT_EQ(typedKeys({"\x1b]xyz\r"}, 0), "axyz");
+}
+
+// Alt+[ and Alt+O (ESC [ and ESC O, a sequence's start), then text typed as a person types it:
+// every key is kept, those a sequence's parameters and intermediates are made of (space to '?')
+// and its final bytes too. Each printable key comes right after one of the two in a row below.
+TEST(LineEditorKeys, KeysTypedAfterAltBracketOrAltOAreKept) {
+    const struct {
+        const char* alt;
+        std::string text;
+    } cases[] = {
+        {"\x1b[", "(+ 1 2)"},
+        {"\x1b[", "(strlen \"12 34\")"},
+        {"\x1bO", "1234 (+ 5 6)"},
+        {"\x1b[", " !\"#$%&'()*+,-./0123456789:;<=>?@"},
+        {"\x1bO", "0123456789:;<=>? !\"#$%&'()*+,-./A"},
+        {"\x1b[", "BCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"},
+        {"\x1bO", "abcdefghijklmnopqrstuvwxyz{|}~"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> keys = {c.alt};
+        for (char key : c.text)
+            keys.emplace_back(1, key);
+        keys.emplace_back("\r");
+        EXPECT_EQ(typedKeys(keys, kTypingMs), "a" + c.text) << c.alt + 1 << c.text;
+    }
 }
 
 // A string's start whose end never comes, then keys typed 300 ms apart for longer than the

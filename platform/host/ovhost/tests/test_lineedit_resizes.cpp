@@ -1,5 +1,6 @@
 /* Sweeps of the line editor's drawing at the two kinds of terminal (one that keeps its rows on
- * a resize, answering where its cursor is or not; one that rewraps them), played in the test's
+ * a resize, one that rewraps them; each answering where its cursor is, late or not at all),
+ * played in the test's
  * process: lines of one to five rows, the cursor on each row and at the end, lengths that fill
  * their last row at the old or the new width, resized between widths from 20 to 200 columns
  * (narrowed, widened, two and three resizes at once, a column at a time). After the resizes the
@@ -131,12 +132,13 @@ struct Outcome {
     bool pushedOff = false;
 };
 
-Outcome run(FakeScreen::Kind kind, bool answers, ovhost::LineEditor& editor, const Case& c) {
+Outcome run(FakeScreen::Kind kind, bool answers, ovhost::LineEditor& editor, const Case& c,
+            int lateMs = 0) {
     FakeScreen screen(kind, c.width, kHeight);
     std::string none;
     for (const std::string& row : kAbove)
         screen.feed(row + "\r\n", none);
-    EditorAtTerminal terminal(screen, answers);
+    EditorAtTerminal terminal(screen, answers, lateMs);
     terminal.start(editor, kPrompt);
     const std::string text = letters(c.length);
     std::string keys = text;
@@ -248,16 +250,25 @@ bool rewrappedUnknown(const Case& c, const Outcome& outcome) {
 
 // A terminal that keeps its rows and never answers: its kind never told, the line is drawn from
 // the row that is right for both kinds, so stale rows may stay wherever a resize puts the
-// rewrapped cursor's row above the one it stands on.
+// rewrapped cursor's row above the one it stands on (one row higher for a cursor past the end of
+// a line that comes to fill its last row: a rewrapping terminal leaves it at that row's end).
 bool keptRowsNeverTold(const Case& c, const Outcome&) {
     const size_t at = kPrompt.size() + c.cursor;
     size_t before = c.width;
     for (const auto& group : c.resizes) {
-        if (at / group.back() < at / before)
+        const size_t width = group.back();
+        const bool leftAtRowEnd = c.cursor == c.length && at % before != 0 && at % width == 0;
+        if (at / width - (leftAtRowEnd ? 1 : 0) < at / before)
             return true;
-        before = group.back();
+        before = width;
     }
     return false;
+}
+
+// A terminal that rewraps its rows and never answers: its kind never told, stale rows may stay
+// or the line be drawn wrong below the output, which stays.
+bool rewrappedNeverTold(const Case&, const Outcome&) {
+    return true;
 }
 
 bool rewrappedLearned(const Case& c, const Outcome&) {
@@ -316,8 +327,34 @@ TEST(LineEditorResizes, ATerminalThatKeepsItsRowsShowsTheLineOnce) {
 // every case of single resizes is right, those where the cursor's row went into the history
 // included (the line's rows there stay as the terminal rewrapped them, the rest drawn below, the
 // cursor on the screen's first character); resizes at once may leave stale rows or a row twice.
-// At the session's first resize, the cases the editor cannot tell are counted.
+// At the session's first resize, the cases the editor cannot tell are counted, and so are those
+// of a terminal that never answers.
 TEST(LineEditorResizes, ATerminalThatRewrapsItsRowsKeepsTheOutputAboveTheLine) {
     runSweep(FakeScreen::kRewrapsRows, true, false, 1, "rewraps its rows", rewrappedUnknown);
     runSweep(FakeScreen::kRewrapsRows, true, true, 4, "rewraps its rows", rewrappedLearned);
+    runSweep(FakeScreen::kRewrapsRows, false, true, 12, "rewraps its rows, never answers",
+             rewrappedNeverTold);
+}
+
+// Answers that come late (as over a slow link: 0.2 s, within the editor's wait, and 0.7 s, past
+// it) or never, at both kinds of terminal, each case a session of its own (the kind not learned):
+// lines that come to fill their last row with the cursor at the end, widened and narrowed, and
+// several resizes at once with the cursor inside the line and at its end. The output above stays
+// and Enter takes the line; stale rows of the line may stay above it.
+TEST(LineEditorResizes, LateOrMissingAnswersNeverLoseTheOutputAboveTheLine) {
+    const Case cases[] = {
+        {71, {{176}}, 167, 167}, // 176 with the prompt: one full row once widened
+        {80, {{60}}, 111, 111},  // two full rows once narrowed
+        {33, {{60, 40}}, 71, 71}, {45, {{52, 176, 143}}, 120, 60}, {45, {{52, 176, 143}}, 124, 124},
+    };
+    constexpr int kNever = -1, kLate[] = {200, 700, kNever};
+    for (const FakeScreen::Kind kind : {FakeScreen::kKeepsRows, FakeScreen::kRewrapsRows})
+        for (const int lateMs : kLate)
+            for (const Case& c : cases) {
+                ovhost::LineEditor editor;
+                const Outcome outcome = run(kind, lateMs != kNever, editor, c, std::max(lateMs, 0));
+                EXPECT_TRUE(outcome.shown == Shown::kRight || outcome.shown == Shown::kStale)
+                    << (kind == FakeScreen::kKeepsRows ? "keeps its rows" : "rewraps its rows")
+                    << ", answers " << lateMs << " ms late: " << outcome.detail;
+            }
 }

@@ -87,9 +87,18 @@ struct Resize {
 constexpr unsigned short kColumns = 80, kRows = 24;
 constexpr size_t kTabStop = 8;
 
+// The terminal the sessions name (TERM), whatever terminal the tests run at: one that moves its
+// cursor.
+constexpr const char* kSessionTerminal = "xterm";
+
 // Runs the console host with the arguments in this process, as a terminal's session starts it:
-// every signal's action the default one, and no core file left.
-[[noreturn]] void runHostHere(const std::vector<std::string>& arguments) {
+// every signal's action the default one, no core file left, TERM the terminal's name (not set
+// when null).
+[[noreturn]] void runHostHere(const std::vector<std::string>& arguments, const char* terminal) {
+    if (terminal != nullptr)
+        setenv("TERM", terminal, 1);
+    else
+        unsetenv("TERM");
     const std::string program = ovtest::fromEnv("OV_BIN_DIR") + "/ovhost";
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments)
@@ -110,7 +119,8 @@ constexpr size_t kTabStop = 8;
 // shell, waiting for it to end and ending with its status) in the terminal's session, so that
 // a stop reaches it (the system passes over the stops of a process group no shell could
 // continue).
-pid_t startAtTerminal(const std::vector<std::string>& arguments, int& master, bool asJob = false) {
+pid_t startAtTerminal(const std::vector<std::string>& arguments, int& master, bool asJob = false,
+                      const char* terminal = kSessionTerminal) {
     winsize size{};
     size.ws_row = kRows;
     size.ws_col = kColumns;
@@ -123,14 +133,14 @@ pid_t startAtTerminal(const std::vector<std::string>& arguments, int& master, bo
         return -1;
     }
     if (pid == 0 && !asJob)
-        runHostHere(arguments);
+        runHostHere(arguments, terminal);
     if (pid == 0) {
         const pid_t host = fork();
         if (host == 0) {
             setpgid(0, 0);
             std::signal(SIGTTOU, SIG_IGN); // taking the terminal from the background
             tcsetpgrp(STDIN_FILENO, getpid());
-            runHostHere(arguments);
+            runHostHere(arguments, terminal);
         }
         [[maybe_unused]] const ssize_t told = write(job[1], &host, sizeof host);
         int status = 0;
@@ -172,9 +182,10 @@ bool awaitStop(pid_t pid) {
 // answers its exit status (-1 when it did not end by itself), the screen in screen and the
 // resizes in resizes. A step whose text never shows fails the test and ends the session.
 int typeAtTerminal(const std::vector<std::string>& arguments, const std::vector<Step>& steps,
-                   std::string& screen, std::vector<Resize>& resizes) {
+                   std::string& screen, std::vector<Resize>& resizes,
+                   const char* terminal = kSessionTerminal) {
     int master = -1;
-    const pid_t pid = startAtTerminal(arguments, master);
+    const pid_t pid = startAtTerminal(arguments, master, false, terminal);
     if (pid < 0)
         return -1;
     winsize size{};
@@ -337,11 +348,12 @@ public:
     // tells its programs a little after it rewrapped its rows): keys typed after it come after
     // the resize. False when the width does not come.
     bool resize(unsigned short columns) { return resize(std::vector<unsigned short>{columns}); }
-    // Resizes the window to each width in turn in one command of the server (as a window's edge
-    // dragged gives them), and waits until the console host's terminal has the last.
-    bool resize(const std::vector<unsigned short>& widths) {
+    // Resizes the window to each width in turn in one command of the server, or in commands
+    // apartMs apart (as a window's edge dragged gives them), and waits until the console host's
+    // terminal has the last.
+    bool resize(const std::vector<unsigned short>& widths, int apartMs = 0) {
         const std::string tty = tmux({"display-message", "-p", "#{pane_tty}"});
-        bool resized = false;
+        bool resized = true;
         std::vector<std::string> commands;
         for (unsigned short width : widths) {
             if (!commands.empty())
@@ -349,8 +361,17 @@ public:
             for (const std::string& word :
                  {std::string("resize-window"), std::string("-x"), std::to_string(width)})
                 commands.push_back(word);
+            if (apartMs > 0 && width != widths.back()) {
+                bool done = false;
+                tmux(commands, &done);
+                resized = resized && done;
+                commands.clear();
+                usleep(useconds_t(apartMs) * 1000);
+            }
         }
-        tmux(commands, &resized);
+        bool done = false;
+        tmux(commands, &done);
+        resized = resized && done;
         const unsigned short columns = widths.back();
         if (!resized || tty.empty())
             return false;
@@ -1596,6 +1617,8 @@ struct ResizeCase {
     std::vector<Glyph> text;
     size_t left;
     std::vector<std::vector<unsigned short>> resizes;
+    // In tmux, the resizes of a group come that many milliseconds apart (0: in one command).
+    int apartMs = 0;
 };
 
 const std::string kSweepPrompt = "Command: ";
@@ -1657,7 +1680,7 @@ LineShown inTmux(const ResizeCase& c, const std::string& late = "", size_t* scre
     terminal.type(keysOf(c));
     EXPECT_TRUE(terminal.shows([&] { return terminal.cursor().first == typedAt.first; }));
     for (const std::vector<unsigned short>& group : c.resizes) {
-        EXPECT_TRUE(terminal.resize(group));
+        EXPECT_TRUE(terminal.resize(group, c.apartMs));
         usleep(drawnAfterResizeUs(late)); // drawn before the next resize
     }
     const LineShown expected = expectedAfterResizes(c);
@@ -1896,7 +1919,9 @@ void runSide(const std::vector<SweepRun>& runs, const char* sweep) {
 // answer told the kind of terminal, the line is drawn again from the row that is right for both
 // kinds, so the output above it is never lost, at either kind (stale rows of the line may stay
 // above it at the kind it was not); an answer that came late tells the kind for the resizes after
-// it, and the terminal is asked again once it came.
+// it, and the terminal is asked again once it came. So too for a line that comes to fill its
+// last row with the cursor at its end, and for resizes milliseconds apart (which tmux tells its
+// programs a while after it made them).
 TEST(OvhostTerminal, ALateOrMissingAnswerNeverLosesTheOutputAboveTheLine) {
     const ResizeCase widened{"widened to twice", 40, letterGlyphs(89), 0, {{80}}};
     const ResizeCase cursorUp{
@@ -1909,6 +1934,17 @@ TEST(OvhostTerminal, ALateOrMissingAnswerNeverLosesTheOutputAboveTheLine) {
         "narrowed, then widened", 60, letterGlyphs(170), 0, {{47}, {90}}};
     const ResizeCase widenedNarrowed{
         "widened, then narrowed", 47, letterGlyphs(170), 0, {{90}, {60}}};
+    // A line that comes to fill its last row once widened (176 columns with the prompt), the
+    // cursor at its end: a rewrapping terminal leaves the cursor at that row's end.
+    const ResizeCase fills{"filling its last row once widened", 71, letterGlyphs(156), 0, {{176}}};
+    // The same after a resize whose late answer told the kind.
+    const ResizeCase fillsLearned{"filling its last row once widened, the kind told",
+                                  71,
+                                  letterGlyphs(156),
+                                  0,
+                                  {{80}, {176}}};
+    // A window's edge dragged: resizes milliseconds apart, the cursor inside the line.
+    const ResizeCase dragged{"dragged", 45, letterGlyphs(100), 30, {{52, 176, 143}}, 3};
     runSide({{widened, "0.7"},
              {narrowedWidened, "0.7", true, false},
              {widenedNarrowed, "0.7", false, true},
@@ -1916,7 +1952,14 @@ TEST(OvhostTerminal, ALateOrMissingAnswerNeverLosesTheOutputAboveTheLine) {
              {twoSteps, "2"},
              {widened, "never"},
              {cursorUp, "never"},
-             {narrowed, "never"}},
+             {narrowed, "never"},
+             {fills, "0.7"},
+             {fills, "2"},
+             {fills, "never"},
+             {fillsLearned, "0.7"},
+             {dragged, "0.2"},
+             {dragged, "0.7"},
+             {dragged, "never"}},
             "late answers");
 }
 
@@ -1941,4 +1984,46 @@ TEST(OvhostTerminal, WideCharactersAndCombiningMarksShowOnceAfterResizes) {
         runs.push_back({c, "0", answerFitsBoth(c), answerFitsBoth(c)});
     runs.push_back({cases[0], "0.7"});
     runSide(runs, "wide characters");
+}
+
+// At a terminal that names itself dumb, or has no name, the host writes no escape sequence (no
+// cursor moves, clears or questions): the terminal echoes and edits the lines typed, and they
+// give the values they give elsewhere. An example script run there prints none either, and
+// the same as at a terminal that moves its cursor.
+TEST(OvhostTerminal, ADumbTerminalGetsNoEscapeSequence) {
+    const std::string examples = ovtest::fromEnv("OV_TEST_SOURCE_DIR") + "/examples/host/";
+    std::map<std::string, std::string> scriptShown; // by the terminal's name
+    for (const char* terminal : {"dumb", static_cast<const char*>(nullptr), kSessionTerminal}) {
+        const std::string name = terminal != nullptr ? terminal : "no name";
+        SCOPED_TRACE(name);
+        std::vector<Resize> resizes;
+        if (terminal != kSessionTerminal) {
+            std::string screen;
+            // Typed when the output shows, as into an editor's shell buffer: the terminal keeps
+            // the line until Enter.
+            EXPECT_EQ(typeAtTerminal(
+                          {},
+                          {{"Command: ", "(+ 1 2)\r", 0, true},
+                           {"3\r\n", "(strcat \"ab\" \"cd\")\r", 0, true},
+                           {"\"abcd\"\r\n", "(getstring (strcat \"Your \" \"name: \"))\r", 0, true},
+                           {"Your name: ", "plain\r", 0, true},
+                           {"\"plain\"\r\n", "QUIT\r", 0, true}},
+                          screen, resizes, terminal),
+                      0)
+                << screen;
+            EXPECT_EQ(screen.find('\x1b'), std::string::npos) << screen;
+        }
+        for (const char* file :
+             {"select_undo.dwg", "select_undo.dxf", "select_undo.png", "select_undo.svg"})
+            std::remove(file);
+        std::string& shown = scriptShown[name];
+        EXPECT_EQ(typeAtTerminal({examples + "select_undo.scr"}, {}, shown, resizes, terminal), 0)
+            << shown;
+        EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
+        EXPECT_NE(shown.find("drawn, selected, undone, saved, reopened and plotted"),
+                  std::string::npos)
+            << shown;
+    }
+    EXPECT_EQ(scriptShown["dumb"], scriptShown[kSessionTerminal]);
+    EXPECT_EQ(scriptShown["no name"], scriptShown[kSessionTerminal]);
 }
