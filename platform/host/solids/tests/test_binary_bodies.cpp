@@ -208,21 +208,17 @@ const SolidShape& shapeOf(const AcDbEntity* entity) {
     return AcDbRegion::cast(entity)->shape();
 }
 
-/* Expects each entity of the model space of the database to write the kernel's text that
- * reads back to a shape writing the same text again (the drawing file's form). */
-void expectTextsSaveAgainTheSame(AcDbDatabase& db, const std::vector<Case>& table) {
+/* The kernel's text each entity of the model space of the database writes (the drawing
+ * file's form), in their order. */
+std::vector<std::string> kernelTexts(AcDbDatabase& db) {
     Opened opened;
     openModelSpace(db, opened);
-    ASSERT_EQ(opened.entities.size(), table.size());
-    for (size_t at = 0; at < table.size(); ++at) {
-        SCOPED_TRACE(table[at].name);
-        std::string first, second;
-        SolidShape back;
-        ASSERT_EQ(shapeOf(opened.entities[at]).writeText(first), SolidStatus::kOk);
-        ASSERT_EQ(back.readText(first), SolidStatus::kOk);
-        ASSERT_EQ(back.writeText(second), SolidStatus::kOk);
-        EXPECT_EQ(second, first);
+    std::vector<std::string> texts;
+    for (const AcDbEntity* entity : opened.entities) {
+        texts.emplace_back();
+        EXPECT_EQ(shapeOf(entity).writeText(texts.back()), SolidStatus::kOk);
     }
+    return texts;
 }
 
 std::string fileText(const std::string& path) {
@@ -303,13 +299,13 @@ TEST_F(BinaryBodies, OwnSolidsComeBackLiveAndSaveTheSameBodies) {
     ASSERT_EQ(second.size(), first.size());
     for (size_t at = 0; at < first.size(); ++at)
         EXPECT_TRUE(second[at] == first[at]) << table[at].name;
-    // The drawing file keeps the kernel's own form, which reads back to the same solids and
-    // saves again the same.
-    expectTextsSaveAgainTheSame(read, table);
+    // The drawing file keeps the kernel's own form, which reads back to the same solids with
+    // the same texts.
     ASSERT_EQ(read.saveAs(_T("third.dwg")), Acad::eOk);
     AcDbDatabase drawing(false);
     ASSERT_EQ(drawing.readDwgFile(_T("third.dwg")), Acad::eOk);
     expectTable(drawing, table);
+    EXPECT_EQ(kernelTexts(drawing), kernelTexts(read));
 }
 
 TEST_F(BinaryBodies, KernelTextOfAnEarlierBuildOpensToTheSameSolidsAndSavesTheNewForm) {
@@ -364,19 +360,38 @@ void expectSameBodies(const std::string& first, const std::string& second) {
         EXPECT_TRUE(secondBodies[at] == firstBodies[at]) << at;
 }
 
-TEST_F(BinaryBodies, BodiesGoThroughTheDrawingFileAsThroughADxfFile) {
+/* The name of the drawing file saved after the given number of opens. */
+std::basic_string<TCHAR> savedAfter(int opens) {
+    return ov::os::fromDisk("saved_" + std::to_string(opens) + ".dwg");
+}
+
+TEST_F(BinaryBodies, ADrawingFileSavedAgainWithoutAnEditKeepsEveryTextByteForByte) {
     const std::vector<Case> table = turnedAndScaled(cases());
     for (const Case& k : table)
         add(k.make());
-    // Made here: saved as DXF and as a drawing file, which opens to save the same bodies.
-    ASSERT_EQ(db->dxfOut(_T("made.dxf")), Acad::eOk);
-    ASSERT_EQ(db->saveAs(_T("made.dwg")), Acad::eOk);
-    {
+    ASSERT_EQ(db->saveAs(savedAfter(0).c_str()), Acad::eOk);
+    const std::vector<std::string> made = kernelTexts(*db);
+    // Opened and saved again three times: the same solids with every kernel text as made, and
+    // each open saves the same bodies as DXF (their records follow from the text).
+    for (int opens = 1; opens <= 3; ++opens) {
+        SCOPED_TRACE(opens);
         AcDbDatabase drawing(false);
-        ASSERT_EQ(drawing.readDwgFile(_T("made.dwg")), Acad::eOk);
-        ASSERT_EQ(drawing.dxfOut(_T("made_again.dxf")), Acad::eOk);
+        ASSERT_EQ(drawing.readDwgFile(savedAfter(opens - 1).c_str()), Acad::eOk);
+        expectTable(drawing, table);
+        EXPECT_EQ(kernelTexts(drawing), made);
+        const std::string dxf = "opened_" + std::to_string(opens) + ".dxf";
+        ASSERT_EQ(drawing.dxfOut(ov::os::fromDisk(dxf).c_str()), Acad::eOk);
+        if (opens > 1)
+            expectSameBodies("opened_1.dxf", dxf);
+        ASSERT_EQ(drawing.saveAs(savedAfter(opens).c_str()), Acad::eOk);
     }
-    expectSameBodies("made.dxf", "made_again.dxf");
+}
+
+TEST_F(BinaryBodies, BodiesReadFromADxfFileGoThroughTheDrawingFileAsThroughADxfFile) {
+    const std::vector<Case> table = turnedAndScaled(cases());
+    for (const Case& k : table)
+        add(k.make());
+    ASSERT_EQ(db->dxfOut(_T("made.dxf")), Acad::eOk);
     // Read from DXF: saved as a drawing file, opened and saved as DXF again.
     {
         AcDbDatabase read(false);
