@@ -617,12 +617,13 @@ SolidShape scaledBy(SolidShape shape, double factor) {
 /* Bodies whose records keep their layouts but not their geometry are refused at a millionth of
  * the size as at size 1: the reader's distances follow the body's size. */
 TEST(BinaryBodyRecords, BodiesWhoseFacesEdgesOrSensesDisagreeWithTheirSurfacesAreRefused) {
-    SolidShape torus, sphere, cylinder, box, frustum;
+    SolidShape torus, sphere, cylinder, box, frustum, cone;
     ASSERT_EQ(torus.createTorus(5, 1), SolidStatus::kOk);
     ASSERT_EQ(sphere.createSphere(1.5), SolidStatus::kOk);
     ASSERT_EQ(cylinder.createFrustum(4, 1, 1, 1), SolidStatus::kOk);
     ASSERT_EQ(box.createBox(2, 3, 4), SolidStatus::kOk);
     ASSERT_EQ(frustum.createFrustum(3, 2, 2, 1), SolidStatus::kOk);
+    ASSERT_EQ(cone.createFrustum(4, 2, 2, 0), SolidStatus::kOk);
     const AcGeCircArc3d section(P(5, 0, 0), AcGeVector3d::kYAxis, 1);
     SolidShape elbow;
     ASSERT_EQ(elbow.revolve(regionOf({&section}), P(0, 0, 0), AcGeVector3d::kZAxis, kPi / 2),
@@ -639,7 +640,7 @@ TEST(BinaryBodyRecords, BodiesWhoseFacesEdgesOrSensesDisagreeWithTheirSurfacesAr
               SolidStatus::kOk);
     ASSERT_EQ(branch.transformBy(AcGeMatrix3d::translation({0, 0, 3})), SolidStatus::kOk);
     ASSERT_EQ(saddle.booleanOper(SolidBoolean::kIntersect, branch), SolidStatus::kOk);
-    for (const double size : {1.0, 1e-6}) {
+    for (const double size : {1.0, 1e-6, 1e6}) {
         SCOPED_TRACE(size);
         const std::string elbowText = textOf(scaledBy(elbow, size)),
                           headText = textOf(scaledBy(head, size)),
@@ -648,12 +649,13 @@ TEST(BinaryBodyRecords, BodiesWhoseFacesEdgesOrSensesDisagreeWithTheirSurfacesAr
                           cylinderText = textOf(scaledBy(cylinder, size)),
                           boxText = textOf(scaledBy(box, size)),
                           frustumText = textOf(scaledBy(frustum, size)),
+                          coneText = textOf(scaledBy(cone, size)),
                           saddleText = textOf(scaledBy(saddle, size));
         // Each body reads as it was written, with its volume.
         const std::pair<const SolidShape*, const std::string*> written[] = {
             {&elbow, &elbowText},     {&head, &headText},         {&sphere, &sphereText},
             {&torus, &torusText},     {&cylinder, &cylinderText}, {&box, &boxText},
-            {&frustum, &frustumText}, {&saddle, &saddleText}};
+            {&frustum, &frustumText}, {&cone, &coneText},         {&saddle, &saddleText}};
         for (const auto& [shape, text] : written) {
             SolidShape read;
             ASSERT_EQ(read.readBinaryBody(binaryOf(*text)), SolidStatus::kOk);
@@ -662,10 +664,11 @@ TEST(BinaryBodyRecords, BodiesWhoseFacesEdgesOrSensesDisagreeWithTheirSurfacesAr
         const std::string firstCoedge = pointerTo(cylinderText, "coedge");
         const std::string circleEnd = fieldOf(cylinderText, "edge", 7);
         const std::string firstEdge = pointerTo(cylinderText, "edge");
-        const struct {
-            const char* name;
+        struct Damaged {
+            std::string name;
             std::string body;
-        } damaged[] = {
+        };
+        std::vector<Damaged> damaged = {
             {"the elbow's torus face turned over", faceTurnedOver(elbowText, "torus-surface")},
             {"the head's sphere face turned over", faceTurnedOver(headText, "sphere-surface")},
             {"the sphere's face turned over", faceTurnedOver(sphereText, "sphere-surface")},
@@ -695,6 +698,16 @@ TEST(BinaryBodyRecords, BodiesWhoseFacesEdgesOrSensesDisagreeWithTheirSurfacesAr
              withField(cylinderText, "vertex", 4,
                        pointerToOther(cylinderText, "edge", 4, fieldOf(cylinderText, "edge", 4)))},
         };
+        // The first point of bodies with a pole or an apex moved along x by a part of their
+        // size (the cone's 4, the head's 3).
+        const std::pair<const char*, std::pair<const std::string*, double>> pointed[] = {
+            {"the cone's", {&coneText, 4}}, {"the head's", {&headText, 3}}};
+        for (const auto& [name, body] : pointed) {
+            for (const double part : {0.01, 0.1})
+                damaged.push_back({std::string(name) + " first point moved by " +
+                                       std::to_string(part) + " of its size",
+                                   moved(*body.first, "point", {4}, part * body.second * size)});
+        }
         for (const auto& body : damaged) {
             SCOPED_TRACE(body.name);
             SolidShape read;
@@ -761,13 +774,19 @@ TEST(BinaryBodyRecords, CoordinatesAndSizesBeyondTheKernelsReachAreRefusedBefore
         expectRefusedPromptly(withField(text, "sphere-surface", 4, far));
         expectRefusedPromptly(withField(text, "sphere-surface", 7, far));
     }
-    // Within reach, the sphere as it is.
-    for (const char* centre : {"1e6", "9e9", "-9e9"}) {
-        SCOPED_TRACE(centre);
+    // Within reach, the sphere as it is; one of a millionth moved whole by 1e9 too, whose
+    // coordinates there are exact to an eighth of its radius.
+    const struct {
+        const char* centre;
+        double radius;
+    } within[] = {{"1e6", 2.5}, {"9e9", 2.5}, {"-9e9", 2.5}, {"1e9", 1e-6}};
+    for (const auto& k : within) {
+        SCOPED_TRACE(std::string(k.centre) + " " + exactly(k.radius));
+        const std::string sized = withField(text, "sphere-surface", 7, exactly(k.radius));
         SolidShape read;
-        ASSERT_EQ(read.readBinaryBody(binaryOf(withField(text, "sphere-surface", 4, centre))),
+        ASSERT_EQ(read.readBinaryBody(binaryOf(withField(sized, "sphere-surface", 4, k.centre))),
                   SolidStatus::kOk);
-        EXPECT_TRUE(near(volumeOf(read), 4.0 / 3 * kPi * 2.5 * 2.5 * 2.5, 1e-6));
+        EXPECT_TRUE(near(volumeOf(read), 4.0 / 3 * kPi * k.radius * k.radius * k.radius, 1e-6));
     }
 }
 
