@@ -8,7 +8,6 @@
  * name those records by number, which the reader checks itself. */
 #include "kernel_text.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
