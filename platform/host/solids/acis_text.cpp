@@ -592,8 +592,8 @@ SolidStatus SolidShape::writeAcisText(const char* product, const std::string& da
     if (shapeKind == SolidKind::kEmpty)
         return SolidStatus::kInvalidInput;
     return guarded([&] {
-        if (hasKeptAcisRecords()) {
-            text = header(product, date) + m_impl->keptRecords->records;
+        if (const std::string* kept = m_impl->keptFor(m_impl->keptRecords)) {
+            text = header(product, date) + *kept;
             approximated = false;
             return SolidStatus::kOk;
         }
@@ -612,8 +612,8 @@ SolidStatus SolidShape::acisRecords(std::string& records) const {
     if (shapeKind == SolidKind::kEmpty)
         return SolidStatus::kInvalidInput;
     return guarded([&] {
-        if (hasKeptAcisRecords()) {
-            records = kernel_text::framed(m_impl->keptRecords->records);
+        if (const std::string* kept = m_impl->keptFor(m_impl->keptRecords)) {
+            records = kernel_text::framed(*kept);
             return SolidStatus::kOk;
         }
         std::string written;
@@ -633,12 +633,17 @@ SolidStatus SolidShape::keepAcisRecords(const std::string& records) {
         unframed.compare(unframed.size() - endLine, endLine, kEndLine) != 0)
         return SolidStatus::kInvalidInput;
     return guarded([&] {
-        m_impl->keptRecords = std::make_shared<const Impl::KeptRecords>(
-            Impl::KeptRecords{m_impl->shape, std::move(unframed)});
+        m_impl->keptRecords = std::make_shared<const Impl::KeptText>(
+            Impl::KeptText{m_impl->shape, std::move(unframed)});
         return SolidStatus::kOk;
     });
 }
 
 bool SolidShape::hasKeptAcisRecords() const {
-    return m_impl->keptRecords && m_impl->keptRecords->shape.IsEqual(m_impl->shape);
+    return m_impl->keptFor(m_impl->keptRecords) != nullptr;
+}
+
+bool SolidShape::isBodyAsRead() const {
+    return hasKeptAcisRecords() ||
+           (!m_impl->bodyRead.IsNull() && m_impl->bodyRead.IsEqual(m_impl->shape));
 }

@@ -412,6 +412,7 @@ SolidStatus SolidShape::readBinaryBody(const std::vector<unsigned char>& bytes) 
             markParts(shape);
         }
         m_impl->shape = shape;
+        m_impl->bodyRead = shape;
         m_impl->forms = std::make_shared<const body_forms::Forms>(std::move(builder.forms()));
         return SolidStatus::kOk;
     });

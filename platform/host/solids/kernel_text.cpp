@@ -8,7 +8,6 @@
  * name those records by number, which the reader checks itself. */
 #include "kernel_text.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -66,6 +65,12 @@ size_t conicNumbers(int dimension, int sizes) {
 // The numbers of a frame in space (point, axis and two directions).
 const size_t kFrame = 12;
 
+/* Whether the character parts words, as for the reader's stream (the white space of the "C"
+ * locale). */
+inline bool space(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 /* A cursor over the words of the text, read as the kernel's reader reads them. */
 class Words {
 public:
@@ -73,10 +78,7 @@ public:
 
     /* The next word; false at the end. */
     bool word(std::string& value) {
-        skipSpace();
-        const size_t start = m_at;
-        while (m_at < m_text.size() && !std::isspace((unsigned char)m_text[m_at]))
-            ++m_at;
+        const size_t start = pass();
         value.assign(m_text, start, m_at - start);
         return !value.empty();
     }
@@ -101,16 +103,15 @@ public:
         value = read == 1;
         return true;
     }
-    /* count numbers, when the rest of the text can hold them (each a character and a space),
-     * else false before reading any. */
+    /* Passes over count numbers, when the rest of the text can hold them (each a character
+     * and a space), else false before passing any; false too when the text ends first. The
+     * numbers are the reader's to read: one that is not a number stops it (its stream throws),
+     * so here a word in its place passes as the reader meets it. */
     bool reals(unsigned long long count) {
         if (!holds(count))
             return false;
-        std::string value;
         for (unsigned long long at = 0; at < count; ++at) {
-            double read = 0.0;
-            if (!word(value) ||
-                std::from_chars(value.data(), value.data() + value.size(), read).ec != std::errc())
+            if (pass() == m_at)
                 return false;
         }
         return true;
@@ -119,8 +120,16 @@ public:
     bool holds(unsigned long long count) const { return count <= (m_text.size() - m_at + 1) / 2; }
 
 private:
+    /* Passes over the next word: where it starts (the cursor then after it). */
+    size_t pass() {
+        skipSpace();
+        const size_t start = m_at;
+        while (m_at < m_text.size() && !space(m_text[m_at]))
+            ++m_at;
+        return start;
+    }
     void skipSpace() {
-        while (m_at < m_text.size() && std::isspace((unsigned char)m_text[m_at]))
+        while (m_at < m_text.size() && space(m_text[m_at]))
             ++m_at;
     }
 
@@ -287,7 +296,7 @@ bool surface(Words& words, int depth) {
 bool shortWords(const std::string& text) {
     size_t length = 0;
     for (char c : text) {
-        length = std::isspace((unsigned char)c) ? 0 : length + 1;
+        length = space(c) ? 0 : length + 1;
         if (length > kLongestWord)
             return false;
     }

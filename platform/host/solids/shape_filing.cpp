@@ -169,10 +169,12 @@ Acad::ErrorStatus shape_filing::dwgOut(AcDbDwgFiler* filer, const SolidShape& sh
         filer->setFilerStatus(Acad::eGeneralModelingFailure);
         return filer->filerStatus();
     }
-    // A file keeps the records the body is written with in a DXF file; the copies and undo
-    // records of a session keep only those the shape keeps, which cost nothing to write.
-    if (!shape.isEmpty() &&
-        (filer->filerType() == AcDb::kFileFiler || shape.hasKeptAcisRecords()) &&
+    // A file keeps the records of a body as read, which its text does not give back; those of
+    // any other shape follow from its text. The copies and undo records of a session keep
+    // only those the shape keeps, which cost nothing to write.
+    const bool keepRecords =
+        filer->filerType() == AcDb::kFileFiler ? shape.isBodyAsRead() : shape.hasKeptAcisRecords();
+    if (keepRecords &&
         (shape.acisRecords(records) != SolidStatus::kOk || records.size() > UINT32_MAX))
         records.clear();
     filer->writeInt16(kVersion);

@@ -30,8 +30,9 @@ Acad::ErrorStatus adoptBinaryBody(const std::vector<unsigned char>& body, SolidK
 
 /* DWG: a version (Int16 1), the text's length (UInt32) and its bytes, then the length of the
  * body's records as a DXF file save writes them (UInt32, 0 for none) and their bytes (behind
- * a header of their length and hash, as the text): a file filer's own, those the shape keeps
- * for any other filer. Answers the filer's status. */
+ * a header of their length and hash, as the text): for a file filer those of a body as read
+ * (SolidShape::isBodyAsRead), none for any other shape, whose records follow from its text;
+ * for any other filer those the shape keeps. Answers the filer's status. */
 Acad::ErrorStatus dwgOut(AcDbDwgFiler* filer, const SolidShape& shape);
 /* Reads what dwgOut wrote into shape when it is a shape of the expected kind or empty, with
  * its body's records kept (a file of a format before ovdb::format::kSolidBodyRecords has

@@ -28,15 +28,25 @@ struct SolidShape::Impl {
     // The numbers of the body the shape was read from, which a body written of it keeps
     // (body_forms.h); none for a shape made otherwise.
     std::shared_ptr<const body_forms::Forms> forms;
-    // The records of the body of the shape as a drawing file kept them (acis_text.cpp): written
-    // again as they are while the shape is the one they were kept with, so that a body goes
-    // through the drawing file as it goes through a DXF file (the kernel's reader of the
-    // drawing file's text sets the last bits of directions and placements anew).
-    struct KeptRecords {
+    // The shape as it was built of a body's binary form (readBinaryBody); null for a shape
+    // made otherwise.
+    TopoDS_Shape bodyRead;
+    // A text a file gave of the shape, kept with the shape it gave: written again as it is
+    // while the shape is that one (any change to it, a move too, leaves it).
+    struct KeptText {
         TopoDS_Shape shape;
-        std::string records;
+        std::string text;
     };
-    std::shared_ptr<const KeptRecords> keptRecords;
+    // The kernel's text of the shape as read (text.cpp): the kernel's reader sets the last bits
+    // of directions and placements anew, so the shape it gives would not write the same text.
+    std::shared_ptr<const KeptText> keptText;
+    // The records of the body of the shape as a drawing file kept them (acis_text.cpp), so that
+    // a body goes through the drawing file as it goes through a DXF file.
+    std::shared_ptr<const KeptText> keptRecords;
+    // The kept text's text while the shape is the one it was kept with, else null.
+    const std::string* keptFor(const std::shared_ptr<const KeptText>& kept) const {
+        return kept && kept->shape.IsEqual(shape) ? &kept->text : nullptr;
+    }
 };
 
 struct SolidAccess {

@@ -7,7 +7,9 @@
  * are refused before the kernel sees them. Its numbers are written exactly and its sizes are
  * checked against its length before the reader, which trusts them, sees it (kernel_text.h).
  * The reader then runs on a stream that throws on any failed read, and the shape it builds is
- * checked for missing geometry before the validity check runs. */
+ * checked for missing geometry before the validity check runs. The text read is kept with the
+ * shape and written again as it is while the shape is unchanged, so an unchanged shape saves
+ * the same text however often it is read and written. */
 #include "kernel_text.h"
 #include "solid_internal.h"
 
@@ -124,6 +126,10 @@ SolidStatus SolidShape::writeText(std::string& text) const {
             text.clear();
             return SolidStatus::kOk;
         }
+        if (const std::string* kept = m_impl->keptFor(m_impl->keptText)) {
+            text = *kept;
+            return SolidStatus::kOk;
+        }
         clearCheckedMarks(m_impl->shape);
         std::ostringstream out;
         out << std::hexfloat;
@@ -163,6 +169,7 @@ SolidStatus SolidShape::readText(const std::string& text) {
             return SolidStatus::kCorruptData;
         }
         m_impl->shape = read;
+        m_impl->keptText = std::make_shared<const Impl::KeptText>(Impl::KeptText{read, text});
         return SolidStatus::kOk;
     });
     // Whatever the reader threw on, the text was at fault.

@@ -131,7 +131,8 @@ public:
     SolidStatus mesh(double facetRes, SolidMesh& result) const;
 
     /* Filing: the shape as the kernel's text form (an empty text for an empty shape). Reading
-     * accepts only a valid solid or region; anything else is kCorruptData, shape unchanged. */
+     * accepts only a valid solid or region; anything else is kCorruptData, shape unchanged.
+     * The text read is written again as it is, byte for byte, while the shape is unchanged. */
     SolidStatus writeText(std::string& text) const;
     SolidStatus readText(const std::string& text);
     /* The shape as the text form of the ACIS save format, version 21800, for readers of
@@ -163,6 +164,11 @@ public:
     SolidStatus keepAcisRecords(const std::string& records);
     /* Whether the shape keeps records (keepAcisRecords) for the shape as it is. */
     bool hasKeptAcisRecords() const;
+    /* Whether the shape is a body as a file gave it, unchanged since: built of a body's binary
+     * form (readBinaryBody) or keeping records (keepAcisRecords). Its records, which keep the
+     * numbers the body gave, do not follow from the kernel's text of it; those of any other
+     * shape do. */
+    bool isBodyAsRead() const;
 
     struct Impl;
 

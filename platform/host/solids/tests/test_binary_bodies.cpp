@@ -208,21 +208,17 @@ const SolidShape& shapeOf(const AcDbEntity* entity) {
     return AcDbRegion::cast(entity)->shape();
 }
 
-/* Expects each entity of the model space of the database to write the kernel's text that
- * reads back to a shape writing the same text again (the drawing file's form). */
-void expectTextsSaveAgainTheSame(AcDbDatabase& db, const std::vector<Case>& table) {
+/* The kernel's text each entity of the model space of the database writes (the drawing
+ * file's form), in their order. */
+std::vector<std::string> kernelTexts(AcDbDatabase& db) {
     Opened opened;
     openModelSpace(db, opened);
-    ASSERT_EQ(opened.entities.size(), table.size());
-    for (size_t at = 0; at < table.size(); ++at) {
-        SCOPED_TRACE(table[at].name);
-        std::string first, second;
-        SolidShape back;
-        ASSERT_EQ(shapeOf(opened.entities[at]).writeText(first), SolidStatus::kOk);
-        ASSERT_EQ(back.readText(first), SolidStatus::kOk);
-        ASSERT_EQ(back.writeText(second), SolidStatus::kOk);
-        EXPECT_EQ(second, first);
+    std::vector<std::string> texts;
+    for (const AcDbEntity* entity : opened.entities) {
+        texts.emplace_back();
+        EXPECT_EQ(shapeOf(entity).writeText(texts.back()), SolidStatus::kOk);
     }
+    return texts;
 }
 
 std::string fileText(const std::string& path) {
@@ -303,13 +299,13 @@ TEST_F(BinaryBodies, OwnSolidsComeBackLiveAndSaveTheSameBodies) {
     ASSERT_EQ(second.size(), first.size());
     for (size_t at = 0; at < first.size(); ++at)
         EXPECT_TRUE(second[at] == first[at]) << table[at].name;
-    // The drawing file keeps the kernel's own form, which reads back to the same solids and
-    // saves again the same.
-    expectTextsSaveAgainTheSame(read, table);
+    // The drawing file keeps the kernel's own form, which reads back to the same solids with
+    // the same texts.
     ASSERT_EQ(read.saveAs(_T("third.dwg")), Acad::eOk);
     AcDbDatabase drawing(false);
     ASSERT_EQ(drawing.readDwgFile(_T("third.dwg")), Acad::eOk);
     expectTable(drawing, table);
+    EXPECT_EQ(kernelTexts(drawing), kernelTexts(read));
 }
 
 TEST_F(BinaryBodies, KernelTextOfAnEarlierBuildOpensToTheSameSolidsAndSavesTheNewForm) {
@@ -364,19 +360,38 @@ void expectSameBodies(const std::string& first, const std::string& second) {
         EXPECT_TRUE(secondBodies[at] == firstBodies[at]) << at;
 }
 
-TEST_F(BinaryBodies, BodiesGoThroughTheDrawingFileAsThroughADxfFile) {
+/* The name of the drawing file saved after the given number of opens. */
+std::basic_string<TCHAR> savedAfter(int opens) {
+    return ov::os::fromDisk("saved_" + std::to_string(opens) + ".dwg");
+}
+
+TEST_F(BinaryBodies, ADrawingFileSavedAgainWithoutAnEditKeepsEveryTextByteForByte) {
     const std::vector<Case> table = turnedAndScaled(cases());
     for (const Case& k : table)
         add(k.make());
-    // Made here: saved as DXF and as a drawing file, which opens to save the same bodies.
-    ASSERT_EQ(db->dxfOut(_T("made.dxf")), Acad::eOk);
-    ASSERT_EQ(db->saveAs(_T("made.dwg")), Acad::eOk);
-    {
+    ASSERT_EQ(db->saveAs(savedAfter(0).c_str()), Acad::eOk);
+    const std::vector<std::string> made = kernelTexts(*db);
+    // Opened and saved again three times: the same solids with every kernel text as made, and
+    // each open saves the same bodies as DXF (their records follow from the text).
+    for (int opens = 1; opens <= 3; ++opens) {
+        SCOPED_TRACE(opens);
         AcDbDatabase drawing(false);
-        ASSERT_EQ(drawing.readDwgFile(_T("made.dwg")), Acad::eOk);
-        ASSERT_EQ(drawing.dxfOut(_T("made_again.dxf")), Acad::eOk);
+        ASSERT_EQ(drawing.readDwgFile(savedAfter(opens - 1).c_str()), Acad::eOk);
+        expectTable(drawing, table);
+        EXPECT_EQ(kernelTexts(drawing), made);
+        const std::string dxf = "opened_" + std::to_string(opens) + ".dxf";
+        ASSERT_EQ(drawing.dxfOut(ov::os::fromDisk(dxf).c_str()), Acad::eOk);
+        if (opens > 1)
+            expectSameBodies("opened_1.dxf", dxf);
+        ASSERT_EQ(drawing.saveAs(savedAfter(opens).c_str()), Acad::eOk);
     }
-    expectSameBodies("made.dxf", "made_again.dxf");
+}
+
+TEST_F(BinaryBodies, BodiesReadFromADxfFileGoThroughTheDrawingFileAsThroughADxfFile) {
+    const std::vector<Case> table = turnedAndScaled(cases());
+    for (const Case& k : table)
+        add(k.make());
+    ASSERT_EQ(db->dxfOut(_T("made.dxf")), Acad::eOk);
     // Read from DXF: saved as a drawing file, opened and saved as DXF again.
     {
         AcDbDatabase read(false);
@@ -602,12 +617,13 @@ SolidShape scaledBy(SolidShape shape, double factor) {
 /* Bodies whose records keep their layouts but not their geometry are refused at a millionth of
  * the size as at size 1: the reader's distances follow the body's size. */
 TEST(BinaryBodyRecords, BodiesWhoseFacesEdgesOrSensesDisagreeWithTheirSurfacesAreRefused) {
-    SolidShape torus, sphere, cylinder, box, frustum;
+    SolidShape torus, sphere, cylinder, box, frustum, cone;
     ASSERT_EQ(torus.createTorus(5, 1), SolidStatus::kOk);
     ASSERT_EQ(sphere.createSphere(1.5), SolidStatus::kOk);
     ASSERT_EQ(cylinder.createFrustum(4, 1, 1, 1), SolidStatus::kOk);
     ASSERT_EQ(box.createBox(2, 3, 4), SolidStatus::kOk);
     ASSERT_EQ(frustum.createFrustum(3, 2, 2, 1), SolidStatus::kOk);
+    ASSERT_EQ(cone.createFrustum(4, 2, 2, 0), SolidStatus::kOk);
     const AcGeCircArc3d section(P(5, 0, 0), AcGeVector3d::kYAxis, 1);
     SolidShape elbow;
     ASSERT_EQ(elbow.revolve(regionOf({&section}), P(0, 0, 0), AcGeVector3d::kZAxis, kPi / 2),
@@ -624,7 +640,7 @@ TEST(BinaryBodyRecords, BodiesWhoseFacesEdgesOrSensesDisagreeWithTheirSurfacesAr
               SolidStatus::kOk);
     ASSERT_EQ(branch.transformBy(AcGeMatrix3d::translation({0, 0, 3})), SolidStatus::kOk);
     ASSERT_EQ(saddle.booleanOper(SolidBoolean::kIntersect, branch), SolidStatus::kOk);
-    for (const double size : {1.0, 1e-6}) {
+    for (const double size : {1.0, 1e-6, 1e6}) {
         SCOPED_TRACE(size);
         const std::string elbowText = textOf(scaledBy(elbow, size)),
                           headText = textOf(scaledBy(head, size)),
@@ -633,12 +649,13 @@ TEST(BinaryBodyRecords, BodiesWhoseFacesEdgesOrSensesDisagreeWithTheirSurfacesAr
                           cylinderText = textOf(scaledBy(cylinder, size)),
                           boxText = textOf(scaledBy(box, size)),
                           frustumText = textOf(scaledBy(frustum, size)),
+                          coneText = textOf(scaledBy(cone, size)),
                           saddleText = textOf(scaledBy(saddle, size));
         // Each body reads as it was written, with its volume.
         const std::pair<const SolidShape*, const std::string*> written[] = {
             {&elbow, &elbowText},     {&head, &headText},         {&sphere, &sphereText},
             {&torus, &torusText},     {&cylinder, &cylinderText}, {&box, &boxText},
-            {&frustum, &frustumText}, {&saddle, &saddleText}};
+            {&frustum, &frustumText}, {&cone, &coneText},         {&saddle, &saddleText}};
         for (const auto& [shape, text] : written) {
             SolidShape read;
             ASSERT_EQ(read.readBinaryBody(binaryOf(*text)), SolidStatus::kOk);
@@ -647,10 +664,11 @@ TEST(BinaryBodyRecords, BodiesWhoseFacesEdgesOrSensesDisagreeWithTheirSurfacesAr
         const std::string firstCoedge = pointerTo(cylinderText, "coedge");
         const std::string circleEnd = fieldOf(cylinderText, "edge", 7);
         const std::string firstEdge = pointerTo(cylinderText, "edge");
-        const struct {
-            const char* name;
+        struct Damaged {
+            std::string name;
             std::string body;
-        } damaged[] = {
+        };
+        std::vector<Damaged> damaged = {
             {"the elbow's torus face turned over", faceTurnedOver(elbowText, "torus-surface")},
             {"the head's sphere face turned over", faceTurnedOver(headText, "sphere-surface")},
             {"the sphere's face turned over", faceTurnedOver(sphereText, "sphere-surface")},
@@ -680,6 +698,16 @@ TEST(BinaryBodyRecords, BodiesWhoseFacesEdgesOrSensesDisagreeWithTheirSurfacesAr
              withField(cylinderText, "vertex", 4,
                        pointerToOther(cylinderText, "edge", 4, fieldOf(cylinderText, "edge", 4)))},
         };
+        // The first point of bodies with a pole or an apex moved along x by a part of their
+        // size (the cone's 4, the head's 3).
+        const std::pair<const char*, std::pair<const std::string*, double>> pointed[] = {
+            {"the cone's", {&coneText, 4}}, {"the head's", {&headText, 3}}};
+        for (const auto& [name, body] : pointed) {
+            for (const double part : {0.01, 0.1})
+                damaged.push_back({std::string(name) + " first point moved by " +
+                                       std::to_string(part) + " of its size",
+                                   moved(*body.first, "point", {4}, part * body.second * size)});
+        }
         for (const auto& body : damaged) {
             SCOPED_TRACE(body.name);
             SolidShape read;
@@ -746,13 +774,19 @@ TEST(BinaryBodyRecords, CoordinatesAndSizesBeyondTheKernelsReachAreRefusedBefore
         expectRefusedPromptly(withField(text, "sphere-surface", 4, far));
         expectRefusedPromptly(withField(text, "sphere-surface", 7, far));
     }
-    // Within reach, the sphere as it is.
-    for (const char* centre : {"1e6", "9e9", "-9e9"}) {
-        SCOPED_TRACE(centre);
+    // Within reach, the sphere as it is; one of a millionth moved whole by 1e9 too, whose
+    // coordinates there are exact to an eighth of its radius.
+    const struct {
+        const char* centre;
+        double radius;
+    } within[] = {{"1e6", 2.5}, {"9e9", 2.5}, {"-9e9", 2.5}, {"1e9", 1e-6}};
+    for (const auto& k : within) {
+        SCOPED_TRACE(std::string(k.centre) + " " + exactly(k.radius));
+        const std::string sized = withField(text, "sphere-surface", 7, exactly(k.radius));
         SolidShape read;
-        ASSERT_EQ(read.readBinaryBody(binaryOf(withField(text, "sphere-surface", 4, centre))),
+        ASSERT_EQ(read.readBinaryBody(binaryOf(withField(sized, "sphere-surface", 4, k.centre))),
                   SolidStatus::kOk);
-        EXPECT_TRUE(near(volumeOf(read), 4.0 / 3 * kPi * 2.5 * 2.5 * 2.5, 1e-6));
+        EXPECT_TRUE(near(volumeOf(read), 4.0 / 3 * kPi * k.radius * k.radius * k.radius, 1e-6));
     }
 }
 
