@@ -212,8 +212,8 @@ void finishKeptWrites(Log& log, AcDbObject* writing) {
 }
 
 // Notes a write of an extension record made while the database records no undo, with the
-// record's state before it; a write right after another of the record without undo is one
-// with it.
+// record's state before it (none for one the write makes); a write right after another of the
+// record without undo is one with it.
 void keepWrite(Log& log, AcDbObject* object) {
     const AcDbObjectId id = object->objectId();
     const auto going = std::find(log.unfinished.begin(), log.unfinished.end(), id);
@@ -225,10 +225,13 @@ void keepWrite(Log& log, AcDbObject* object) {
     write.count = log.writes;
     if (continued)
         log.keptWrites[id].back().count = write.count;
-    else if (recordState(object, write.before, write.erasedBefore))
+    else if (recordState(object, write.before, write.erasedBefore)) {
+        if (object->isNewObject()) // the write makes the record: it held nothing before
+            write.before.reset();
         log.keptWrites[id].push_back(std::move(write));
-    else
+    } else {
         return;
+    }
     log.unfinished.push_back(id);
 }
 
