@@ -1,11 +1,14 @@
 /* custui_edreactor.cpp - the module's editor reactor: the drawing's preferences are applied
  * when a drawing file opens and stored before it is saved, pipe-break keys follow a drawing
- * saved under a new name and the pipes of a bound external reference, the copies of plant
- * groups become groups of their own (those copied into blocks belong to none), the entity module
- * hears which command runs, the graphics are invalidated when the view changes, and the entity
- * module caches its graphics while the user orbits (until the orbit ends or the user leaves it with
- * Escape, Enter or its menu command). */
+ * saved under a new name (also those of a name it had before, which undo gives back) and the pipes
+ * of a bound external reference, the copies of plant groups become groups of their own (those
+ * copied into blocks belong to none), the entity module hears which command runs, the graphics are
+ * invalidated when the view changes, and the entity module caches its graphics while the user
+ * orbits (until the orbit ends or the user leaves it with Escape, Enter or its menu command). */
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "custui_module.h"
 #include "ed_api.h"
@@ -36,11 +39,22 @@ class OvCustEdReactor : public AcEditorReactor {
 public:
     void dwgFileOpened(AcDbDatabase*, const TCHAR*) override { ov_Cust_loadPrefs(); }
 
-    void beginSave(AcDbDatabase*, const TCHAR* intendedName) override {
+    /* The keys follow the drawing to the name it is saved under: those of its current name,
+     * and those of a name it was saved from before, which undo gives back with the breaks
+     * it gives back. */
+    void beginSave(AcDbDatabase* database, const TCHAR* intendedName) override {
         refreshName();
+        std::vector<CustUiText>& former = m_formerNames[database];
+        for (const CustUiText& name : former)
+            if (name != m_name)
+                ov_Cust_updateBrokenPipeDictionaryOnSave(name.c_str(), intendedName);
         ov_Cust_updateBrokenPipeDictionaryOnSave(m_name, intendedName);
+        if (std::find(former.begin(), former.end(), m_name) == former.end())
+            former.emplace_back(m_name);
         ov_Cust_savePrefs();
     }
+
+    void beginClose(AcDbDatabase* database) override { m_formerNames.erase(database); }
 
     /* A file written under another name than the drawing's (an automatic save) keeps the
      * keys of the drawing's own name. */
@@ -94,6 +108,8 @@ private:
     }
 
     TCHAR m_name[kNameSize] = _T("");
+    // The names each open drawing had when a save began, until it closes.
+    std::map<AcDbDatabase*, std::vector<CustUiText>> m_formerNames;
     std::unique_ptr<AcDbXrefGraph> m_graph;
 };
 

@@ -138,6 +138,9 @@ struct ObjectAccess {
     static void addedToDatabase(AcDbObject* object, AcDbDatabase* database) {
         object->addedToDatabase(database);
     }
+    /* Records a change about to be made to an object that is not open for write (undo and
+     * the drawing's modification count hear of it as of a write open). */
+    static void recordChangeInPlace(AcDbObject* object) { object->recordChangeInPlace(); }
     static void goodbye(AcDbObject* object) {
         for (AcDbObjectReactor* reactor : object->transientReactors())
             reactor->goodbye(object);

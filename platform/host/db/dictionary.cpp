@@ -141,8 +141,12 @@ Acad::ErrorStatus AcDbDictionary::remove(const TCHAR* key, AcDbObjectId& id) {
     id = found->second;
     m_order.erase(id);
     m_entries.erase(found);
-    if (AcDbObject* object = ovdb::peek(id))
+    // The object let go has no owner from now on, a change undo gives back with the entry.
+    AcDbObject* object = ovdb::peek(id);
+    if (object != nullptr && !object->ownerId().isNull()) {
+        ObjectAccess::recordChangeInPlace(object);
         object->setOwnerId(AcDbObjectId());
+    }
     return Acad::eOk;
 }
 

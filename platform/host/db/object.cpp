@@ -363,15 +363,16 @@ std::vector<AcDbObjectReactor*> AcDbObject::transientReactors() const {
                                    : std::vector<AcDbObjectReactor*>();
 }
 
-void AcDbObject::recordReactorChange() {
+void AcDbObject::recordChangeInPlace() {
     if (m_slot == nullptr)
         return;
     if (m_writer) {
         assertWriteEnabled();
         return;
     }
-    // A group changes its members' lists without opening them: the change is recorded as
-    // a write open records it, the object readable meanwhile.
+    // A group changes its members' lists, and a dictionary the owner of what it lets go,
+    // without opening them: the change is recorded as a write open records it, the object
+    // readable meanwhile.
     ++m_notifiers;
     ovdb::callWriteHook(this);
     --m_notifiers;
@@ -381,14 +382,14 @@ void AcDbObject::recordReactorChange() {
 void AcDbObject::addPersistentReactor(AcDbObjectId reactorId) {
     if (reactorId.isNull() || persistentReactors().contains(reactorId))
         return;
-    recordReactorChange();
+    recordChangeInPlace();
     m_rare.make().persistentReactors.append(reactorId);
 }
 
 Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId reactorId) {
     if (!persistentReactors().contains(reactorId))
         return Acad::eKeyNotFound;
-    recordReactorChange();
+    recordChangeInPlace();
     m_rare.make().persistentReactors.remove(reactorId);
     return Acad::eOk;
 }

@@ -43,6 +43,9 @@ struct Selection {
 Members* findSet(const ads_name set);
 /* The members and regions of a live set, or null for a bad name. */
 Selection* findSelection(const ads_name set);
+/* Whether a new set can be made: fewer than 128 sets live once the sets Lisp let go are
+ * freed. */
+bool setAvailable();
 /* Makes a new set of the members (and the regions they came by): false (name unchanged)
  * when 128 sets live already. */
 bool newSet(const Members& members, ads_name set);

@@ -1,12 +1,14 @@
 /* sets.cpp - the live selection sets and the set functions: acedSSAdd, acedSSDel,
  * acedSSFree, acedSSLength, acedSSName, acedSSNameX, acedSSMemb and acedXformSS; the pickfirst
  * set. */
+#include <array>
 #include <map>
 
 #include "db_database.h"
 #include "db_proc.h"
 #include "ed_host.h"
 #include "ed_sets.h"
+#include "lisp_value.h"
 
 using hosted::Member;
 using hosted::Members;
@@ -89,8 +91,17 @@ Members* findSet(const ads_name set) {
     return selection ? &selection->members : nullptr;
 }
 
+bool setAvailable() {
+    std::array<std::intptr_t, 2> dropped;
+    while (hostlisp::takeDroppedPickset(dropped)) {
+        const ads_name name = {dropped[0], dropped[1]};
+        acedSSFree(name);
+    }
+    return store().sets.size() < kMaxSets;
+}
+
 bool newSet(const Selection& selection, ads_name set) {
-    if (store().sets.size() >= kMaxSets)
+    if (!setAvailable())
         return false;
     std::intptr_t key = store().nextKey++;
     store().sets[key] = selection;

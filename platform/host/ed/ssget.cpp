@@ -7,6 +7,7 @@
 #include "db_proc.h"
 #include "ed_api.h"
 #include "ed_filter.h"
+#include "ed_host.h"
 #include "ed_sets.h"
 #include "ed_shapes.h"
 #include "ed_space.h"
@@ -413,10 +414,21 @@ std::vector<AcEdInputContextReactor*> selectionReactors(const void* document) {
     return told;
 }
 
+// Whether a selection can become a set; where the host has no set left, it says so (and no
+// selection is asked for or reported).
+bool roomForSet() {
+    if (hosted::setAvailable())
+        return true;
+    ovrx_print(_T("*No selection set is left: free a set first*\n"));
+    return false;
+}
+
 // Runs a selection as acedSSGet does: the document's reactors hear it begin and end, and
 // a selection that selected anything becomes a new set and the previous selection.
 int runSelection(const TCHAR* mode, const resbuf* filterList, ads_name set,
                  const std::function<int(Selection&, bool&)>& select) {
+    if (!roomForSet())
+        return RTERROR;
     const void* document = hostlisp::currentDocument();
     AcArray<AcGePoint3d> points;
     for (AcEdInputContextReactor* reactor : selectionReactors(document))
@@ -481,11 +493,10 @@ int acedSSGet(const TCHAR* mode, const void* pt1, const void* pt2, const resbuf*
 namespace hosted {
 
 int selectPreselected(ads_name set) {
-    if (!set)
+    // Without a set left the pre-selection stays for a later command.
+    if (!set || pickfirstSet().empty() || !roomForSet())
         return RTERROR;
     const Selection taken = takePickfirst();
-    if (taken.members.empty())
-        return RTERROR;
     return runSelection(_T("_I"), nullptr, set, [&taken](Selection& selection, bool& made) {
         selection.regions = taken.regions;
         for (int region = 0; region < int(taken.regions.size()); ++region) {

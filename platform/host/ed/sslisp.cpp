@@ -37,40 +37,12 @@ bool isPointList(const ValuePtr& value) {
     return isCons(value);
 }
 
-// The sets Lisp made, with their values: a set whose value Lisp no longer holds anywhere is
-// freed before Lisp makes another, as the host collects them, so scripts do not use up the
-// sets the host can hold.
-struct LispSet {
-    std::weak_ptr<Value> value;
-    ads_name name;
-};
-
-std::vector<LispSet>& lispSets() {
-    static std::vector<LispSet> sets;
-    return sets;
-}
-
-void freeUnreachableSets() {
-    auto& sets = lispSets();
-    for (auto it = sets.begin(); it != sets.end();) {
-        if (it->value.expired()) {
-            acedSSFree(it->name);
-            it = sets.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
+// The set made, as Lisp's own value of it (nil when none was made).
 ValuePtr setValue(int status, const ads_name set) {
     if (status != RTNORM)
         return nullptr;
-    for (const LispSet& s : lispSets())
-        if (s.name[0] == set[0] && s.name[1] == set[1])
-            if (ValuePtr known = s.value.lock())
-                return known; // one value per set, so the set lives as long as any holder
     ValuePtr value = makePickset(set[0], set[1]);
-    lispSets().push_back(LispSet{value, {set[0], set[1]}});
+    adoptPicksets(value);
     return value;
 }
 
@@ -108,7 +80,6 @@ ValuePtr ssget(Interpreter&, const std::vector<ValuePtr>& args) {
                       : cornerCount > 0 ? corners[0]
                                         : nullptr;
     const void* pt2 = cornerCount > 1 ? corners[1] : nullptr;
-    freeUnreachableSets();
     ads_name set;
     const int status = acedSSGet(mode.empty() ? nullptr : mode.c_str(), pt1, pt2, filter.head, set);
     // Escape or Ctrl-C at "Select objects:" fails the call, as at any other prompt; Enter
@@ -145,7 +116,6 @@ ValuePtr ssname(Interpreter&, const std::vector<ValuePtr>& args) {
 ValuePtr ssadd(Interpreter&, const std::vector<ValuePtr>& args) {
     checkCount(args, 0, 2);
     ads_name entity, set, result;
-    freeUnreachableSets();
     if (args.empty())
         return setValue(acedSSAdd(nullptr, nullptr, result), result);
     nameOf(args[0], Kind::Ename, entity);

@@ -15,7 +15,8 @@
  * nor filed back to a state recorded before that write, and a dictionary leading to it,
  * filed back, has the entry naming it put back. An extension record is filed back all the
  * same, and then has the changes of those writes to its chain made in it again: only what
- * was written without undo stays, not what the record held besides when it was written. */
+ * was written without undo stays, not what the record held besides when it was written. So
+ * one the undone operation made keeps only what those writes put in it. */
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -121,17 +122,20 @@ struct Log {
         const auto found = unrecorded.find(snapshot.id);
         return found != unrecorded.end() && found->second > snapshot.taken;
     }
-    // Whether every unrecorded write since the state was recorded is an extension record's
-    // write that can be made again in it.
-    bool writesKept(const Snapshot& snapshot) const {
-        const auto found = keptWrites.find(snapshot.id);
-        if (found == keptWrites.end() || found->second.empty() ||
-            found->second.back().count != unrecorded.at(snapshot.id))
+    // Whether every unrecorded write of an object since a write count is an extension
+    // record's write that can be made again in a state of it.
+    bool writesKept(AcDbObjectId id, WriteCount since) const {
+        const auto found = keptWrites.find(id);
+        const auto written = unrecorded.find(id);
+        if (found == keptWrites.end() || found->second.empty() || written == unrecorded.end() ||
+            found->second.back().count != written->second)
             return false;
-        return std::all_of(found->second.begin(), found->second.end(),
-                           [&snapshot](const KeptWrite& write) {
-                               return write.count <= snapshot.taken || write.done;
-                           });
+        return std::all_of(
+            found->second.begin(), found->second.end(),
+            [since](const KeptWrite& write) { return write.count <= since || write.done; });
+    }
+    bool writesKept(const Snapshot& snapshot) const {
+        return writesKept(snapshot.id, snapshot.taken);
     }
     // The state of an object as it is now; false when it cannot be read.
     bool takeSnapshot(AcDbDatabase* database, AcDbObject* object, Snapshot& snapshot) {
@@ -208,8 +212,8 @@ void finishKeptWrites(Log& log, AcDbObject* writing) {
 }
 
 // Notes a write of an extension record made while the database records no undo, with the
-// record's state before it; a write right after another of the record without undo is one
-// with it.
+// record's state before it (none for one the write makes); a write right after another of the
+// record without undo is one with it.
 void keepWrite(Log& log, AcDbObject* object) {
     const AcDbObjectId id = object->objectId();
     const auto going = std::find(log.unfinished.begin(), log.unfinished.end(), id);
@@ -221,10 +225,13 @@ void keepWrite(Log& log, AcDbObject* object) {
     write.count = log.writes;
     if (continued)
         log.keptWrites[id].back().count = write.count;
-    else if (recordState(object, write.before, write.erasedBefore))
+    else if (recordState(object, write.before, write.erasedBefore)) {
+        if (object->isNewObject()) // the write makes the record: it held nothing before
+            write.before.reset();
         log.keptWrites[id].push_back(std::move(write));
-    else
+    } else {
         return;
+    }
     log.unfinished.push_back(id);
 }
 
@@ -275,18 +282,16 @@ bool takeSnapshot(AcDbDatabase* database, Log& log, AcDbObjectId id, Snapshot& s
     return read;
 }
 
-// Makes the changes the writes without undo since the state was recorded made to an extension
-// record's chain and erased flag again in the record, which holds that state. A change that
-// cannot be merged leaves the chain as the write left it; an empty chain stays as filed back.
-void keepWritesSince(const Log& log, const Snapshot& snapshot, AcDbObject* object) {
-    AcDbXrecord* record = AcDbXrecord::cast(object);
-    const auto found = log.keptWrites.find(snapshot.id);
-    Chain chain;
-    bool erased = false;
-    if (record == nullptr || found == log.keptWrites.end() || !recordState(object, chain, erased))
+// Makes the changes the writes without undo of an extension record since a write count made
+// to its chain and erased flag again in a state of them. A change that cannot be merged leaves
+// the chain as the write left it.
+void keepWritesSince(const Log& log, AcDbObjectId id, WriteCount since, Chain& chain,
+                     bool& erased) {
+    const auto found = log.keptWrites.find(id);
+    if (found == log.keptWrites.end())
         return;
     for (const KeptWrite& write : found->second) {
-        if (write.count <= snapshot.taken)
+        if (write.count <= since)
             continue;
         bool merged = false;
         Chain made(
@@ -295,7 +300,13 @@ void keepWritesSince(const Log& log, const Snapshot& snapshot, AcDbObject* objec
         if (write.erasedBefore != write.erasedAfter)
             erased = write.erasedAfter;
     }
-    if (chain)
+}
+
+// Gives an extension record open for write a chain (an empty one leaves its chain as it is)
+// and an erased flag.
+void setRecordState(AcDbObject* object, const Chain& chain, bool erased) {
+    AcDbXrecord* record = AcDbXrecord::cast(object);
+    if (record != nullptr && chain)
         record->setFromRbChain(*chain);
     if (object->isErased() != erased)
         object->erase(erased);
@@ -303,7 +314,8 @@ void keepWritesSince(const Log& log, const Snapshot& snapshot, AcDbObject* objec
 
 // Files a state back into its object, its erased flag included (on a locked layer too: the
 // lock refuses a user's edits, not the state an operation found); an extension record then
-// gets the changes of the writes without undo since made again.
+// gets the changes of the writes without undo since made again (an empty chain stays as filed
+// back).
 void fileBack(const Log& log, const Snapshot& snapshot) {
     AcDbObject* object = nullptr;
     if (ovdb_openToBuild(object, snapshot.id, true) != Acad::eOk)
@@ -312,8 +324,26 @@ void fileBack(const Log& log, const Snapshot& snapshot) {
     object->dwgInFields(snapshot.state.get());
     if (object->isErased() != snapshot.erased)
         object->erase(snapshot.erased);
-    if (log.writtenSince(snapshot))
-        keepWritesSince(log, snapshot, object);
+    Chain chain;
+    bool erased = false;
+    if (log.writtenSince(snapshot) && recordState(object, chain, erased)) {
+        keepWritesSince(log, snapshot.id, snapshot.taken, chain, erased);
+        setRecordState(object, chain, erased);
+    }
+    object->close();
+}
+
+// An extension record an undone operation made, written since while no undo was recorded,
+// keeps only what those writes made: their changes made again in a record as yet empty. One
+// left with nothing is erased.
+void keepOnlyUnrecordedWrites(const Log& log, AcDbObjectId id) {
+    AcDbObject* object = nullptr;
+    if (ovdb_openToBuild(object, id, true) != Acad::eOk)
+        return;
+    Chain chain;
+    bool erased = false;
+    keepWritesSince(log, id, 0, chain, erased);
+    setRecordState(object, chain, erased || !chain);
     object->close();
 }
 
@@ -439,11 +469,16 @@ Undone undoEntry(AcDbDatabase* database, Log& log, Entry entry) {
             undone.after.push_back(std::move(now));
     }
     for (const AcDbObjectId& id : madeObjects(database, entry)) {
-        if (spared(log, links, id))
+        const bool reduced = log.keeps(id) && log.writesKept(id, 0);
+        if (!reduced && spared(log, links, id))
             continue;
         Snapshot now;
         if (takeSnapshot(database, log, id, now))
             undone.after.push_back(std::move(now));
+        if (reduced) {
+            keepOnlyUnrecordedWrites(log, id);
+            continue;
+        }
         AcDbObject* object = nullptr;
         if (ovdb_openToBuild(object, id, false) == Acad::eOk) {
             object->erase();

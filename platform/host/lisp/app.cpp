@@ -109,9 +109,11 @@ Interpreter* callNamespace() {
     return calls().empty() ? nullptr : &calls().back()->in;
 }
 
+// The answer of the function called; the selection sets in it are Lisp's from now on.
 int answer(ValuePtr value) {
     if (calls().empty())
         return RTERROR;
+    adoptPicksets(value);
     calls().back()->answer = std::move(value);
     return RTNORM;
 }

@@ -65,10 +65,6 @@ ValuePtr makeEname(intptr_t first, intptr_t second) {
     return makeName(Kind::Ename, first, second);
 }
 
-ValuePtr makePickset(intptr_t first, intptr_t second) {
-    return makeName(Kind::Pickset, first, second);
-}
-
 ValuePtr makeList(const std::vector<ValuePtr>& items) {
     ValuePtr list;
     for (auto it = items.rbegin(); it != items.rend(); ++it)

@@ -79,6 +79,15 @@ const TCHAR* codeToken(TCHAR (&out)[OV_GROUP_NAME_MAX + 1], const TCHAR* name, i
     return out;
 }
 
+/* A write of the drawing's identity record made with the drawing's undo recording off: the
+ * identity code and the group-code counter stay whatever a user's undo takes back. */
+template <typename Write> int withoutUndo(ov_CADDwgId* dwg, Write write) {
+    ov_DwgData_disableUndoRecording(dwg, 1);
+    const int done = write();
+    ov_DwgData_disableUndoRecording(dwg, 0);
+    return done;
+}
+
 /* The next code copied into a static buffer, as nextGroupCode answers it. */
 TCHAR gNextCode[kCodeSize];
 TCHAR gScannedCode[kCodeSize];
@@ -161,11 +170,10 @@ const TCHAR* ov_Group_getCachedGroupCode(ov_CADDwgId* dwg) {
 int ov_Group_setCachedGroupCode(ov_CADDwgId* dwg, const TCHAR* code) {
     if (!code)
         return 0;
-    ov_DwgData_disableUndoRecording(dwg, 1);
-    int done = ov_DwgData_setFld(dwg, OV_DWGDATA_APP, OV_DWGDATA_DWGINFO, OV_GROUP_NEXT_CODE_FLD,
+    return withoutUndo(dwg, [dwg, code] {
+        return ov_DwgData_setFld(dwg, OV_DWGDATA_APP, OV_DWGDATA_DWGINFO, OV_GROUP_NEXT_CODE_FLD,
                                  OV_FLDTYPE_CHAR, code, 1, 0);
-    ov_DwgData_disableUndoRecording(dwg, 0);
-    return done;
+    });
 }
 
 const TCHAR* ov_Group_scanGroupCodes(void) {
@@ -209,7 +217,7 @@ int ov_Group_getUniqueName(TCHAR* name, size_t size, const TCHAR* prefix) {
     if (!copyText(name, size, nullptr))
         return 0;
     const TCHAR* dwgCode = ov_DwgIdCode_get(nullptr);
-    if (!dwgCode && ov_DwgIdCode_addToDrawing(nullptr, 1))
+    if (!dwgCode && withoutUndo(nullptr, [] { return ov_DwgIdCode_addToDrawing(nullptr, 1); }))
         dwgCode = ov_DwgIdCode_get(nullptr);
     if (!dwgCode)
         return 0;

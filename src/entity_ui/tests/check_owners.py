@@ -1,6 +1,6 @@
 """Prints the dictionaries and extension records of a DXF file that no owner holds: each one
-whose owner handle (330) is missing or names no dictionary listing it. The named-objects
-dictionary has no owner by rule."""
+whose owner handle (330) is missing or names no dictionary listing it (the named-objects
+dictionary has no owner by rule); then what ezdxf's audit of the file finds or fixes."""
 import sys
 
 import ezdxf
@@ -22,6 +22,9 @@ def main(path):
         owner = obj.dxf.get("owner")
         if owner not in holders.get(handle, ()):
             print("%s %s owner %s" % (obj.dxftype(), handle, owner))
+    auditor = doc.audit()
+    for entry in auditor.errors + auditor.fixes:
+        print("audit: %s" % entry.message)
     return 0
 
 

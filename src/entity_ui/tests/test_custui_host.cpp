@@ -208,6 +208,53 @@ TEST(CustUiHost, MendsAndResetsLeaveNoOwnerlessRecordsInTheSavedFile) {
     EXPECT_EQ(cadtest::scriptOutput("src/entity_ui/tests/check_owners.py", {"orphans.dxf"}), "");
 }
 
+/* U after a command that takes a pipe's break or a viewport's draw mode out, with a save
+ * between the command and U, gives the record back keyed to the file each later save writes
+ * (the pipe reopened shows its gap, and mending it there takes the gap) and held by its
+ * dictionary: an outside reader (ezdxf) finds every owner, and its audit finds nothing, in the
+ * save after U and in the drawing reopened and saved again. */
+TEST(CustUiHost, UndoAfterASaveGivesTheRecordBackKeyedAndOwned) {
+    const std::string breakIt = "BREAKCYLINDER\n2.5,0,0\n2.9\n2\n";
+    const struct {
+        std::string name;
+        std::string before, command;
+        std::string keyed; // the break's entry in the saves after U, "" for no break
+        size_t reopened;   // strokes of the plot reopened: the gap, or the centre line alone
+    } cases[] = {
+        {"um", breakIt, "MENDCYLINDER\n2.5,0,0\n", "17$M0_00_0_00$FXD_%sMU: 40=0.58 40=0.6 70=0\n",
+         10},
+        {"ua", breakIt, "MENDALLCYLINDERS\n", "17$M0_00_0_00$FXD_%sAU: 40=0.58 40=0.6 70=0\n", 10},
+        {"ur", "SETVIEWPORTDRAWMODE\nCenterline\n", "RESETALLVIEWPORTDRAWMODES\n", "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool pipeBreak = !c.keyed.empty();
+        int status = -1;
+        const std::string log = runScript(
+            c.name,
+            std::string(kPipeScript) + c.before + "SAVEAS DXf " + c.name + "b.dxf\n" + c.command +
+                "SAVEAS DXf " + c.name + "a.dxf\nU\nSAVEAS DXf " + c.name + "u.dxf\nOPEN " +
+                c.name + "u.dxf\n" + plot(c.name + "_reopened.svg") + "SAVEAS DXf " + c.name +
+                "o.dxf\n" + (pipeBreak ? "MENDCYLINDER\n2.5,0,0\n" : "") +
+                plot(c.name + "_mended.svg"),
+            &status);
+        ASSERT_EQ(status, 0) << log;
+        for (const char* saved : {"u", "o"}) {
+            const std::string file = c.name + saved + ".dxf";
+            EXPECT_EQ(cadtest::scriptOutput("src/entity_ui/tests/check_owners.py", {file}), "")
+                << file;
+            if (!pipeBreak)
+                continue;
+            // The file's name backwards, upper case, ends the key.
+            char entry[80];
+            std::snprintf(entry, sizeof entry, c.keyed.c_str(), saved[0] == 'u' ? "U" : "O");
+            EXPECT_EQ(breakEntries(file), entry) << file;
+        }
+        EXPECT_EQ(strokes(c.name + "_reopened.svg"), c.reopened) << log;
+        EXPECT_EQ(strokes(c.name + "_mended.svg"), pipeBreak ? 4u : c.reopened) << log;
+    }
+}
+
 /* Each case saves the broken pipe under new names, plots, reopens the last one, plots, saves
  * more and ends with a DXF file named after the case, whose break key the case expects. */
 TEST(CustUiHost, SaveAsRekeysTheBreaksSoTheReopenedDrawingShowsThem) {

@@ -218,9 +218,10 @@ private:
     /* Tells each persistent reactor that is not erased, allowing it to read this object. */
     void tellPersistentReactors(const std::function<void(AcDbObject* reactor)>& tell);
 
-    /* Records a change of the persistent reactors as a write open records a change (for
-     * undo and the drawing's modification count), whether or not the object is open. */
-    void recordReactorChange();
+    /* Records a change made to the object without opening it for write (its persistent
+     * reactors, the owner a dictionary lets go) as a write open records a change (for undo
+     * and the drawing's modification count), whether or not the object is open. */
+    void recordChangeInPlace();
     /* Sets the persistent reactors (no storage is made for an empty list). */
     void setPersistentReactors(const AcDbObjectIdArray& reactors);
     /* A copy of the transient reactors, for telling them safely while they change. */

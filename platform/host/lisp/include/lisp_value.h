@@ -76,6 +76,7 @@ HOST_LISP_API ValuePtr makeReal(double value);
 HOST_LISP_API ValuePtr makeStr(const tstring& text);
 HOST_LISP_API ValuePtr cons(ValuePtr car, ValuePtr cdr);
 HOST_LISP_API ValuePtr makeEname(intptr_t first, intptr_t second);
+/* A selection set's value: the one Lisp holds for the set when it holds one, else a new one. */
 HOST_LISP_API ValuePtr makePickset(intptr_t first, intptr_t second);
 /* A list of the values in order (nil for none). */
 HOST_LISP_API ValuePtr makeList(const std::vector<ValuePtr>& items);
@@ -96,5 +97,12 @@ inline bool isFunction(const ValuePtr& v) {
 
 /* The items of a proper list; a dotted end is left out. Never fails but for memory. */
 HOST_LISP_API std::vector<ValuePtr> listItems(const ValuePtr& list);
+
+/* Selection sets handed to Lisp belong to it while any value of them is held. adoptPicksets
+ * takes the sets a value (a set, or a list holding sets at any depth) names; takeDroppedPickset
+ * answers the name of one set taken so whose values are all gone (false for none left), which
+ * the host's set store then frees. */
+HOST_LISP_API void adoptPicksets(const ValuePtr& value);
+HOST_LISP_API bool takeDroppedPickset(std::array<intptr_t, 2>& name);
 
 } // namespace hostlisp

@@ -230,8 +230,9 @@ std::pair<std::string, std::string> codesOf(const std::string& name) {
  * from the drawing's identity record, which is written outside undo. Every sequence of one or
  * two of U, UNDO 2, UNDO Back and REDO, after three groups made one expression each (an UNDO
  * mark after the first) in a drawing that had no record, in model space and in paper space,
- * keeps the record, also where the sequence goes back past every group made: a group made
- * after them carries the identity code of the first and a group code none of the three had. */
+ * and in model space with a user's field written into the record first, keeps the record, also
+ * where the sequence goes back past every group made: a group made after them carries the identity
+ * code of the first and a group code none of the three had. */
 TEST(GroupConsoleHost, NoUndoTakesTheIdentityRecordOfGeneratedNames) {
     const char* const steps[] = {"U\n", "UNDO\n2\n", "UNDO\nBack\n", "REDO\n"};
     const char* const stepNames[] = {"U", "UNDO2", "Back", "REDO"};
@@ -240,8 +241,13 @@ TEST(GroupConsoleHost, NoUndoTakesTheIdentityRecordOfGeneratedNames) {
         const char* name;
         const char* tilemode;
         const char* paper; // the 67 group of the lines
+        const char* first; // written before the first group
     };
-    const Space spaces[] = {{"model", "1", "0"}, {"paper", "0", "1"}};
+    const Space spaces[] = {{"model", "1", "0", ""},
+                            {"paper", "0", "1", ""},
+                            {"field", "1", "0",
+                             "(ov_DwgData_setFld \"OV_VELKO_APP\" \"DWGINFO\" \"USERFLD\" \"C\" "
+                             "\"x\" 1 1)\n"}};
     // With file dialogs off, OPEN asks on the command line to discard the changes of a case.
     std::string script = "(arxload \"ovtestcad.arx\")\n(setvar \"FILEDIA\" 0)\n";
     for (const Space& space : spaces)
@@ -259,8 +265,8 @@ TEST(GroupConsoleHost, NoUndoTakesTheIdentityRecordOfGeneratedNames) {
                     typed += steps[rest % kSteps];
                 }
                 script += std::string(labels.empty() ? "OPEN\n" : "OPEN\nYes\n") + "g_ids_" +
-                          space.name +
-                          ".dxf\n(setq s (ssget \"X\"))\n(defun g (i) (ov_Group_getName "
+                          space.name + ".dxf\n" + space.first +
+                          "(setq s (ssget \"X\"))\n(defun g (i) (ov_Group_getName "
                           "(ov_Group_createFromSelSet \"PIPE\" \"\" \"\" (ssname s i) nil)))\n"
                           "(setq n1 (g 0))\nUNDO\nMark\n(setq n2 (g 1))\n(setq n3 (g 2))\n" +
                           typed + "(princ (strcat \"\\ncase " + label +
@@ -335,6 +341,68 @@ TEST(GroupConsoleHost, UndoOfAUserFieldOfTheIdentityRecordIsExactAcrossGroupsMad
         EXPECT_NE(codesOf(name).second, codesOf(after).second) << name << " " << after;
 }
 
+/* A user's field written into a drawing without an identity record, before the first group
+ * made with a generated name (the drawing kept unsaved, or saved and opened again in between):
+ * the identity code and the group code written with that group, without undo, stay through
+ * every U and REDO, while U takes the user's field back where its write is still a step of
+ * undo. The next group takes the first one's identity code and a new group code, and a save
+ * holds the record so, as ezdxf reads it. */
+TEST(GroupConsoleHost, TheIdentityRecordStaysWhenAUserFieldCameFirst) {
+    const std::string fields =
+        "(defun fields () (vl-princ-to-string (mapcar '(lambda (f) (ov_DwgData_getFld "
+        "\"OV_VELKO_APP\" \"DWGINFO\" f)) '(\"DWGIDCODE\" \"NEXT_GROUP_CODE\" \"USERFLD\"))))\n";
+    const auto show = [](const std::string& label) {
+        return "(princ (strcat \"\\n" + label + ": \" (fields) \"\\n\"))\n";
+    };
+    std::string script = "(arxload \"ovtestcad.arx\")\n(setvar \"FILEDIA\" 0)\n(foreach y '(0 1 "
+                         "2 3) (entmake (list '(0 . \"LINE\") (list 10 0.0 y 0.0) (list 11 10.0 y "
+                         "0.0))))\nSAVEAS DXf g_field.dxf\n";
+    std::vector<std::string> labels;
+    for (const auto& reopen : cadtest::kReopens) {
+        const std::string label = reopen.label, saved = "g_field_" + label + ".dxf";
+        std::remove(saved.c_str());
+        script += "OPEN g_field.dxf\n(ov_DwgData_setFld \"OV_VELKO_APP\" \"DWGINFO\" \"USERFLD\" "
+                  "\"C\" \"x\" 1 1)\n" +
+                  cadtest::reopenedLines(reopen, "g_field_", labels.size()) + fields +
+                  "(setq s (ssget \"X\"))\n(defun g (i) (ov_Group_getName "
+                  "(ov_Group_createFromSelSet \"PIPE\" \"\" \"\" (ssname s i) nil)))\n"
+                  "(setq n1 (g 0))\n(princ (strcat \"\\n" +
+                  label + " made: \" n1 \"\\n\"))\nU\n" + show(label + " U") + "U\n" +
+                  show(label + " UU") + "REDO\n" + show(label + " REDO") + "U\n" +
+                  show(label + " U again") + "(princ (strcat \"\\n" + label +
+                  " next: \" (g 1) \"\\n\"))\nSAVEAS DXf " + saved + "\n";
+        labels.push_back(label);
+    }
+    std::ofstream("g_field.scr") << script;
+    std::remove("g_field.log");
+    ASSERT_EQ(cadtest::runHost({"--load", "ov_cadsvc.arx", "--log", "g_field.log", "g_field.scr"}),
+              0)
+        << readFile("g_field.log");
+    const std::string log = readFile("g_field.log");
+    for (const std::string& label : labels) {
+        SCOPED_TRACE(label);
+        const std::string made = shown(log, label + " made");
+        const auto [identity, code] = codesOf(made);
+        ASSERT_FALSE(identity.empty()) << log;
+        const std::string kept = "((DWGIDCODE " + identity + ")) ((NEXT_GROUP_CODE 1)) ";
+        // Written before a reopen, the field is the drawing's as opened: no U takes it.
+        const std::string field = label == "unsaved" ? "nil" : "((USERFLD x))";
+        EXPECT_EQ(shown(log, label + " U"), "(" + kept + "((USERFLD x)))") << log;
+        EXPECT_EQ(shown(log, label + " UU"), "(" + kept + field + ")") << log;
+        EXPECT_EQ(shown(log, label + " REDO"), "(" + kept + "((USERFLD x)))") << log;
+        EXPECT_EQ(shown(log, label + " U again"), "(" + kept + field + ")") << log;
+        const std::string next = shown(log, label + " next");
+        EXPECT_EQ(codesOf(next).first, identity) << next;
+        EXPECT_NE(codesOf(next).second, code) << next;
+        int status = -1;
+        const std::string record = cadtest::judged("group/tests/dwginfo_fields.py",
+                                                   {"g_field_" + label + ".dxf"}, &status);
+        EXPECT_EQ(status, 0) << record;
+        EXPECT_EQ(record, std::string(label == "unsaved" ? "" : "USERFLD=x ") +
+                              "DWGIDCODE=" + identity + " NEXT_GROUP_CODE=2\n");
+    }
+}
+
 /* A group keeps the state of a master gone from the drawing (erased, or moved into a block by
  * BLOCK) until the purge, which takes it as erased: its member list and set hold every
  * member it still has, with or without the master asked for, and each member answers the
@@ -395,6 +463,76 @@ TEST(GroupConsoleHost, TheMemberListKeepsEveryMemberOnceTheMasterIsGone) {
                   label.compare(0, 5, "kept ") == 0 ? "(T T T T T nil)" : "(T T T T nil T)")
             << label << "\n"
             << log;
+}
+
+/* Every Lisp function that hands back a selection set, called 1,000 times with nothing
+ * kept: the sets Lisp let go are freed, so the last call still answers a set and ssget, ssadd
+ * and ERASE work after. Sets Lisp keeps run out: the calls past them answer nil, ERASE says so
+ * and reports and erases nothing, and the sets come back once Lisp lets them go, by itself or
+ * when another drawing is opened. */
+TEST(GroupConsoleHost, SelectionSetsHandedToLispNeverRunOut) {
+    const struct {
+        const char* label;
+        const char* call;
+        const char* length; // of the set the last call answers
+    } calls[] = {
+        {"member set", "(ov_Group_getMemberSelSet g)", "2"},
+        {"ssget", "(ssget \"X\")", "3"},
+        {"ssadd", "(ssadd m)", "1"},
+    };
+    // Shows, under a label, the length of the set s (0 for none), the entities ssget finds and
+    // the type of a new set of ssadd; then ERASE ALL, the entities left, and U.
+    const auto works = [](const std::string& label) {
+        return "(setq label \"" + label +
+               "\")\n(princ (strcat \"\\ncase \" label \": \" (vl-princ-to-string (list (if s "
+               "(sslength s) 0) (sslength (ssget \"X\")) (type (ssadd)))) \"\\n\"))\nERASE\nALL\n\n"
+               "(princ (strcat \"\\nerased \" label \": \" (itoa (live)) \"\\n\"))\nU\n";
+    };
+    const std::string keep =
+        "(setq kept nil s nil)\n(repeat 200 (setq kept (cons (ov_Group_getMemberSelSet g) "
+        "kept)))\n(princ)\n";
+    // The entities of the drawing, counted without a set (a drawing opened starts Lisp afresh).
+    const std::string live =
+        "(defun live (/ e n) (setq n 0 e (entnext)) (while e (setq n (1+ n) e (entnext e))) n)\n";
+    std::string script =
+        "(arxload \"ovtestcad.arx\")\n(setvar \"FILEDIA\" 0)\n" + live +
+        "(defun ln (y) (entmake (list '(0 . \"LINE\") (list 10 0.0 y 0.0) (list 11 10.0 y 0.0))) "
+        "(entlast))\n(setq m (ln 0) a (ln 1) b (ln 2) g (ov_Group_createFromSelSet \"PIPE\" "
+        "\"OV_P\" nil m (ssadd b (ssadd a))))\nSAVEAS DXf g_sets.dxf\n";
+    for (const auto& c : calls)
+        script += std::string("(repeat 1000 (setq s ") + c.call + "))\n" + works(c.label);
+    script += keep +
+              "(princ (strcat \"\\nkept: \" (itoa (length (vl-remove nil kept))) \" of \" (itoa "
+              "(length kept)) \"\\n\"))\n(princ \"\\nerase begins\\n\")\nERASE\n"
+              "(princ (strcat \"\\nerase ends: \" (itoa (live)) \"\\n\"))\n(setq kept nil)\n" +
+              works("let go") + "SAVEAS DXf g_sets_kept.dxf\n" + keep + "OPEN g_sets.dxf\n" + live +
+              works("opened");
+    std::ofstream("g_sets.scr") << script;
+    std::remove("g_sets.log");
+    ASSERT_EQ(cadtest::runHost({"--load", "ov_cadsvc.arx", "--log", "g_sets.log", "g_sets.scr"}), 0)
+        << readFile("g_sets.log");
+    const std::string log = readFile("g_sets.log");
+    for (const auto& c : calls) {
+        EXPECT_EQ(shown(log, std::string("case ") + c.label),
+                  std::string("(") + c.length + " 3 PICKSET)")
+            << log;
+        EXPECT_EQ(shown(log, std::string("erased ") + c.label), "0") << log;
+    }
+    // Of 200 kept, those past the host's sets answered nil.
+    int held = 0, asked = 0;
+    ASSERT_EQ(std::sscanf(shown(log, "kept").c_str(), "%d of %d", &held, &asked), 2) << log;
+    EXPECT_GT(held, 100);
+    EXPECT_LT(held, asked);
+    const size_t begins = log.find("\nerase begins\n"), ends = log.find("\nerase ends: ");
+    ASSERT_LT(begins, ends) << log;
+    const std::string erase = log.substr(begins, ends - begins);
+    EXPECT_NE(erase.find("No selection set is left"), std::string::npos) << erase;
+    EXPECT_EQ(erase.find("found"), std::string::npos) << erase;
+    EXPECT_EQ(shown(log, "erase ends"), "3") << log;
+    for (const char* label : {"let go", "opened"}) {
+        EXPECT_EQ(shown(log, std::string("case ") + label), "(0 3 PICKSET)") << log;
+        EXPECT_EQ(shown(log, std::string("erased ") + label), "0") << log;
+    }
 }
 
 } // namespace
