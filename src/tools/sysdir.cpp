@@ -158,8 +158,13 @@ TCHAR* ov_Sys_getBinDir(TCHAR* dst) {
     return dst;
 }
 
-/* dst followed by fileName, lower-cased. */
+/* dst followed by fileName, lower-cased; NULL, dst emptied, when the whole does not fit
+ * kDirSize places: a name is never cut to the name of another file. */
 static TCHAR* withName(TCHAR* dst, const TCHAR* fileName) {
+    if (fileName && _tcslen(dst) + _tcslen(fileName) >= kDirSize) {
+        dst[0] = 0;
+        return NULL;
+    }
     if (fileName)
         append(dst, fileName);
     ov_Str_toLower(dst, dst);
