@@ -205,6 +205,8 @@ void ov_Sys_getVersionBinName(TCHAR* dst, const TCHAR* fileName, int useFallback
         append(dst, release);
         endDir(dst);
     }
+    /* The subfolder is made under the lower-case name the result gives. */
+    ov_Str_toLower(dst, dst);
     if (name[0] && useFallback) {
         append(dst, name);
         if (!ov_File_exists(dst)) {
