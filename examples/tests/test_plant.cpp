@@ -112,9 +112,10 @@ std::string plantFolder() {
     return fromEnv("OV_TEST_SOURCE_DIR") + "/examples/plant";
 }
 
-/* Installs the product of a bin folder as the main job installs it (the user interface's
- * module path registered, in a registry of the test's own) beside the component table; false
- * when the registration failed. The registry stays in use until the test unsets
+/* Installs the product of a bin folder as the main job installs it (scripts/install: the user
+ * interface's module path and the configuration server, with a configuration folder of the
+ * test's own, registered in a registry of the test's own) beside the component table; false
+ * when the installation failed. The registry stays in use until the test unsets
  * OV_REGISTRY_FILE. */
 bool installPlant(const std::string& bin) {
     std::filesystem::copy_file(plantFolder() + "/components.dbf", "components.dbf",
@@ -122,9 +123,8 @@ bool installPlant(const std::string& bin) {
     std::remove("plant_registry.txt");
     setenv("OV_REGISTRY_FILE",
            (std::filesystem::current_path() / "plant_registry.txt").string().c_str(), 1);
-    std::string module = "C:" + bin + "/ov_custui.arx";
-    std::replace(module.begin(), module.end(), '/', '\\');
-    return run(bin + "/ovreg", {module}) == 0;
+    return run("/bin/bash",
+               {fromEnv("OV_TEST_SOURCE_DIR") + "/scripts/install", bin, "plant_cfg"}) == 0;
 }
 
 /* Installs the product of a bin folder and runs the plant example with the console host of

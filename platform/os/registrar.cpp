@@ -352,9 +352,13 @@ LONG unregisterKey(HKEY parent, const ScriptKey& k) {
     for (const ScriptKey& child : k.keys)
         if (rc == ERROR_SUCCESS)
             rc = unregisterKey(key, child);
+    /* A value already gone is no failure; a store that refuses the removal is. */
     for (const ScriptValue& v : k.values)
-        if (rc == ERROR_SUCCESS && !v.name.empty())
-            RegDeleteValue(key, v.name.c_str());
+        if (rc == ERROR_SUCCESS && !v.name.empty()) {
+            const LONG removed = RegDeleteValue(key, v.name.c_str());
+            if (removed != ERROR_FILE_NOT_FOUND)
+                rc = removed;
+        }
     bool empty = holdsNothingBut(key, k.hasDefault);
     RegCloseKey(key);
     if (rc == ERROR_SUCCESS && !k.noRemove && empty)

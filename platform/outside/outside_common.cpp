@@ -6,8 +6,12 @@
 
 #include <stdlib.h>
 
+#include <vector>
+
+#include "cfg_server.h"
 #include "cfg_settings.h"
 #include "os_path.h"
+#include "os_registry.h"
 
 namespace ov::outside {
 
@@ -49,11 +53,32 @@ static std::wstring environmentText(const char* name) {
     return value ? ov::os::fromUtf8(value) : std::wstring();
 }
 
+/* The longest registered configuration folder, in bytes as the registry counts them. */
+static const DWORD kRegisteredFolderSize = 4096;
+
+/* The configuration folder an installation registered with the server's class (the value
+ * "CfgDir" of its key, set by the library's registry script); empty when there is none. */
+static std::wstring registeredCfgDir() {
+    const ov::os::tstring key = _T("CLSID\\") + ov::os::guidToString(CLSID_CfgServer);
+    HKEY opened = NULL;
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
+        return std::wstring();
+    std::vector<TCHAR> folder(kRegisteredFolderSize / sizeof(TCHAR) + 1, 0);
+    DWORD size = kRegisteredFolderSize;
+    DWORD type = 0;
+    const LONG rc = RegQueryValueEx(opened, _T("CfgDir"), NULL, &type,
+                                    reinterpret_cast<BYTE*>(folder.data()), &size);
+    RegCloseKey(opened);
+    if (rc != ERROR_SUCCESS || type != REG_SZ)
+        return std::wstring();
+    return ov::os::fromUtf8(ov::os::toDisk(folder.data()));
+}
+
 ServerState& serverState() {
     static ServerState state;
     std::lock_guard<std::recursive_mutex> guard(state.lock);
     if (!state.started) {
-        state.cfgDir = environmentText("OV_CFG_DIR");
+        state.cfgDir = getenv("OV_CFG_DIR") ? environmentText("OV_CFG_DIR") : registeredCfgDir();
         state.baseSectionName = environmentText("OV_BASE_SECTION");
         state.messageTable = environmentText("OV_MESSAGE_TABLE");
         state.applicationGroup.clear();

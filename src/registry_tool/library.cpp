@@ -60,8 +60,10 @@ BOOL applyScript(HMODULE module, LPCTSTR type, LPTSTR name, LONG_PTR param) {
     const std::string bytes(data, SizeofResource(module, found));
     const tstring script = fromCodePage(bytes.c_str());
     if (!applyRegistryScript(script, run->replacements, run->action, NULL)) {
-        if (run->action == RegistrarAction::Register)
-            print(_T("Warning - failed to register resource:") + resourceName(name));
+        print((run->action == RegistrarAction::Register
+                   ? _T("Warning - failed to register resource:")
+                   : _T("Warning - failed to unregister resource:")) +
+              resourceName(name));
         run->ok = false;
     }
     return TRUE;

@@ -39,10 +39,15 @@ const HelpFiles& helpFiles() {
     static bool formed = false;
     if (!formed) {
         formed = true;
-        TCHAR path[kHelpPathSize] = {};
-        files.language = ov_Sys_getNetName(path, _T("help\\bscript.chm"));
-        files.debugger = ov_Sys_getNetName(path, _T("help\\ebs_edit.chm"));
-        files.dialogEditor = ov_Sys_getNetName(path, _T("help\\dlg_edit.chm"));
+        /* A name that does not fit is empty: no help file. */
+        const auto netName = [](const TCHAR* file) {
+            TCHAR path[kHelpPathSize] = {};
+            ov_Sys_getNetName(path, file);
+            return tstring(path);
+        };
+        files.language = netName(_T("help\\bscript.chm"));
+        files.debugger = netName(_T("help\\ebs_edit.chm"));
+        files.dialogEditor = netName(_T("help\\dlg_edit.chm"));
     }
     return files;
 }

@@ -9,18 +9,19 @@
 #include "ov_str.h"
 #include "tool_sizes.h"
 
-/* Copies path lower-cased into copy (kPathSize + 1 places, room for a backslash); false when
- * it is NULL or does not fit. */
-static bool lowerCopy(TCHAR* copy, const TCHAR* path) {
+/* Copies path as it is spelt into copy (kPathSize + 1 places, room for a backslash); false
+ * when it is NULL or does not fit. The path reaches the folder it spells: a name is found
+ * without regard to case only when no entry has it exactly (os_path.h). */
+static bool fittingCopy(TCHAR* copy, const TCHAR* path) {
     if (!path || _tcslen(path) >= kPathSize - 1)
         return false;
-    ov_Str_toLower(copy, path);
+    _tcscpy(copy, path);
     return true;
 }
 
 int ov_Dir_create(const TCHAR* path) {
     TCHAR copy[kPathSize + 1];
-    if (!lowerCopy(copy, path))
+    if (!fittingCopy(copy, path))
         return -1;
     ov_Fname_fixDir(copy);
     ov_File_revalidate(copy);
@@ -46,7 +47,7 @@ static void dropTrailingSeparator(TCHAR* path) {
 
 int ov_Dir_delete(const TCHAR* path) {
     TCHAR copy[kPathSize + 1];
-    if (!lowerCopy(copy, path))
+    if (!fittingCopy(copy, path))
         return -1;
     ov_File_revalidate(copy);
     dropTrailingSeparator(copy);
@@ -77,15 +78,15 @@ int ov_Dir_deleteTree(const TCHAR* path) {
     _sntprintf(pattern, kPathSize + 1, _T("%s\\*"), folder);
     ov_File_delete(pattern, 0);
     ov_StrList* left = ov_Dir_list(pattern);
-    TCHAR entry[kPathSize], name[kPathSize];
+    /* Each entry is taken whole: one too long to be a path here stays (and so does the
+     * folder), never cut to the name of another. */
     for (int more = ov_StrList_start(left); more; more = ov_StrList_next(left)) {
-        ov_Str_ncpy(entry, ov_StrList_getCurr(left), kPathSize - 1);
-        ov_Str_ncpy(name, entry, kPathSize - 1);
-        ov_Fname_rmvPath(name);
-        if (_tcscmp(name, _T(".")) == 0 || _tcscmp(name, _T("..")) == 0)
+        const ov::os::tstring entry = ov_StrList_getCurr(left);
+        const ov::os::tstring name = entry.substr(entry.find_last_of(_T("\\/:")) + 1);
+        if (name == _T(".") || name == _T(".."))
             continue;
-        if (!removeIfLink(entry))
-            ov_Dir_deleteTree(entry);
+        if (!removeIfLink(entry.c_str()))
+            ov_Dir_deleteTree(entry.c_str());
     }
     ov_StrList_destroy(left);
     return ov_Dir_delete(folder);
@@ -104,7 +105,6 @@ ov_StrList* ov_Dir_list(const TCHAR* pattern) {
     TCHAR entry[kPathSize + kFoundNameSize];
     for (int more = 0; list && more == 0; more = _tfindnext(search, &found)) {
         _sntprintf(entry, kPathSize + kFoundNameSize, _T("%s%s"), folder, found.name);
-        ov_Str_toLower(entry, entry);
         if (!ov_StrList_insEnd(list, entry)) {
             ov_StrList_destroy(list);
             list = NULL;
@@ -132,7 +132,7 @@ int ov_Drive_get(void) {
 
 int ov_Dir_change(const TCHAR* path) {
     TCHAR copy[kPathSize + 1];
-    if (!lowerCopy(copy, path) || !copy[0])
+    if (!fittingCopy(copy, path) || !copy[0])
         return -1;
     size_t length = _tcslen(copy);
     if (length > 1 && (copy[length - 1] == _T('\\') || copy[length - 1] == _T('/')) &&
@@ -159,9 +159,10 @@ const TCHAR* ov_Dir_current(void) {
 
 const TCHAR* ov_Dir_getParent(const TCHAR* path) {
     static TCHAR result[kPathSize];
-    ov_Str_ncpy(result, ov_Fname_fullPath(path), kPathSize - 1);
-    if (!result[0])
+    const TCHAR* full = ov_Fname_fullPath(path);
+    if (!full || !full[0])
         return NULL;
+    _tcscpy(result, full);
     dropTrailingSeparator(result);
     TCHAR* last = NULL;
     for (TCHAR* p = result; *p; p++)

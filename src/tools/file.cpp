@@ -1,7 +1,11 @@
 /* file.cpp - whole-file operations: delete, create, move, copy, append; access rights,
  * times and the process's wildcard search. */
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
 
 #include "os_crt.h"
 #include "file_names.h"
@@ -15,7 +19,9 @@
 enum {
     kCopyBufferSize = 16384, /* the copy buffer, shared by the process */
     kCopyBlock = 16383,      /* bytes moved per block by ov_File_copy */
-    kLineSize = 513          /* a line of a list file: 512 characters and the terminator */
+    kLineSize = 513,         /* a pattern: 512 characters and the terminator */
+    kListLineLength = 4095,  /* the longest path a line of a list file names (the system's) */
+    kNewFileMode = 0666      /* a file the append makes, before the process's mask */
 };
 
 static unsigned char copyBuffer[kCopyBufferSize];
@@ -43,10 +49,12 @@ int ov_File_delete(const TCHAR* pattern, int listFile) {
         FILE* list = _tfopen(pattern, _T("r"));
         if (!list)
             return 0;
-        TCHAR line[kLineSize];
-        while (ov_File_readLine(list, line, kLineSize - 1))
-            if (line[0])
-                deleted += deleteAndRevalidate(line);
+        /* A line names the file it spells: one too long to be a path is refused, never cut to
+         * a shorter name that may be another file. */
+        std::vector<TCHAR> line(kListLineLength + 2);
+        while (ov_File_readLine(list, line.data(), kListLineLength + 1))
+            if (line[0] && _tcslen(line.data()) <= kListLineLength)
+                deleted += deleteAndRevalidate(line.data());
         fclose(list);
         return deleted;
     }
@@ -75,18 +83,48 @@ int ov_File_create(const TCHAR* path) {
     return 1;
 }
 
+/* True when the folder holding path may be written (a file there may be removed). */
+static bool folderWritable(const TCHAR* path) {
+    const std::string native = ov::os::nativePath(path);
+    const size_t slash = native.rfind('/');
+    if (native.empty() || slash == std::string::npos)
+        return false;
+    return access(slash == 0 ? "/" : native.substr(0, slash).c_str(), W_OK) == 0;
+}
+
+/* Moves a file to another file system: copies it (the target replaced only by a whole copy)
+ * and then removes the source, read-only or not, as a rename would. Nothing is copied when
+ * the source's folder cannot be changed, and the source stays when the copy failed. */
+static bool moveAcross(const TCHAR* from, const TCHAR* to) {
+    return folderWritable(from) && ov_File_copy(from, to) == 0 &&
+           unlink(ov::os::nativePath(from).c_str()) == 0;
+}
+
 int ov_File_move(const TCHAR* from, const TCHAR* to) {
     if (!from || !to)
         return -1;
     bool moved = ov::os::renamePath(from, to, true);
+    if (!moved && errno == EXDEV)
+        moved = moveAcross(from, to);
     ov_File_revalidate(from);
     ov_File_revalidate(to);
     return moved ? 0 : -1;
 }
 
 bool ov_Fname_sameFile(const TCHAR* a, const TCHAR* b) {
-    ov::os::tstring fullA = ov_Fname_fullPath(a);
-    return _tcsicmp(fullA.c_str(), ov_Fname_fullPath(b)) == 0;
+    if (!a || !b)
+        return false;
+    struct stat statusA, statusB;
+    const std::string nativeA = ov::os::nativePath(a), nativeB = ov::os::nativePath(b);
+    if (!nativeA.empty() && !nativeB.empty() && stat(nativeA.c_str(), &statusA) == 0 &&
+        stat(nativeB.c_str(), &statusB) == 0)
+        return statusA.st_dev == statusB.st_dev && statusA.st_ino == statusB.st_ino;
+    const TCHAR* full = ov_Fname_fullPath(a);
+    if (!full)
+        return false;
+    const ov::os::tstring fullA = full;
+    full = ov_Fname_fullPath(b);
+    return full && _tcsicmp(fullA.c_str(), full) == 0;
 }
 
 int ov_File_copy(const TCHAR* from, const TCHAR* to) {
@@ -127,17 +165,58 @@ int ov_File_copyRest(FILE* targetStream, FILE* sourceStream) {
     return 0;
 }
 
+/* Writes the rest of source to the descriptor; false when a read or a write failed. */
+static bool writeRest(int target, FILE* source) {
+    size_t got;
+    while ((got = fread(copyBuffer, 1, kCopyBufferSize, source)) > 0)
+        for (size_t done = 0; done < got;) {
+            const ssize_t wrote = write(target, copyBuffer + done, got - done);
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            if (wrote <= 0)
+                return false;
+            done += static_cast<size_t>(wrote);
+        }
+    return !ferror(source);
+}
+
+/* Takes back what a failed append wrote: a target the append made goes, another keeps its
+ * old length. */
+static void takeBackAppend(int target, off_t length, const std::string& native, bool made) {
+    if (made) {
+        unlink(native.c_str());
+        return;
+    }
+    while (length >= 0 && ftruncate(target, length) != 0 && errno == EINTR) {
+    }
+}
+
 int ov_File_append(const TCHAR* target, const TCHAR* source) {
-    FILE* in = source ? _tfopen(source, _T("rb")) : NULL;
+    /* A file appended to itself would grow until its disk is full. */
+    if (!target || !source || ov_Fname_sameFile(target, source))
+        return 1;
+    FILE* in = _tfopen(source, _T("rb"));
     if (!in)
         return 1;
-    FILE* out = target ? _tfopen(target, _T("ab")) : NULL;
-    if (out) {
-        ov_File_copyRest(out, in);
-        fclose(out);
+    const std::string native = ov::os::nativePath(target);
+    struct stat status;
+    int out = -1;
+    bool made = false;
+    if (!native.empty() && fstat(fileno(in), &status) == 0 && S_ISREG(status.st_mode)) {
+        made = access(native.c_str(), F_OK) != 0;
+        out = open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kNewFileMode);
+    }
+    bool appended = false;
+    if (out >= 0) {
+        const off_t length = lseek(out, 0, SEEK_END);
+        appended = length >= 0 && writeRest(out, in);
+        if (!appended)
+            takeBackAppend(out, length, native, made);
+        appended = close(out) == 0 && appended;
+        ov_File_revalidate(target);
     }
     fclose(in);
-    return out ? 0 : 1;
+    return appended ? 0 : 1;
 }
 
 int ov_File_hasAccess(const TCHAR* path, int mode) {

@@ -15,9 +15,15 @@ enum {
 
 const TCHAR* ov_Fname_fullPath(const TCHAR* path) {
     static TCHAR result[kPathSize];
-    if (!path || !_tfullpath(result, path, kPathSize))
-        ov_Str_ncpy(result, path, kPathSize - 1);
-    return result;
+    if (!path)
+        return NULL;
+    if (_tfullpath(result, path, kPathSize))
+        return result;
+    /* A path the system cannot resolve is given back as it is, when it fits; a full form
+     * that does not fit is refused, never cut. */
+    if (errno == ERANGE || _tcslen(path) >= kPathSize)
+        return NULL;
+    return _tcscpy(result, path);
 }
 
 /* A name is only safe to use when making the file is what tells us it was free: another

@@ -158,8 +158,13 @@ TCHAR* ov_Sys_getBinDir(TCHAR* dst) {
     return dst;
 }
 
-/* dst followed by fileName, lower-cased. */
+/* dst followed by fileName, lower-cased; NULL, dst emptied, when the whole does not fit
+ * kDirSize places: a name is never cut to the name of another file. */
 static TCHAR* withName(TCHAR* dst, const TCHAR* fileName) {
+    if (fileName && _tcslen(dst) + _tcslen(fileName) >= kDirSize) {
+        dst[0] = 0;
+        return NULL;
+    }
     if (fileName)
         append(dst, fileName);
     ov_Str_toLower(dst, dst);
@@ -200,6 +205,8 @@ void ov_Sys_getVersionBinName(TCHAR* dst, const TCHAR* fileName, int useFallback
         append(dst, release);
         endDir(dst);
     }
+    /* The subfolder is made under the lower-case name the result gives. */
+    ov_Str_toLower(dst, dst);
     if (name[0] && useFallback) {
         append(dst, name);
         if (!ov_File_exists(dst)) {

@@ -3,7 +3,10 @@
  * The server answers the configuration directory, the base section name and the message
  * table from these settings. Each starts from an environment variable when it is set
  * (OV_CFG_DIR, OV_BASE_SECTION, OV_MESSAGE_TABLE), else empty: no message table means no
- * translations. The application group starts empty and is what callers last wrote. */
+ * translations. Without OV_CFG_DIR the configuration directory is the one the installation
+ * registered: the value "CfgDir" of the class's key HKEY_CLASSES_ROOT\CLSID\{...}, which the
+ * library's registry script sets from ovreg's /I. The application group starts empty and is what
+ * callers last wrote. */
 #pragma once
 
 #include <string>

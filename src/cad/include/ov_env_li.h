@@ -20,8 +20,8 @@ extern "C" {
 OV_TLC_API int ov_Env_getIni_li(void);
 /* (ov_Env_getIniGroup group) -> the group as a field list in Lisp form, or nil. */
 OV_TLC_API int ov_Env_getIniGroup_li(void);
-/* (ov_Env_setIni group key [value]) -> the value, nil when it is empty or missing; the value
- * (empty when missing) is written once group and key are strings. */
+/* (ov_Env_setIni group key [value]) -> the value, nil when it is empty or missing or when the
+ * write failed; the value (empty when missing) is written once group and key are strings. */
 OV_TLC_API int ov_Env_setIni_li(void);
 /* (ov_Env_getSes [name]) -> the value or nil; without argument the list of every variable
  * ("name = value" strings) or nil. */
@@ -44,8 +44,8 @@ OV_TLC_API int ov_Env_expandStr_li(void);
 OV_TLC_API int ov_Ini_get_li(void);
 /* (ov_Ini_getAbsolute file group key) -> the value without expansion, or nil. */
 OV_TLC_API int ov_Ini_getAbsolute_li(void);
-/* (ov_Ini_set file group key [value]) -> the value, nil when empty; written once the three
- * names are strings. */
+/* (ov_Ini_set file group key [value]) -> the value, nil when empty or when the write failed;
+ * written once the three names are strings. */
 OV_TLC_API int ov_Ini_set_li(void);
 /* (ov_Ini_getGroup file group) -> the group as a field list in Lisp form, or nil. */
 OV_TLC_API int ov_Ini_getGroup_li(void);

@@ -21,6 +21,12 @@ int answerValueSet(const Text& value) {
     return ovcad::answerText(value.empty() ? nullptr : value.c_str());
 }
 
+/* Answers the value an ini write was given when the write happened (status 0), nil when it
+ * failed: a setting that was not kept is never reported as kept. */
+int answerIniWrite(int status, const Text& value) {
+    return status == 0 ? answerValueSet(value) : ovcad::answerNil();
+}
+
 /* Answers the field list in Lisp form and destroys it. */
 int answerFields(ov_FldList* list) {
     ov_FldList_returnList(list);
@@ -55,8 +61,7 @@ int ov_Env_setIni_li(void) {
     if (!args.matchTexts(names, 2))
         return ovcad::answerNil();
     args.matchText(value);
-    ov_Env_setIni(names[0].c_str(), names[1].c_str(), value.c_str());
-    return answerValueSet(value);
+    return answerIniWrite(ov_Env_setIni(names[0].c_str(), names[1].c_str(), value.c_str()), value);
 }
 
 int ov_Env_getSes_li(void) {
@@ -124,8 +129,8 @@ int ov_Ini_set_li(void) {
     if (!args.matchTexts(names, 3))
         return ovcad::answerNil();
     args.matchText(value);
-    ov_Ini_set(names[0].c_str(), names[1].c_str(), names[2].c_str(), value.c_str());
-    return answerValueSet(value);
+    return answerIniWrite(
+        ov_Ini_set(names[0].c_str(), names[1].c_str(), names[2].c_str(), value.c_str()), value);
 }
 
 int ov_Ini_getGroup_li(void) {

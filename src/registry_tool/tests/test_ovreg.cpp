@@ -261,3 +261,41 @@ TEST_F(OvReg, FailedLibrariesAreNamedAndTheExitCodeSaysSo) {
     /* The refused script changed nothing. */
     EXPECT_EQ(valueOf(HKEY_LOCAL_MACHINE, _T("Software\\Broken")), _T("<missing>"));
 }
+
+/* Unregistering where the registry cannot be written fails as registering does: the exit
+ * code 1, each script's failure named, the registry as it was. The store is a read-only file,
+ * or lies on a read-only mount (a bind mount in a mount namespace of the tool's own, where
+ * the system allows one). */
+TEST_F(OvReg, UnregisteringFromARegistryThatCannotBeWrittenFailsAndSaysSo) {
+    seedStore();
+    std::string output;
+    ASSERT_EQ(ovreg({"ov_regtest.so"}, &output), 0) << output;
+    const std::string registered = ovtest::readFile(storeFile);
+    const std::string failed = "Warning - failed to unregister resource:101\n"
+                               "Warning - failed to unregister resource:APPKEYS\n"
+                               "Error - Library failed :ov_regtest.so\n";
+
+    fs::permissions(storeFile, fs::perms::owner_write | fs::perms::group_write,
+                    fs::perm_options::remove);
+    EXPECT_EQ(ovreg({"/U", "ov_regtest.so"}, &output), 1);
+    EXPECT_EQ(output, failed);
+    EXPECT_EQ(ovtest::readFile(storeFile), registered);
+    fs::permissions(storeFile, fs::perms::owner_write, fs::perm_options::add);
+
+    const char kUnshare[] = "/usr/bin/unshare";
+    const char kReadOnlyMount[] = "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" "
+                                  "|| exit 97\nexec \"$@\"";
+    int probe = -1, status = -1;
+    if (fs::exists(kUnshare))
+        ovtest::outputOf(kUnshare, {"-rm", "/bin/true"}, &probe, ovtest::Streams::withErrors);
+    if (probe == 0)
+        output = ovtest::outputOf(kUnshare,
+                                  {"-rm", "/bin/sh", "-c", kReadOnlyMount, scratch,
+                                   ovtest::fromEnv("OV_BIN_DIR") + "/ovreg", "/U", "ov_regtest.so"},
+                                  &status);
+    if (probe != 0 || status == 97)
+        GTEST_SKIP() << "no read-only mount of the test's own here";
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(output, failed);
+    EXPECT_EQ(ovtest::readFile(storeFile), registered);
+}

@@ -1,5 +1,6 @@
 /* ov_file.h - files, folders and file names. Paths are Windows paths: '\' (or '/') between
- * folders and an optional drive "X:" in front.
+ * folders and an optional drive "X:" in front. A path reaches the file it spells: a name is
+ * found without regard to case only when no entry has it exactly.
  *
  * Operations that change the file system tell the configuration server's file service
  * about the paths they touch (ov_File_revalidate, ov_cfg.h); existence tests are the file
@@ -25,7 +26,8 @@ extern "C" {
 /* Revalidates path, then deletes the file; 1 when it was deleted. */
 OV_TLS_API int ov_File_deleteSingle(const TCHAR* path);
 /* listFile 0: deletes every file (not folder) matching the wildcard pattern; otherwise
- * deletes every file named on a line of the text file pattern. Each deleted file is
+ * deletes every file named on a line of the text file pattern (a line longer than 4,095
+ * characters, which no path can be, is passed over). Each deleted file is
  * revalidated. Returns the number of files deleted. Uses the wildcard search of
  * ov_File_findFirst, ending a search under way. */
 OV_TLS_API int ov_File_delete(const TCHAR* pattern, int listFile);
@@ -33,14 +35,18 @@ OV_TLS_API int ov_File_delete(const TCHAR* pattern, int listFile);
  * (an existing file keeps its contents): 1 on success, 0 when it cannot be created. */
 OV_TLS_API int ov_File_create(const TCHAR* path);
 /* Renames from to to, replacing a file named to in one step (to stays as it was when the
- * rename fails). Revalidates both. 0 when moved, -1 otherwise. */
+ * rename fails). To another file system the file is copied (as ov_File_copy) and the source
+ * then removed; the source stays when the copy fails or could not be removed. Revalidates
+ * both. 0 when moved, -1 otherwise. */
 OV_TLS_API int ov_File_move(const TCHAR* from, const TCHAR* to);
 /* Copies from to to and gives to the modification time of from. 0 when copied; 1 when
  * from and to are the same file (nothing done), from cannot be read or to cannot be
  * written. to is revalidated whenever it was opened. */
 OV_TLS_API int ov_File_copy(const TCHAR* from, const TCHAR* to);
-/* Appends the file source to the file target (created when missing). 0 when both could be
- * opened, 1 otherwise. */
+/* Appends the file source to the file target (created when missing). 0 when all of source
+ * was appended; 1 when source and target are one file (nothing done), source is no file
+ * that can be read, target cannot be opened, or a read or a write failed (a disk full): what
+ * the failed append wrote is taken back, a target it made removed. */
 OV_TLS_API int ov_File_append(const TCHAR* target, const TCHAR* source);
 /* Copies sourceStream from its current position to its end onto targetStream. Returns 0. */
 OV_TLS_API int ov_File_copyRest(FILE* targetStream, FILE* sourceStream);
@@ -112,27 +118,26 @@ OV_TLS_API int ov_File_findNext(TCHAR* nameOut);
 
 /* ---- folders and drives ---- */
 
-/* Creates every missing folder of path (lower-cased). 0 when the last folder created was
+/* Creates every missing folder of path, named as spelt. 0 when the last folder created was
  * made, -1 when nothing had to be created or the last creation failed. */
 OV_TLS_API int ov_Dir_create(const TCHAR* path);
-/* Removes the empty folder path (lower-cased, a trailing '\' dropped). 0 when removed, -1
- * otherwise. */
+/* Removes the empty folder path (a trailing '\' dropped). 0 when removed, -1 otherwise. */
 OV_TLS_API int ov_Dir_delete(const TCHAR* path);
 /* Removes the folder path with everything in it. A symbolic link inside is removed as a
  * link: what it points to is left alone. 0 when the folder is gone, -1 otherwise (what could
  * be deleted is). */
 OV_TLS_API int ov_Dir_deleteTree(const TCHAR* path);
 /* The entries matching the wildcard pattern ("." and ".." included), each as the pattern's
- * folder part followed by the name, lower-cased. A new list the caller destroys; NULL when
- * nothing matches or memory runs out. */
+ * folder part followed by the name as it is on disk. A new list the caller destroys; NULL
+ * when nothing matches or memory runs out. */
 OV_TLS_API ov_StrList* ov_Dir_list(const TCHAR* pattern);
-/* Makes path (lower-cased; "X:" also changes the drive) the current folder. 0 on success;
- * -1 otherwise, with the current drive and folder unchanged. */
+/* Makes path ("X:" also changes the drive) the current folder. 0 on success; -1 otherwise,
+ * with the current drive and folder unchanged. */
 OV_TLS_API int ov_Dir_change(const TCHAR* path);
 /* The current folder (at most 511 characters) in a static buffer; NULL when unknown. */
 OV_TLS_API const TCHAR* ov_Dir_current(void);
 /* The parent of path's full form with a trailing '\' ('c:\a\b' gives 'c:\a\') in a static
- * buffer; NULL for a drive's root or an empty path. */
+ * buffer; NULL for a drive's root, an empty path or one whose full form does not fit. */
 OV_TLS_API const TCHAR* ov_Dir_getParent(const TCHAR* path);
 /* The number of a drive letter: 'A' and 'a' give 1. */
 OV_TLS_API int ov_Drive_num(TCHAR letter);
@@ -168,7 +173,8 @@ OV_TLS_API int ov_Fname_rmvPath(TCHAR* path);
 OV_TLS_API TCHAR* ov_Fname_build(TCHAR* dst, const TCHAR* drive, const TCHAR* dir,
                                  const TCHAR* name, const TCHAR* ext);
 /* The absolute form of path (at most 511 characters) in a static buffer; path itself when
- * it cannot be resolved. */
+ * it cannot be resolved. NULL for a NULL path and for one whose full form (or, unresolved,
+ * the path itself) does not fit: a path is never cut. */
 OV_TLS_API const TCHAR* ov_Fname_fullPath(const TCHAR* path);
 /* A new temporary file name "ov_" and five digits, without folder, in a static buffer: an
  * empty file of that name has been created in the current folder, by this call alone, so

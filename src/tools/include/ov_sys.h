@@ -11,7 +11,8 @@
  *   OV_DEV_BIN_DIR, OV_BIN_DIR  binaries directory (ini only), else network + "bin".
  * Every directory returned ends with a backslash and is lower-cased, and so is every name
  * built from one. Directory results go to a caller buffer of 512 places (text cut at 511
- * characters); each function returns that buffer. */
+ * characters); each function returns that buffer, but a name built from a directory that
+ * does not fit is refused (NULL), never cut. */
 #pragma once
 
 #include "ov_tools_export.h"
@@ -36,12 +37,14 @@ OV_TLS_API TCHAR* ov_Sys_getTempDir(TCHAR* dst, int perSession);
  * variable OXSPECS. */
 OV_TLS_API TCHAR* ov_Sys_getSpecDir(TCHAR* dst, const TCHAR* subDir);
 OV_TLS_API TCHAR* ov_Sys_getBinDir(TCHAR* dst);
-/* The directory followed by fileName. */
+/* The directory followed by fileName (these and ov_Sys_getTempName lower-case the whole);
+ * NULL, with dst empty, when the whole would not fit 512 places. */
 OV_TLS_API TCHAR* ov_Sys_getNetName(TCHAR* dst, const TCHAR* fileName);
 OV_TLS_API TCHAR* ov_Sys_getLocalName(TCHAR* dst, const TCHAR* fileName);
 OV_TLS_API TCHAR* ov_Sys_getBinName(TCHAR* dst, const TCHAR* fileName);
 OV_TLS_API TCHAR* ov_Sys_getSpecName(TCHAR* dst, const TCHAR* subDir, const TCHAR* fileName);
-/* The temp directory (as ov_Sys_getTempDir) followed by fileName when it is not NULL. */
+/* The temp directory (as ov_Sys_getTempDir) followed by fileName when it is not NULL; NULL,
+ * with dst empty, when the whole would not fit. */
 OV_TLS_API TCHAR* ov_Sys_getTempName(TCHAR* dst, const TCHAR* fileName, int perSession);
 /* A file of the binaries subfolder of the host release (the session variable ACADVER; the
  * binaries directory itself when not set). With useFallback non-zero and a fileName, the

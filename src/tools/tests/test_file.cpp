@@ -393,16 +393,17 @@ TEST_F(Files, WildcardSearch) {
 
 TEST_F(Files, FoldersCreateListDelete) {
     writeFile("a/keep.txt", "x");
+    /* a folder that exists is found in another case; a new one is named as spelt */
     EXPECT_EQ(ov_Dir_create(_T("X:\\A\\B\\C")), 0);
-    EXPECT_TRUE(fs::is_directory(scratch + "/a/b/c"));
+    EXPECT_TRUE(fs::is_directory(scratch + "/a/B/C"));
     EXPECT_EQ(ov_Dir_create(_T("x:\\a\\b\\c\\")), -1);
     EXPECT_EQ(texts(ov_Dir_list(_T("X:\\A\\*"))),
-              (std::vector<tstring>{_T("x:\\a\\."), _T("x:\\a\\.."), _T("x:\\a\\b"),
-                                    _T("x:\\a\\keep.txt")}));
+              (std::vector<tstring>{_T("X:\\A\\."), _T("X:\\A\\.."), _T("X:\\A\\B"),
+                                    _T("X:\\A\\keep.txt")}));
     EXPECT_EQ(ov_Dir_list(_T("x:\\a\\*.none")), nullptr);
     EXPECT_EQ(ov_Dir_delete(_T("x:\\a\\b")), -1); /* not empty */
     EXPECT_EQ(ov_Dir_delete(_T("x:\\a\\b\\C\\")), 0);
-    EXPECT_FALSE(fs::exists(scratch + "/a/b/c"));
+    EXPECT_FALSE(fs::exists(scratch + "/a/B/C"));
 
     /* a tree goes with its files; a symbolic link goes, not what it points to */
     writeFile("a/b/d/deep.txt", "x");

@@ -274,7 +274,7 @@ TEST_F(ConfigParserTest, RewritingOneGroupKeepsEveryOtherLineWhole) {
     /* only the ini files are left in the folder */
     std::vector<tstring> left = texts(ov_Dir_list(_T("X:\\*.ini")));
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<tstring>{_T("x:\\new.ini"), _T("x:\\plant.ini")}));
+    EXPECT_EQ(left, (std::vector<tstring>{_T("X:\\new.ini"), _T("X:\\plant.ini")}));
     EXPECT_EQ(ov_Ini_setGroupItems(_T("X:\\no folder\\a.ini"), _T("G"), list), 0);
     /* a file that cannot be read is not replaced by its one new group */
     if (geteuid() != 0) {

@@ -1,0 +1,215 @@
+/* Tests of the product as the main job installs it (scripts/install, run on the build's bin
+ * folder with a configuration folder of the test's own): the console host starts the
+ * product, whose Lisp reads and writes ini files (judged by configparser) and finds files;
+ * failed ini writes answer nil; and the file functions keep every file they cannot change
+ * whole on a full and on a read-only file system. */
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ovhost_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ovtest::fromEnv;
+using ovtest::outputOf;
+using ovtest::readFile;
+using ovtest::run;
+
+/* The folder of the installation's own files: the configuration folder and the files the
+ * scripts read. */
+const char kFolder[] = "install_session";
+
+void put(const std::string& path, const std::string& content) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+/* Starts the product the way a user's session does: the CAD service, the start-up
+ * application with the product's Lisp functions and the entity module (which loads its user
+ * interface, and that its companions). */
+const char kStart[] = "(arxload \"ov_cadsvc.arx\")\n(arxload \"ov_start.arx\")\n"
+                      "(arxload \"ov_custdb.dbx\")\n"
+                      "(defun show (name value) (princ (strcat \"\\n\" name \": \")) "
+                      "(prin1 value) (princ \"\\n\") (princ))\n";
+
+/* The line "name: value" a script's show printed; "<none>" when it printed none. */
+std::string shown(const std::string& log, const std::string& name) {
+    const size_t at = log.find("\n" + name + ": ");
+    if (at == std::string::npos)
+        return "<none>";
+    const size_t start = at + name.size() + 3;
+    return log.substr(start, log.find('\n', start) - start);
+}
+
+/* A Lisp form a script shows under a name, and what it must answer. */
+struct ShownForm {
+    const char* name;
+    const char* form;
+    const char* answer;
+};
+
+/* The script lines that show each form. */
+template <size_t count> std::string showLines(const ShownForm (&forms)[count]) {
+    std::string lines;
+    for (const ShownForm& f : forms)
+        lines += std::string("(show \"") + f.name + "\" " + f.form + ")\n";
+    return lines;
+}
+
+/* Checks that the log shows each form's answer. */
+template <size_t count> void expectShown(const std::string& log, const ShownForm (&forms)[count]) {
+    for (const ShownForm& f : forms)
+        EXPECT_EQ(shown(log, f.name), f.answer) << f.name << "\n" << log;
+}
+
+class InstalledProduct : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        fs::remove_all(kFolder);
+        put(std::string(kFolder) + "/cfg/ov.ini", "[PLANT]\nUnits = mm\n");
+        put(std::string(kFolder) + "/b.ini", "[S]\nK=OLD\n");
+        put(std::string(kFolder) + "/Data/Pipe.TXT", "pipe");
+        setenv("OV_REGISTRY_FILE", (fs::current_path() / kFolder / "registry.txt").c_str(), 1);
+        installed = run("/bin/bash", {fromEnv("OV_TEST_SOURCE_DIR") + "/scripts/install",
+                                      fromEnv("OV_BIN_DIR"), std::string(kFolder) + "/cfg"});
+    }
+    static void TearDownTestSuite() { unsetenv("OV_REGISTRY_FILE"); }
+
+    /* Runs the console host on the product's start and the lines; its log. */
+    static std::string session(const std::string& name, const std::string& lines) {
+        const std::string script = std::string(kFolder) + "/" + name + ".scr";
+        const std::string log = std::string(kFolder) + "/" + name + ".log";
+        put(script, kStart + lines);
+        EXPECT_EQ(ovtest::runHost({"--log", log, script}), 0) << readFile(log);
+        return readFile(log);
+    }
+
+    /* What configparser reads in an ini file: each section's items, sorted. */
+    static std::string iniRead(const std::string& path) {
+        return outputOf("/usr/bin/python3",
+                        {"-c",
+                         "import configparser, sys; c = configparser.ConfigParser(); "
+                         "c.read(sys.argv[1]); print(sorted((s, sorted(c[s].items())) "
+                         "for s in c.sections()))",
+                         path});
+    }
+
+    static int installed;
+};
+
+int InstalledProduct::installed = -1;
+
+TEST_F(InstalledProduct, StartsWithoutAFailedLoadReadsAndWritesIniFilesAndFindsFiles) {
+    ASSERT_EQ(installed, 0);
+    const ShownForm forms[] = {
+        {"main ini", "(ov_Env_getIni \"PLANT\" \"Units\")", "\"mm\""},
+        {"ini get", "(ov_Ini_get \"install_session/b.ini\" \"S\" \"K\")", "\"OLD\""},
+        {"file", "(ov_File_exists \"install_session/Data/Pipe.TXT\")", "T"},
+        {"folder", "(ov_Dir_exists \"install_session/Data\")", "T"},
+        {"no file", "(ov_File_exists \"install_session/none.txt\")", "nil"},
+        {"ini set", "(ov_Ini_set \"install_session/a.ini\" \"S\" \"K\" \"V\")", "\"V\""},
+        {"main ini set", "(ov_Env_setIni \"S\" \"K2\" \"V2\")", "\"V2\""},
+    };
+    const std::string log =
+        session("files", "(show \"cfg dir\" (ov_Sys_getCfgDir))\n" + showLines(forms));
+    EXPECT_EQ(log.find("failed to load"), std::string::npos) << log;
+    expectShown(log, forms);
+    // The configuration folder the installation registered, as a lower-case Windows path.
+    const std::string cfg = shown(log, "cfg dir");
+    EXPECT_EQ(cfg.rfind("\"c:\\\\", 0), 0u) << cfg;
+    const std::string end = "\\\\install_session\\\\cfg\\\\\"";
+    EXPECT_TRUE(cfg.size() > end.size() &&
+                cfg.compare(cfg.size() - end.size(), end.size(), end) == 0)
+        << cfg;
+    EXPECT_EQ(iniRead(std::string(kFolder) + "/a.ini"), "[('S', [('k', 'V')])]\n");
+    EXPECT_EQ(iniRead(std::string(kFolder) + "/cfg/ov.ini"),
+              "[('PLANT', [('units', 'mm')]), ('S', [('k2', 'V2')])]\n");
+}
+
+/* A write that did not happen answers nil, whichever form made it, and leaves the file. */
+TEST_F(InstalledProduct, FailedIniWritesAnswerNil) {
+    ASSERT_EQ(installed, 0);
+    const std::string readOnly = std::string(kFolder) + "/ro.ini";
+    const std::string mainIni = std::string(kFolder) + "/cfg/ov.ini";
+    put(readOnly, "[S]\nK=OLD\n");
+    const std::string mainBefore = readFile(mainIni);
+    const auto writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    for (const std::string& file : {readOnly, mainIni})
+        fs::permissions(file, writable, fs::perm_options::remove);
+    const ShownForm cases[] = {
+        {"read-only file", "(ov_Ini_set \"install_session/ro.ini\" \"S\" \"K\" \"NEW\")", "nil"},
+        {"missing folder", "(ov_Ini_set \"install_session/none/x.ini\" \"S\" \"K\" \"NEW\")",
+         "nil"},
+        {"read-only main ini", "(ov_Env_setIni \"S\" \"K3\" \"V3\")", "nil"},
+        {"group on read-only file",
+         "(ov_Ini_setGroup \"install_session/ro.ini\" \"S\" '((\"K\" \"NEW\")))", "nil"},
+    };
+    const std::string log = session("failed", showLines(cases));
+    for (const std::string& file : {readOnly, mainIni})
+        fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    expectShown(log, cases);
+    EXPECT_EQ(readFile(readOnly), "[S]\nK=OLD\n");
+    EXPECT_EQ(readFile(mainIni), mainBefore);
+    EXPECT_FALSE(fs::exists(std::string(kFolder) + "/none"));
+}
+
+/* The file functions where a write cannot be made whole: a full file system and a read-only
+ * one, mounted where only the host sees them (a mount namespace of its own). Each answers
+ * its failure, and every file stays as it was. */
+TEST_F(InstalledProduct, FileFunctionsOnFullAndReadOnlyFileSystemsAnswerFailureAndKeepFiles) {
+    ASSERT_EQ(installed, 0);
+    const char kUnshare[] = "/usr/bin/unshare";
+    int probe = -1;
+    if (fs::exists(kUnshare))
+        outputOf(kUnshare, {"-rm", "/bin/true"}, &probe, ovtest::Streams::withErrors);
+    if (probe != 0)
+        GTEST_SKIP() << "no mount namespace of the test's own here";
+    const std::string folder = std::string(kFolder) + "/disks";
+    fs::remove_all(folder);
+    put(folder + "/ro/src.txt", "source");
+    put(folder + "/ro/a.ini", "[S]\nK=OLD\n");
+    put(folder + "/big.txt", std::string(100000, 'b'));
+    fs::create_directories(folder + "/full");
+    /* The full disk holds target.txt and a filler that takes the rest; after the host, the
+     * shell lists what both disks hold, with sizes. */
+    const std::string shell = "cd \"$0\" || exit 97\n"
+                              "mount -t tmpfs -o size=64k tmpfs full || exit 97\n"
+                              "mount --bind ro ro && mount -o remount,bind,ro ro || exit 97\n"
+                              "printf old > full/target.txt\n"
+                              "dd if=/dev/zero of=full/filler bs=4096 2>/dev/null\n"
+                              "\"$@\"\nstatus=$?\n"
+                              "for f in full/* ro/*; do echo \"held: $f $(wc -c < \"$f\")\"; done\n"
+                              "exit $status\n";
+    const ShownForm cases[] = {
+        {"append onto a full disk", "(ov_File_append \"full/target.txt\" \"big.txt\")", "1"},
+        {"copy onto a full disk", "(ov_File_copy \"big.txt\" \"full/copy.txt\")", "1"},
+        {"move onto a full disk", "(ov_File_move \"big.txt\" \"full/moved.txt\")", "-1"},
+        {"move from a read-only disk", "(ov_File_move \"ro/src.txt\" \"moved.txt\")", "-1"},
+        {"append onto a read-only disk", "(ov_File_append \"ro/src.txt\" \"big.txt\")", "1"},
+        {"delete on a read-only disk", "(ov_File_delete \"ro/*.txt\")", "0"},
+        {"folder on a read-only disk", "(ov_Dir_create \"ro/new\")", "-1"},
+        {"ini on a read-only disk", "(ov_Ini_set \"ro/a.ini\" \"S\" \"K\" \"NEW\")", "nil"},
+    };
+    put(folder + "/disks.scr", kStart + showLines(cases));
+    int status = -1;
+    const std::string log = outputOf(
+        kUnshare,
+        {"-rm", "/bin/sh", "-c", shell, folder, fromEnv("OV_BIN_DIR") + "/ovhost", "disks.scr"},
+        &status, ovtest::Streams::withErrors);
+    if (status == 97)
+        GTEST_SKIP() << "no small or read-only file system of the test's own here";
+    EXPECT_EQ(status, 0) << log;
+    expectShown(log, cases);
+    for (const char* kept : {"held: full/target.txt 3", "held: ro/src.txt 6", "held: ro/a.ini 10"})
+        EXPECT_NE(log.find(kept), std::string::npos) << kept << "\n" << log;
+    EXPECT_EQ(ovtest::countOf(log, "held: "), 4u) << log; // only the filler beside them
+    EXPECT_EQ(readFile(folder + "/big.txt").size(), 100000u);
+    EXPECT_FALSE(fs::exists(folder + "/moved.txt"));
+}
+
+} // namespace
