@@ -4,12 +4,14 @@
 #include <errno.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
 
+#include "os_module.h"
 #include "os_text.h"
 #include "os_wholefile.h"
 
@@ -18,6 +20,8 @@ namespace ov::os {
 namespace {
 
 const char* const storeHeading = "OV REGISTRY 1";
+// The installation's registry file, in the folder above its bin folder.
+const char* const kInstalledStore = "registry.txt";
 
 /* Names and texts are UTF-8 in the store. */
 struct Value {
@@ -298,12 +302,27 @@ bool load(Store& s) {
     return true;
 }
 
+/* The registry file of the installation the running program belongs to: kInstalledStore in
+ * the folder above the program's bin folder, where the product's installation puts it; the
+ * empty text when the program has none there. */
+std::string installedStore() {
+    const std::string program = moduleNativeFile(nullptr);
+    const size_t bin = program.rfind('/');
+    const size_t top =
+        bin == std::string::npos || bin == 0 ? std::string::npos : program.rfind('/', bin - 1);
+    if (top == std::string::npos)
+        return std::string();
+    std::string file = program.substr(0, top + 1) + kInstalledStore;
+    struct stat info {};
+    return stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? file : std::string();
+}
+
 Store& ready() {
     Store& s = store();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     if (!s.loaded) {
         const char* file = getenv("OV_REGISTRY_FILE");
-        s.file = file ? file : "";
+        s.file = file ? file : installedStore();
         load(s);
         s.loaded = true;
     }

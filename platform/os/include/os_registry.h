@@ -3,10 +3,12 @@
  *
  * The store lives in one text file (UTF-8), named by the setting below; it is read at first
  * use and written again, through a temporary file and a rename, after every change. Without
- * a file (no setting and no OV_REGISTRY_FILE in the environment) the store is kept in memory
- * only. Texts are stored as text, so a store serves the 8-bit and the wide builds alike;
- * the size of a text value is counted in bytes of the build's TCHAR, with its terminator.
- * All functions are safe to call from several threads. */
+ * a setting or OV_REGISTRY_FILE in the environment, the store is the installation's file
+ * registry.txt in the folder above the running program's bin folder, where the product's
+ * installation puts it; where there is none, the store is kept in memory only. Texts are stored as
+ * text, so a store serves the 8-bit and the wide builds alike; the size of a text value is counted
+ * in bytes of the build's TCHAR, with its terminator. All functions are safe to call from several
+ * threads. */
 #pragma once
 
 #include <string>

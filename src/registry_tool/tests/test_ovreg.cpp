@@ -299,3 +299,24 @@ TEST_F(OvReg, UnregisteringFromARegistryThatCannotBeWrittenFailsAndSaysSo) {
     EXPECT_EQ(output, failed);
     EXPECT_EQ(ovtest::readFile(storeFile), registered);
 }
+
+/* A program of an installation started without OV_REGISTRY_FILE uses the installation's
+ * registry, registry.txt in the folder above its bin folder: an installation copied here whose
+ * ovreg, run without the variable, registers into that file. */
+TEST_F(OvReg, AnInstallationsProgramUsesItsRegistryWithoutTheVariable) {
+    seedStore();
+    const fs::path bin = fs::path(scratch) / "bin";
+    const fs::path built = ovtest::fromEnv("OV_BIN_DIR");
+    fs::create_directories(bin);
+    fs::copy_file(built / "ovreg", bin / "ovreg");
+    for (const fs::directory_entry& entry : fs::directory_iterator(built))
+        if (entry.path().extension() == ".so")
+            fs::create_symlink(entry.path(), bin / entry.path().filename());
+    unsetenv("OV_REGISTRY_FILE");
+    int status = -1;
+    const std::string output =
+        ovtest::outputOf((bin / "ovreg").string(), {toDisk(library)}, &status);
+    ASSERT_EQ(status, 0) << output;
+    const TCHAR* const server = _T("CLSID\\{3C6A1F0E-52B4-4D7A-8E19-0A2B4C6D8E01}\\InprocServer32");
+    EXPECT_EQ(valueOf(HKEY_CLASSES_ROOT, server), library);
+}
