@@ -609,6 +609,17 @@ bool madeOnlyKept(AcDbDatabase* database, const Log& log, const Entry& entry) {
     return true;
 }
 
+// Whether the running operation is the log's last entry and changed nothing its undo would
+// take back.
+bool changedNothing(AcDbDatabase* database, const Log& log) {
+    if (log.current < 0 || size_t(log.current) + 1 != log.entries.size())
+        return false;
+    const Entry& entry = log.entries.back();
+    return entry.snapshots.empty() && entry.swaps.empty() && !entry.group &&
+           madeOnlyKept(database, log, entry) &&
+           ovdb_restoreHeaderState(database, entry.header.get(), false) == 0;
+}
+
 // The running operation leaves the log when it is no step (no command's, or a command's that
 // said so) and changed nothing its undo would take back; a command that is no step of its own
 // (the running U, UNDO or REDO) leaves it so too. What a save writes is written without undo.
@@ -617,11 +628,8 @@ void leaveOperation(bool asStep = true) {
     if (!database)
         return;
     Log& log = undoState().logs[database];
-    if (log.current >= 0 && size_t(log.current) + 1 == log.entries.size() &&
-        !(asStep && log.entries.back().step) && log.entries.back().snapshots.empty() &&
-        log.entries.back().swaps.empty() && !log.entries.back().group &&
-        madeOnlyKept(database, log, log.entries.back()) &&
-        ovdb_restoreHeaderState(database, log.entries.back().header.get(), false) == 0)
+    if (!(asStep && log.current >= 0 && log.entries[size_t(log.current)].step) &&
+        changedNothing(database, log))
         log.entries.pop_back();
     log.current = -1;
 }
@@ -797,10 +805,11 @@ void endOperation() {
     Log& log = undoState().logs[database];
     if (log.current < 0)
         return;
-    const size_t running = size_t(log.current);
-    leaveOperation();
-    if (log.entries.size() > running) // the operation changed something: no redo after it
+    // An operation that changed something leaves nothing to redo; a step that changed nothing
+    // leaves what the undo before it took to REDO.
+    if (!changedNothing(database, log))
         log.undone.clear();
+    leaveOperation();
     if (undoControl() & 2) { // one step only: the last operation
         while (log.entries.size() > 1)
             log.entries.erase(log.entries.begin());
