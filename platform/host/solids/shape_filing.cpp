@@ -169,10 +169,12 @@ Acad::ErrorStatus shape_filing::dwgOut(AcDbDwgFiler* filer, const SolidShape& sh
         filer->setFilerStatus(Acad::eGeneralModelingFailure);
         return filer->filerStatus();
     }
-    // A file keeps the records the body is written with in a DXF file; the copies and undo
-    // records of a session keep only those the shape keeps, which cost nothing to write.
+    // A file and an undo record keep the records the body is written with in a DXF file, so
+    // that the body given back (by an open, by U or REDO) writes them as they were; the copies
+    // of a session keep only those the shape keeps, which cost nothing to write.
+    const AcDb::FilerType type = filer->filerType();
     if (!shape.isEmpty() &&
-        (filer->filerType() == AcDb::kFileFiler || shape.hasKeptAcisRecords()) &&
+        (type == AcDb::kFileFiler || type == AcDb::kUndoFiler || shape.hasKeptAcisRecords()) &&
         (shape.acisRecords(records) != SolidStatus::kOk || records.size() > UINT32_MAX))
         records.clear();
     filer->writeInt16(kVersion);
