@@ -13,69 +13,37 @@ line that is not one or more pairs."""
 import os
 import sys
 
-from ezdxf.lldxf.tagger import ascii_tags_loader
-
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
                                 "platform", "host", "db", "tests"))
 from compare_saves import differences, strict  # noqa: E402
+from compare_saves import records as saved_records  # noqa: E402
 
 # The header variables of each save's own.
 OF_THIS_SAVE = ("$TDUPDATE", "$TDUUPDATE", "$VERSIONGUID", "$FINGERPRINTGUID", "$HANDSEED",
                 "$TDINDWG", "$TDUSRTIMER", "$TDCREATE", "$TDUCREATE")
 
 
-def tags_of(path):
-    with open(path, encoding="utf-8", errors="surrogateescape") as stream:
-        return [(tag.code, tag.value.strip() if isinstance(tag.value, str) else tag.value)
-                for tag in ascii_tags_loader(stream)]
-
-
 def records(path):
-    """The header variables as {name: [groups]} under the key ("HEADER", name), and every other
-    record as [(code, value), ...] under (section, type, handle), a record without a handle
-    keyed by its place among those of its section."""
-    found = {}
-    section, unnamed, current = None, 0, []
-
-    block = None
-
-    def close():
-        nonlocal unnamed, block
-        if not current or current[0] == (0, "SECTION"):
-            return
-        if current[0] in ((0, "BLOCK"), (0, "ENDBLK")):
-            # A block's begin and end records are known by its name: the host gives those of
-            # a layout's block handles as it writes them.
-            block = next(value for code, value in current if code == 2) \
-                if current[0] == (0, "BLOCK") else block
-            found[(section, current[0][1], block)] = [g for g in current if g[0] != 5]
-            return
-        handle = next((value for code, value in current if code in (5, 105)), None)
-        if handle is None:
-            unnamed += 1
-            handle = f"#{unnamed}"
-        found[(section, current[0][1], handle)] = list(current)
-
-    variable = None
-    for code, value in tags_of(path):
-        if section == "HEADER" and code != 0:
-            if code == 2 and variable is None:
-                continue
-            if code == 9:
-                variable = value
-                found[("HEADER", variable)] = []
-            elif variable not in OF_THIS_SAVE:
-                found[("HEADER", variable)].append((code, value))
-            continue
-        if code == 0:
-            close()
-            current = []
-            if value == "SECTION":
-                section, variable = None, None
-        if code == 2 and current == [(0, "SECTION")]:
-            section = value
-        current.append((code, value))
-    close()
+    """The records as compare_saves.records reads them, but for the header, whose variables are
+    taken one by one under the key ("HEADER", name), and a block's begin and end records, known
+    by the block's name without their handles: the host gives those of a layout's block
+    handles as it writes them."""
+    found, block = {}, None
+    for key, groups in saved_records(path).items():
+        if groups[:2] == [(0, "SECTION"), (2, "HEADER")]:
+            variable = None
+            for code, value in groups[2:]:
+                if code == 9:
+                    variable = value
+                    found[("HEADER", variable)] = []
+                elif variable not in OF_THIS_SAVE:
+                    found[("HEADER", variable)].append((code, value))
+        elif key[1] in ("BLOCK", "ENDBLK"):
+            if key[1] == "BLOCK":
+                block = next(value for code, value in groups if code == 2)
+            found[(key[0], key[1], block)] = [g for g in groups if g[0] != 5]
+        else:
+            found[key] = groups
     return {key: groups for key, groups in found.items()
             if not (key[0] == "HEADER" and key[1] in OF_THIS_SAVE)}
 
