@@ -1,12 +1,18 @@
 /* custui_commands.cpp - the module's commands: one table of global names and handlers,
  * registered in table order under the group OV_VELKOIDS (local name "_" and the global name,
- * modal) and removed as a group. */
+ * modal) and removed as a group. The commands that change a display preference the drawing
+ * keeps run through ov_CustUi_runSettingCommand. */
 #include "custui_module.h"
 #include "ed_commands.h"
 
 namespace {
 
 const TCHAR* const kGroup = _T("OV_VELKOIDS");
+
+/* A command that changes a display preference the drawing keeps: U gives the value back. */
+template <AcRxFunctionPtr Command> void setting() {
+    ov_CustUi_runSettingCommand(Command);
+}
 
 struct CommandRecord {
     const TCHAR* globalName;
@@ -31,10 +37,11 @@ const CommandRecord kCommands[] = {
      ov_CustUi_resetAllViewportDrawModesCommand},
     {_T("HIDEALL"), _T("_HIDEALL"), ov_CustUi_hideAllCommand},
     {_T("SHADEALL"), _T("_SHADEALL"), ov_CustUi_shadeAllCommand},
-    {_T("SETCENTERLINE"), _T("_SETCENTERLINE"), ov_CustUi_setCenterLineCommand},
-    {_T("SETWIREFRAME"), _T("_SETWIREFRAME"), ov_CustUi_setWireFrameCommand},
-    {_T("SETCENTERWIREFRAME"), _T("_SETCENTERWIREFRAME"), ov_CustUi_setCenterWireFrameCommand},
-    {_T("SETMESH"), _T("_SETMESH"), ov_CustUi_setMeshCommand},
+    {_T("SETCENTERLINE"), _T("_SETCENTERLINE"), setting<ov_CustUi_setCenterLineCommand>},
+    {_T("SETWIREFRAME"), _T("_SETWIREFRAME"), setting<ov_CustUi_setWireFrameCommand>},
+    {_T("SETCENTERWIREFRAME"), _T("_SETCENTERWIREFRAME"),
+     setting<ov_CustUi_setCenterWireFrameCommand>},
+    {_T("SETMESH"), _T("_SETMESH"), setting<ov_CustUi_setMeshCommand>},
     {_T("COPYASMESH"), _T("_COPYASMESH"), ov_CustUi_copyAsMeshCommand},
     {_T("COPYASPOLYFACEMESH"), _T("_COPYASPOLYFACEMESH"), ov_CustUi_copyAsPolyfaceMeshCommand},
     {_T("COPYASACIS"), _T("_COPYASACIS"), ov_CustUi_copyAsAcisCommand},
@@ -46,18 +53,20 @@ const CommandRecord kCommands[] = {
     {_T("SETCLIPPEDGRAPHICS"), _T("_SETCLIPPEDGRAPHICS"), ov_CustUi_setClippedGraphicsCommand},
     {_T("SETOBJECTRIMSON"), _T("_SETOBJECTRIMSON"), ov_CustUi_setObjectRimsOnCommand},
     {_T("SETOBJECTRIMSOFF"), _T("_SETOBJECTRIMSOFF"), ov_CustUi_setObjectRimsOffCommand},
-    {_T("SETCENTERLINECOLOR"), _T("_SETCENTERLINECOLOR"), ov_CustUi_setCenterLineColorCommand},
+    {_T("SETCENTERLINECOLOR"), _T("_SETCENTERLINECOLOR"),
+     setting<ov_CustUi_setCenterLineColorCommand>},
     {_T("SETCENTERLINECOLORNUM"), _T("_SETCENTERLINECOLORNUM"),
-     ov_CustUi_setCenterLineColorNumCommand},
-    {_T("SETCENTERLINETYPE"), _T("_SETCENTERLINETYPE"), ov_CustUi_setCenterLineTypeCommand},
+     setting<ov_CustUi_setCenterLineColorNumCommand>},
+    {_T("SETCENTERLINETYPE"), _T("_SETCENTERLINETYPE"),
+     setting<ov_CustUi_setCenterLineTypeCommand>},
     {_T("SETCENTERLINETYPENAME"), _T("_SETCENTERLINETYPENAME"),
-     ov_CustUi_setCenterLineTypeNameCommand},
+     setting<ov_CustUi_setCenterLineTypeNameCommand>},
     {_T("SETTORUSCENTERLINEMODE"), _T("_SETTORUSCENTERLINEMODE"),
-     ov_CustUi_setTorusCenterlineModeCommand},
+     setting<ov_CustUi_setTorusCenterlineModeCommand>},
     {_T("SETSHOWCENTERLINEONHIDE"), _T("_SETSHOWCENTERLINEONHIDE"),
      ov_CustUi_setShowCenterlineOnHideCommand},
     {_T("SETCLIPPEDGRAPHICSTYPE"), _T("_SETCLIPPEDGRAPHICSTYPE"),
-     ov_CustUi_setClippedGraphicsTypeCommand},
+     setting<ov_CustUi_setClippedGraphicsTypeCommand>},
     {_T("SETCLIPPEDGRAPHICSCHECK"), _T("_SETCLIPPEDGRAPHICSCHECK"),
      ov_CustUi_setClippedGraphicsCheckCommand},
     {_T("SETBROKENGRAPHICSCHECK"), _T("_SETBROKENGRAPHICSCHECK"),
@@ -66,17 +75,18 @@ const CommandRecord kCommands[] = {
     {_T("COPYPIPEBREAKSFROM"), _T("_COPYPIPEBREAKSFROM"), ov_CustUi_copyPipeBreaksFromCommand},
     {_T("COPYPIPEBREAKSTO"), _T("_COPYPIPEBREAKSTO"), ov_CustUi_copyPipeBreaksToCommand},
     {_T("SETBREAKSTYLEPROMPTON"), _T("_SETBREAKSTYLEPROMPTON"),
-     ov_CustUi_setBreakStylePromptOnCommand},
+     setting<ov_CustUi_setBreakStylePromptOnCommand>},
     {_T("SETBREAKSTYLEPROMPTOFF"), _T("_SETBREAKSTYLEPROMPTOFF"),
-     ov_CustUi_setBreakStylePromptOffCommand},
-    {_T("SETBREAKSTYLECURVED"), _T("_SETBREAKSTYLECURVED"), ov_CustUi_setBreakStyleCurvedCommand},
+     setting<ov_CustUi_setBreakStylePromptOffCommand>},
+    {_T("SETBREAKSTYLECURVED"), _T("_SETBREAKSTYLECURVED"),
+     setting<ov_CustUi_setBreakStyleCurvedCommand>},
     {_T("SETBREAKSTYLESTRAIGHT"), _T("_SETBREAKSTYLESTRAIGHT"),
-     ov_CustUi_setBreakStyleStraightCommand},
+     setting<ov_CustUi_setBreakStyleStraightCommand>},
     {_T("SETBREAKSTYLEINVISIBLE"), _T("_SETBREAKSTYLEINVISIBLE"),
-     ov_CustUi_setBreakStyleInvisibleCommand},
+     setting<ov_CustUi_setBreakStyleInvisibleCommand>},
     {_T("SETCIRCHATCHFACTOR"), _T("_SETCIRCHATCHFACTOR"), ov_CustUi_setCircHatchFactorCommand},
     {_T("SETSPHERERELATIVESIZE"), _T("_SETSPHERERELATIVESIZE"),
-     ov_CustUi_setSphereRelativeSizeCommand},
+     setting<ov_CustUi_setSphereRelativeSizeCommand>},
 };
 
 } // namespace

@@ -4,7 +4,8 @@
  * of a bound external reference, the copies of plant groups become groups of their own (those
  * copied into blocks belong to none), the entity module hears which command runs, the graphics are
  * invalidated when the view changes, and the entity module caches its graphics while the user
- * orbits (until the orbit ends or the user leaves it with Escape, Enter or its menu command). */
+ * orbits (until the orbit ends or the user leaves it with Escape, Enter or its menu command);
+ * after an undo or redo the module takes the preferences the drawing holds. */
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -34,6 +35,14 @@ const WPARAM kEnterKey = 13;
 const WPARAM kLeaveOrbitCommand = 4300;
 
 unsigned char cachingGraphics = 0;
+
+/* The commands that take steps back or give them back: the preferences follow the drawing. */
+bool isUndoOrRedo(const TCHAR* command) {
+    for (const TCHAR* name : {_T("U"), _T("UNDO"), _T("REDO"), _T("MREDO")})
+        if (_tcscmp(command, name) == 0)
+            return true;
+    return false;
+}
 
 class OvCustEdReactor : public AcEditorReactor {
 public:
@@ -81,6 +90,8 @@ public:
             ov_CustUi_invalidateGraphics();
         else if (_tcscmp(command, kOrbit) == 0)
             ov_CustDb_setCachingGraphicsFlag(0);
+        else if (isUndoOrRedo(command))
+            ov_CustUi_takePrefsFromDrawing();
     }
 
     void sysVarChanged(const TCHAR* name, Adesk::Boolean) override {

@@ -201,6 +201,17 @@ void ov_CustUi_removeNamedEntryAndRegen(const TCHAR* name);
  * entries another object owns, are left. */
 void ov_CustUi_eraseRemovedObject(AcDbObjectId id);
 
+/* ---- display preferences the drawing keeps (custui_prefs.cpp) ---- */
+
+/* Runs a command that changes a display preference the drawing keeps, so that U gives the
+ * value before back: the drawing's preference record first takes the values before where it
+ * does not hold them yet (written without undo, as a save writes them), then the values after,
+ * as a step of the command. */
+void ov_CustUi_runSettingCommand(void (*command)());
+/* After an undo or redo: the module takes the values the drawing's preference record holds
+ * where they differ from its own, and the graphics are drawn anew. Nothing without a record. */
+void ov_CustUi_takePrefsFromDrawing();
+
 /* ---- regeneration (custui_regen.cpp) ---- */
 
 /* Custom entities are the objects whose class name begins with "Ov_" (case-sensitive). */

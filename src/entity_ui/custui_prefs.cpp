@@ -1,7 +1,7 @@
 /* custui_prefs.cpp - the display preferences a drawing keeps in the drawing data of the
  * product's application ("OV_VELKO_APP", record "OV_VELKO_CUST_PREF"), applied through the
  * entity module's setters at every drawing load and stored from its getters at every save
- * (the record is written only when a value changed),
+ * (the record is written only when a value changed) and by the commands that set a value,
  * and the display preferences a configuration gives as a field list. */
 #include "custui_module.h"
 #include "ov_cust_custui.h"
@@ -51,28 +51,27 @@ void applyBreakStyle(int style) {
 
 } // namespace
 
-void ov_AcCustUtil_loadPrefs() {
-    ov_FldList* list = ov_DwgData_getFldList(nullptr, kApplication, kPreferences, nullptr);
-    if (list == nullptr)
-        return;
+namespace {
+
+/* The record's values made the module's. The centre-line linetype is loaded into the drawing
+ * where asked (as a drawing loads); otherwise only its name is taken, as the drawing holds
+ * what it held when the record was written. */
+void applyPrefs(ov_FldList* list, bool loadLinetype) {
     int value = 0;
     double real = 0.0;
     TCHAR name[kNameLimit + 1];
     if (isFound(ov_FldList_getInt(list, kDrawMode, &value)))
         ov_CustomDrawMode_set(value);
-    if (isFound(ov_FldList_getChar(list, kCenterLineType, name, kNameLimit)))
-        ov_Cust_setCenterLineType(name);
+    if (isFound(ov_FldList_getChar(list, kCenterLineType, name, kNameLimit))) {
+        if (loadLinetype)
+            ov_Cust_setCenterLineType(name);
+        else
+            ov_CustUi_storeCenterLineType(name);
+    }
     if (isFound(ov_FldList_getInt(list, kCenterLineColor, &value)))
         ov_Cust_setCenterLineColor(static_cast<short>(value));
     if (isFound(ov_FldList_getInt(list, kTorusMode, &value)))
         ov_Cust_setTorusCenterlineMode(value);
-    ov_CustUi_setMaintenanceFlags(0);
-    if (isFound(ov_FldList_getInt(list, kMaintenance, &value)))
-        ov_CustUi_setMaintenanceFlags(value);
-    if ((ov_CustUi_getMaintenanceFlags() & kBrokenPipeKeysUpdated) == 0) {
-        ov_Cust_updateBrokenPipeDictionary();
-        ov_CustUi_setMaintenanceFlags(ov_CustUi_getMaintenanceFlags() | kBrokenPipeKeysUpdated);
-    }
     if (isFound(ov_FldList_getInt(list, kClipType, &value)))
         ov_Cust_setClipType(static_cast<short>(value));
     if (isFound(ov_FldList_getReal(list, kSphereSize, &real)))
@@ -81,15 +80,36 @@ void ov_AcCustUtil_loadPrefs() {
         ov_CustUi_setPromptForBreakStyle(value == 1);
     if (isFound(ov_FldList_getInt(list, kBreakStyle, &value)))
         applyBreakStyle(value);
+}
+
+} // namespace
+
+void ov_AcCustUtil_loadPrefs() {
+    ov_FldList* list = ov_DwgData_getFldList(nullptr, kApplication, kPreferences, nullptr);
+    if (list == nullptr)
+        return;
+    applyPrefs(list, true);
+    int value = 0;
+    ov_CustUi_setMaintenanceFlags(0);
+    if (isFound(ov_FldList_getInt(list, kMaintenance, &value)))
+        ov_CustUi_setMaintenanceFlags(value);
+    if ((ov_CustUi_getMaintenanceFlags() & kBrokenPipeKeysUpdated) == 0) {
+        ov_Cust_updateBrokenPipeDictionary();
+        ov_CustUi_setMaintenanceFlags(ov_CustUi_getMaintenanceFlags() | kBrokenPipeKeysUpdated);
+    }
     ov_FldList_destroy(list);
 }
 
-void ov_AcCustUtil_savePrefs() {
+namespace {
+
+/* The record's fields with the module's values now (a new list when the drawing has none);
+ * null when memory runs out. */
+ov_FldList* preferencesNow() {
     ov_FldList* list = ov_DwgData_getFldList(nullptr, kApplication, kPreferences, nullptr);
     if (list == nullptr)
         list = ov_FldList_create(nullptr);
     if (list == nullptr)
-        return;
+        return nullptr;
     ov_FldList_modInt(list, kDrawMode, ov_CustomDrawMode_get());
     ov_FldList_modChar(list, kCenterLineType, ov_AcCustUtil_getCenterLineType());
     ov_FldList_modInt(list, kCenterLineColor, ov_Cust_getCenterLineColor());
@@ -99,6 +119,15 @@ void ov_AcCustUtil_savePrefs() {
     ov_FldList_modReal(list, kSphereSize, ov_Cust_getSphereRelativeSizePercent());
     ov_FldList_modInt(list, kBreakStyle, ov_CustUi_getBreakStyle());
     ov_FldList_modInt(list, kPromptForStyle, ov_CustUi_getPromptForBreakStyle() ? 1 : 0);
+    return list;
+}
+
+} // namespace
+
+void ov_AcCustUtil_savePrefs() {
+    ov_FldList* list = preferencesNow();
+    if (list == nullptr)
+        return;
     /* A record that already holds these values is left alone, so that a save does not
      * leave the drawing modified. */
     ov_FldList* stored = ov_DwgData_getFldList(nullptr, kApplication, kPreferences, nullptr);
@@ -108,6 +137,32 @@ void ov_AcCustUtil_savePrefs() {
     ov_FldList_destroy(changed);
     ov_FldList_destroy(stored);
     ov_FldList_destroy(list);
+}
+
+void ov_CustUi_runSettingCommand(void (*command)()) {
+    AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+    if (database != nullptr) {
+        const bool recording = database->undoRecording();
+        database->disableUndoRecording(true);
+        ov_AcCustUtil_savePrefs();
+        database->disableUndoRecording(!recording);
+    }
+    command();
+    if (database != nullptr)
+        ov_AcCustUtil_savePrefs();
+}
+
+void ov_CustUi_takePrefsFromDrawing() {
+    ov_FldList* stored = ov_DwgData_getFldList(nullptr, kApplication, kPreferences, nullptr);
+    ov_FldList* now = stored != nullptr ? preferencesNow() : nullptr;
+    ov_FldList* changed = now != nullptr ? ov_FldList_diff(now, stored, 1) : nullptr;
+    if (changed != nullptr) {
+        applyPrefs(stored, false);
+        ov_CustUi_invalidateGraphics();
+    }
+    ov_FldList_destroy(changed);
+    ov_FldList_destroy(now);
+    ov_FldList_destroy(stored);
 }
 
 int ov_AcCustUtil_loadDisplayPrefs(ov_FldList* preferences) {

@@ -17,9 +17,14 @@ void AcDbObjectReactor::erased(const AcDbObject*, bool) {}
 void AcDbObjectReactor::goodbye(const AcDbObject*) {}
 
 static OvDbWriteHook gWriteHook = nullptr;
+static OvDbSwapHook gSwapHook = nullptr;
 
 void ovdb_setWriteHook(OvDbWriteHook hook) {
     gWriteHook = hook;
+}
+
+void ovdb_setSwapHook(OvDbSwapHook hook) {
+    gSwapHook = hook;
 }
 
 void ovdb::callWriteHook(AcDbObject* object) {
@@ -271,7 +276,10 @@ Acad::ErrorStatus AcDbObject::swapIdWith(AcDbObjectId otherId, bool swapXdata, b
     }
     assertWriteEnabled();
     partner->assertWriteEnabled();
+    const AcDbObjectId ownId = objectId();
     ObjectAccess::swapIdentity(this, partner, swapXdata, swapExtDict);
+    if (gSwapHook != nullptr)
+        gSwapHook(ownId, otherId, swapXdata, swapExtDict);
     if (opened)
         partner->close();
     return Acad::eOk;

@@ -110,7 +110,7 @@ int runTold(const tstring& name, const std::function<int()>& body) {
     {
         DialogScope dialog;
         RunningScope scope(name);
-        hosted::beginOperation(name);
+        hosted::beginOperation(name, true);
         status = body();
         hosted::endOperation();
     }

@@ -11,7 +11,8 @@ namespace hosted {
  * an UNDO group, a change made outside commands. */
 inline constexpr const TCHAR* kGroupOperation = _T("GROUP");
 
-void beginOperation(const tstring& name);
+/* step: the operation is a step of undo even when it changes nothing (a command's). */
+void beginOperation(const tstring& name, bool step);
 void endOperation();
 
 /* While it lives, each command runs as an operation of its own, though a command runs it:

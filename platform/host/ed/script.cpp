@@ -32,7 +32,7 @@ int& loopDepth() {
 // RTNORM, or RTERROR after a Lisp error (which has been reported).
 int evaluateTyped(const tstring& text) {
     hosted::notifyLisp(hosted::LispEvent::kWillStart, text.c_str());
-    hosted::beginOperation(hosted::kGroupOperation);
+    hosted::beginOperation(hosted::kGroupOperation, false);
     hostlisp::Interpreter::Result result = hostlisp::currentInterpreter().evaluate(text);
     hosted::endOperation();
     hosted::notifyLisp(result.ok ? hosted::LispEvent::kEnded : hosted::LispEvent::kCancelled,

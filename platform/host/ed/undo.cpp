@@ -4,9 +4,14 @@
  * and marks. UNDOCTL tells the control state: 1 undo on, 2 one step only, 4 auto, 8 a group
  * is open.
  *
- * Going back over an operation erases the objects it made, files each recorded object's
- * state back into it, its erased flag included, and sets back the header variables the
- * operation changed (kept aside when it began). The state it found (of the objects it
+ * A command is a step of undo even where it changed nothing, as U and UNDO count steps; a Lisp
+ * expression or a change outside commands that changed nothing leaves the log, and so does a
+ * command that says it is no step (a save) when it changed nothing undo would take back.
+ *
+ * Going back over an operation gives the objects that swapped identities in it their own back
+ * (the last swap first), erases the objects it made, files each recorded object's state back
+ * into it, its erased flag included, and sets back the header variables the operation changed
+ * (kept aside when it began). The state it found (of the objects it
  * restores and of those it erases, and the header) is kept with the operation, so that REDO
  * and MREDO give the operations back, until the next change clears them.
  *
@@ -76,12 +81,20 @@ struct HeaderDeleter {
     void operator()(OvDbHeaderState* state) const { ovdb_freeHeaderState(state); }
 };
 
+/* Two objects that swapped identities (swapIdWith): the same swap again undoes it. */
+struct Swap {
+    AcDbObjectId first, second;
+    bool xdata = false, extDict = false;
+};
+
 struct Entry {
     bool mark = false;
     bool group = false;
+    bool step = false; // a command's: a step of undo even when it changed nothing
     tstring name = hosted::kGroupOperation; // as U, UNDO and REDO name it
     Adesk::UInt64 seed = 0;                 // objects with this handle or later were made during it
     std::vector<Snapshot> snapshots;
+    std::vector<Swap> swaps;                                // in the order made
     std::unique_ptr<OvDbHeaderState, HeaderDeleter> header; // as it began
 
     bool recorded(AcDbObjectId id) const {
@@ -259,11 +272,42 @@ void recordObject(AcDbObject* object) {
             log.entries.back().seed = object->objectHandle().value();
     }
     Entry& entry = log.entries[size_t(log.current)];
-    if (object->objectHandle().value() >= entry.seed || entry.recorded(object->objectId()))
+    // An object made during the operation is erased by its undo, unless it was made while no
+    // undo was recorded: that one stays, and is filed back to the state it had then.
+    const bool made = object->objectHandle().value() >= entry.seed;
+    if ((made && !log.keeps(object->objectId())) || entry.recorded(object->objectId()))
         return;
     Snapshot snapshot;
     if (log.takeSnapshot(database, object, snapshot))
         entry.snapshots.push_back(std::move(snapshot));
+}
+
+// Notes a swap of identities in the running operation of the working drawing. Both objects
+// were made writable for it, so that their states before it are recorded already.
+void recordSwap(AcDbObjectId first, AcDbObjectId second, bool swapXdata, bool swapExtDict) {
+    AcDbDatabase* database = first.database();
+    if (undoState().restoring || !database || database != hosted::workingDatabase() ||
+        !(undoControl() & 1) || !database->undoRecording())
+        return;
+    Log& log = undoState().logs[database];
+    if (log.current >= 0)
+        log.entries[size_t(log.current)].swaps.push_back({first, second, swapXdata, swapExtDict});
+}
+
+// Makes the swaps again, in the order given: each gives the two objects the identities they
+// held before it.
+template <typename Swaps> void swapAgain(const Swaps& swaps) {
+    for (const Swap& swap : swaps) {
+        AcDbObject* first = nullptr;
+        AcDbObject* second = nullptr;
+        if (ovdb_openToBuild(first, swap.first, true) != Acad::eOk)
+            continue;
+        if (ovdb_openToBuild(second, swap.second, true) == Acad::eOk) {
+            first->swapIdWith(swap.second, swap.xdata, swap.extDict);
+            second->close();
+        }
+        first->close();
+    }
 }
 
 class Restoring {
@@ -460,6 +504,7 @@ void relink(const std::vector<Link>& links) {
 // written while no undo was recorded stays as written.
 Undone undoEntry(AcDbDatabase* database, Log& log, Entry entry) {
     Restoring scope;
+    swapAgain(std::vector<Swap>(entry.swaps.rbegin(), entry.swaps.rend()));
     const std::vector<Link> links = keptLinks(log);
     Undone undone;
     undone.header.reset(ovdb_saveHeaderState(database));
@@ -507,6 +552,7 @@ void redoEntry(AcDbDatabase* database, Log& log, Undone undone) {
         relink(links);
         ovdb_restoreHeaderState(database, undone.header.get(), true);
         settleReferences(database, undone.after);
+        swapAgain(undone.entry.swaps);
     }
     log.entries.push_back(std::move(undone.entry));
 }
@@ -598,18 +644,27 @@ bool madeOnlyKept(AcDbDatabase* database, const Log& log, const Entry& entry) {
     return true;
 }
 
-// The running operation leaves the log when it changed nothing its undo would take back (the
-// running UNDO command is no operation of its own, and what a save writes is written without
-// undo).
-void leaveOperation() {
+// Whether the running operation is the log's last entry and changed nothing its undo would
+// take back.
+bool changedNothing(AcDbDatabase* database, const Log& log) {
+    if (log.current < 0 || size_t(log.current) + 1 != log.entries.size())
+        return false;
+    const Entry& entry = log.entries.back();
+    return entry.snapshots.empty() && entry.swaps.empty() && !entry.group &&
+           madeOnlyKept(database, log, entry) &&
+           ovdb_restoreHeaderState(database, entry.header.get(), false) == 0;
+}
+
+// The running operation leaves the log when it is no step (no command's, or a command's that
+// said so) and changed nothing its undo would take back; a command that is no step of its own
+// (the running U, UNDO or REDO) leaves it so too. What a save writes is written without undo.
+void leaveOperation(bool asStep = true) {
     AcDbDatabase* database = hosted::workingDatabase();
     if (!database)
         return;
     Log& log = undoState().logs[database];
-    if (log.current >= 0 && size_t(log.current) + 1 == log.entries.size() &&
-        log.entries.back().snapshots.empty() && !log.entries.back().group &&
-        madeOnlyKept(database, log, log.entries.back()) &&
-        ovdb_restoreHeaderState(database, log.entries.back().header.get(), false) == 0)
+    if (!(asStep && log.current >= 0 && log.entries[size_t(log.current)].step) &&
+        changedNothing(database, log))
         log.entries.pop_back();
     log.current = -1;
 }
@@ -651,7 +706,7 @@ int undoControlOption(int control) {
 }
 
 int undoCommand() {
-    leaveOperation();
+    leaveOperation(false);
     int control = undoControl();
     if (!(control & 1))
         return undoControlOption(control);
@@ -697,7 +752,7 @@ int undoCommand() {
 }
 
 int uCommand() {
-    leaveOperation();
+    leaveOperation(false);
     if (undoControl() & 1)
         undoBack(1);
     return RTNORM;
@@ -705,14 +760,14 @@ int uCommand() {
 
 // REDO: gives back what the undo command just before it took.
 int redoCommand() {
-    leaveOperation();
+    leaveOperation(false);
     redoForward(0);
     return RTNORM;
 }
 
 // MREDO: gives back a number of undone operations, all of them, or the last one.
 int mredoCommand() {
-    leaveOperation();
+    leaveOperation(false);
     int steps = 1;
     acedInitGet(RSG_NOZERO | RSG_NONEG, _T("All Last"));
     const int status = acedGetInt(_T("Enter number of actions or [All/Last]: "), &steps);
@@ -737,14 +792,21 @@ const bool undoCommandsAdded = [] {
     return true;
 }();
 
-const ov::os::Installation writeHook([] { ovdb_setWriteHook(recordObject); },
-                                     [] { ovdb_setWriteHook(nullptr); });
+const ov::os::Installation writeHook(
+    [] {
+        ovdb_setWriteHook(recordObject);
+        ovdb_setSwapHook(recordSwap);
+    },
+    [] {
+        ovdb_setWriteHook(nullptr);
+        ovdb_setSwapHook(nullptr);
+    });
 
 } // namespace
 
 namespace hosted {
 
-void beginOperation(const tstring& name) {
+void beginOperation(const tstring& name, bool step) {
     if (undoState().depth++ > 0)
         return;
     AcDbDatabase* database = hosted::workingDatabase();
@@ -756,7 +818,17 @@ void beginOperation(const tstring& name) {
         return;
     }
     log.entries.push_back(newOperation(database, name));
+    log.entries.back().step = step;
     log.current = int(log.entries.size()) - 1;
+}
+
+void noStepOfUndo() {
+    AcDbDatabase* database = hosted::workingDatabase();
+    if (!database || undoState().depth != 1)
+        return;
+    Log& log = undoState().logs[database];
+    if (log.current >= 0)
+        log.entries[size_t(log.current)].step = false;
 }
 
 void endOperation() {
@@ -768,10 +840,11 @@ void endOperation() {
     Log& log = undoState().logs[database];
     if (log.current < 0)
         return;
-    const size_t running = size_t(log.current);
-    leaveOperation();
-    if (log.entries.size() > running) // the operation changed something: no redo after it
+    // An operation that changed something leaves nothing to redo; a step that changed nothing
+    // leaves what the undo before it took to REDO.
+    if (!changedNothing(database, log))
         log.undone.clear();
+    leaveOperation();
     if (undoControl() & 2) { // one step only: the last operation
         while (log.entries.size() > 1)
             log.entries.erase(log.entries.begin());
@@ -781,7 +854,7 @@ void endOperation() {
 OwnOperations::OwnOperations() {
     if (undoState().depth != 1)
         return;
-    leaveOperation(); // the command's own operation, empty so far, leaves the log
+    leaveOperation(false); // the command's own operation, empty so far, leaves the log
     undoState().depth = 0;
     m_setAside = true;
 }

@@ -236,6 +236,7 @@ int openCommand() {
 }
 
 int saveCommand() {
+    hosted::noStepOfUndo();
     AcApDocument* document = curDoc();
     if (!document)
         return RTCAN;
@@ -250,6 +251,7 @@ int saveCommand() {
 }
 
 int saveAsCommand() {
+    hosted::noStepOfUndo();
     TCHAR format[133];
     acedInitGet(0, _T("Dwg DXf"));
     int status = acedGetKword(_T("Enter file format [Dwg/DXf] <Dwg>: "), format);

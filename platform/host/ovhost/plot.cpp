@@ -82,6 +82,7 @@ bool writable(const tstring& fileName) {
 }
 
 int plotCommand() {
+    hosted::noStepOfUndo(); // as a save, it writes a file of the drawing and changes nothing
     AcApDocument* document = curDoc();
     tstring fileName;
     if (!document || askPlotName(fileName) != RTNORM || !writable(fileName))

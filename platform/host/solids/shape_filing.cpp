@@ -170,10 +170,14 @@ Acad::ErrorStatus shape_filing::dwgOut(AcDbDwgFiler* filer, const SolidShape& sh
         return filer->filerStatus();
     }
     // A file keeps the records of a body as read, which its text does not give back; those of
-    // any other shape follow from its text. The copies and undo records of a session keep
-    // only those the shape keeps, which cost nothing to write.
-    const bool keepRecords =
-        filer->filerType() == AcDb::kFileFiler ? shape.isBodyAsRead() : shape.hasKeptAcisRecords();
+    // any other shape follow from its text. An undo record keeps the records the body is
+    // written with in a DXF file, so that the body U or REDO gives back writes them as they
+    // were. The copies of a session keep only those the shape keeps, which cost nothing to
+    // write.
+    const AcDb::FilerType type = filer->filerType();
+    const bool keepRecords = type == AcDb::kFileFiler   ? shape.isBodyAsRead()
+                             : type == AcDb::kUndoFiler ? !shape.isEmpty()
+                                                        : shape.hasKeptAcisRecords();
     if (keepRecords &&
         (shape.acisRecords(records) != SolidStatus::kOk || records.size() > UINT32_MAX))
         records.clear();

@@ -33,10 +33,11 @@ int writeList(const ads_name ent, ov_FldList* list, const TCHAR* app, int replac
     return done;
 }
 
+/* Reading registers no application: a drawing that does not know the name holds no data of it,
+ * and a question leaves the drawing as it was. */
 ov_FldList* readList(const ads_name ent, ov_FldList* templ, const TCHAR* app) {
     if (!ent || acdbNameNil(ent) || !hasText(app))
         return nullptr;
-    acdbRegApp(app);
     resbuf* chain = ov_Xdata_getFromEnt(ent, app);
     if (!chain)
         return nullptr;

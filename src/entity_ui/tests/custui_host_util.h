@@ -54,4 +54,42 @@ inline size_t occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
+/* The script lines that save the drawing as <base>-before.dxf, run the command, save it as
+ * <base>-after.dxf, undo it, save it as <base>-undone.dxf, redo it and save it as
+ * <base>-redone.dxf; between markers "<base> U:" and "<base> U." the log shows what U named. */
+inline std::string savedAround(const std::string& base, const std::string& command) {
+    return "SAVEAS DXf " + base + "-before.dxf\n" + command + "SAVEAS DXf " + base +
+           "-after.dxf\n(princ \"\\n" + base + " U:\\n\")\nU\n(princ \"\\n" + base +
+           " U.\\n\")\nSAVEAS DXf " + base + "-undone.dxf\nREDO\nSAVEAS DXf " + base +
+           "-redone.dxf\n";
+}
+
+/* What the log shows between the markers savedAround prints around U. */
+inline std::string undoneShown(const std::string& log, const std::string& base) {
+    const size_t from = log.find("\n" + base + " U:\n"), to = log.find("\n" + base + " U.\n");
+    return from == std::string::npos || to == std::string::npos ? "<not shown>"
+                                                                : log.substr(from, to - from);
+}
+
+/* The judge's pairs for the saves of savedAround: the drawing after U is the one before, and
+ * after REDO the one after. */
+inline void addJudgedPairs(const std::string& base, std::vector<std::string>& pairs) {
+    pairs.insert(pairs.end(), {base + "-before.dxf", base + "-undone.dxf", base + "-after.dxf",
+                               base + "-redone.dxf"});
+}
+
+/* What undo_judge.py finds in the pairs: "== <file>" for each, and any difference. */
+inline std::string undoJudged(const std::vector<std::string>& pairs) {
+    return cadtest::scriptOutput("src/entity_ui/tests/undo_judge.py", pairs, nullptr,
+                                 ovtest::Streams::findings);
+}
+
+/* Nothing but a line "== <file>" for each judged pair's second file. */
+inline std::string judgedClean(const std::vector<std::string>& pairs) {
+    std::string clean;
+    for (size_t index = 1; index < pairs.size(); index += 2)
+        clean += "== " + pairs[index] + "\n";
+    return clean;
+}
+
 } // namespace custuitest

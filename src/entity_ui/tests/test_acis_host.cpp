@@ -18,8 +18,13 @@
 
 namespace {
 
+using custuitest::addJudgedPairs;
+using custuitest::judgedClean;
 using custuitest::occurrences;
 using custuitest::runScript;
+using custuitest::savedAround;
+using custuitest::undoJudged;
+using custuitest::undoneShown;
 
 /* A case: what it shows, its entity's DXF name, subclass and data list, the solids
  * COPYASACIS makes of it and whether REPLACEWITHACIS takes it. */
@@ -567,6 +572,66 @@ TEST(CustUiAcis, ASmallBoxConvertsToItsSolidAndOpensAgainFromADrawingFile) {
     EXPECT_NEAR(volume, expected, kVolumeTolerance * expected);
     EXPECT_EQ(cadtest::shown(log, "opened"), "LINE OV_BOX 3DSOLID") << log;
     EXPECT_EQ(occurrences(log, "cannot be read"), 0u) << log;
+}
+
+/* U after each conversion gives back the drawing before it, object for object and owners
+ * included: after REPLACEWITHACIS the entity under its handle with its data, its plant group
+ * and that group's extended data, and no solid; after COPYASACIS the drawing without the
+ * copies. REDO gives back the drawing after it. A conversion that makes nothing is a step of
+ * its own, as every command: U after it names it and takes nothing back (the MOVE before it
+ * stays). Every class at size 1 and at 1e3, each entity in a plant group of its own, in a
+ * drawing of its own. */
+TEST(CustUiAcis, UndoAndRedoOfEachConversionGiveBackTheDrawingsBeforeAndAfter) {
+    // Each case in a new drawing of its own, its helpers defined again there.
+    const std::string helpers =
+        std::string(kHelpers) + "(arxload \"ovtestcad.arx\")\n" +
+        "(defun grouped (e n) (entmake '((0 . \"LINE\") (10 0 0 0) (11 0 1 "
+        "0))) (ov_Group_createFromSelSet \"PIPE\" n nil (entlast) (ssadd e)))\n";
+    std::string script;
+    std::vector<std::string> pairs;
+    struct Checked {
+        std::string base, label, command;
+        const char* kind; // what the entity is after the command, its U and its REDO
+    };
+    std::vector<Checked> checked;
+    const auto convert = [&](const ClassCase& c, const std::string& size,
+                             const std::string& command, bool makes) {
+        const std::string base =
+            "acis_undo_" + std::to_string(checked.size()) + "_" + command.substr(0, 4);
+        script += "NEW\n" + helpers + made(c) +
+                  (size == "1" ? "" : "SCALE\nL\n\n0,0,0\n" + size + "\n") + "(grouped e \"OV_U" +
+                  std::to_string(checked.size()) + "\")\n";
+        if (!makes)
+            script += "MOVE\n!e\n\n0,0,0\n1,2,3\n";
+        script += savedAround(base, command + "\n!e\n\n") + "(princ (strcat \"\\n" + base +
+                  " kind: \" (cdr (assoc 0 (entget e))) \"\\n\"))\n";
+        addJudgedPairs(base, pairs);
+        const bool replaced = makes && command == "REPLACEWITHACIS";
+        checked.push_back(
+            {base, std::string(c.label) + " at " + size, command, replaced ? "3DSOLID" : c.name});
+    };
+    for (const char* size : {"1", "1e3"}) {
+        for (const ClassCase& c : kClasses) {
+            if (c.solids > 0)
+                convert(c, size, "COPYASACIS", true);
+            if (c.replaced)
+                convert(c, size, "REPLACEWITHACIS", true);
+        }
+    }
+    for (const ClassCase& c : kUnconvertible) {
+        convert(c, "1", "COPYASACIS", false);
+        convert(c, "1", "REPLACEWITHACIS", false);
+    }
+    int status = -1;
+    const std::string log = runScript("acis_undo", script, &status, {"--load", "ov_cadsvc.arx"});
+    ASSERT_EQ(status, 0) << log;
+    for (const Checked& each : checked) {
+        SCOPED_TRACE(each.label + " " + each.command);
+        EXPECT_NE(undoneShown(log, each.base).find("\n" + each.command + "\n"), std::string::npos)
+            << undoneShown(log, each.base);
+        EXPECT_EQ(cadtest::shown(log, each.base + " kind"), each.kind);
+    }
+    EXPECT_EQ(undoJudged(pairs), judgedClean(pairs));
 }
 
 } // namespace

@@ -679,3 +679,111 @@ TEST(CustUiHost, ACopyOfAMemberWhoseMasterIsGoneIsInNoGroup) {
     for (const std::string& label : labels)
         EXPECT_EQ(cadtest::shown(log, "case " + label), "(nil nil nil T)") << label << "\n" << log;
 }
+
+/* The drawing the undo and query tests open: a pipe, and no plant group, so that the drawing
+ * knows no application of plant groups. */
+const char* const kQueriedPipe =
+    "(arxload \"ov_custdb.dbx\")\n"
+    "(entmake '((0 . \"OV_CYLINDER\") (100 . \"AcDbEntity\") (8 . \"0\") (100 . "
+    "\"Ov_Cylinder\") (280 . 0) (10 0 0 0) (11 5 0 0) (40 . 0.5) (170 . 2) (171 . 16) "
+    "(172 . 0) (173 . 0)))\n"
+    "SAVEAS Dwg queried_pipe.dwg\n";
+
+/* A question or a display command changes nothing, with the product loaded as without it:
+ * after each, DBMOD reads 0 on the drawing of a pipe (e) that knows no plant group (the group
+ * look-ups answer, and register no application). */
+TEST(CustUiHost, QuestionsAndDisplayCommandsLeaveTheDrawingUnchanged) {
+    int status = -1;
+    std::string log = runScript("queried_make", kQueriedPipe, &status);
+    ASSERT_EQ(status, 0) << log;
+    const struct {
+        const char* label;
+        const char* lines;
+        bool product; // a question of the product's, asked with it loaded alone
+    } questions[] = {
+        {"group of member", "(ov_Group_getFromMember e)\n", true},
+        {"group of member to root", "(ov_Group_getFromMember e 1)\n", true},
+        {"is a member", "(ov_Group_isAMember e)\n", true},
+        {"group by name", "(ov_Group_getId \"OV_Q\")\n", true},
+        {"hide", "HIDE\n", false},
+        {"shade", "SHADE\n", false},
+        {"hide all", "HIDEALL\n", true},
+        {"list", "LIST\n!e\n\n", false},
+    };
+    const StartUp startUps[] = {
+        {"bare", {}},
+        {"product",
+         {"--load", "ov_cadsvc.arx", "--load", "ov_start.arx", "--load", "ov_custdb.dbx", "--load",
+          "ov_custui.arx", "--load", "ovtestcad.arx"}},
+    };
+    for (const StartUp& startUp : startUps) {
+        SCOPED_TRACE(startUp.name);
+        const bool product = !startUp.modules.empty();
+        std::string script = "OPEN queried_pipe.dwg\n(setq e (entnext))\n";
+        for (const auto& question : questions) {
+            if (product || !question.product)
+                script += question.lines + std::string("(princ (strcat \"\\ndbmod ") +
+                          question.label + ": \" (itoa (getvar \"DBMOD\")) \"\\n\"))\n";
+        }
+        log = runScript(std::string("queried_") + startUp.name, script + "QUIT\n", &status,
+                        startUp.modules);
+        EXPECT_EQ(status, 0) << log;
+        for (const auto& question : questions) {
+            if (product || !question.product) {
+                EXPECT_EQ(cadtest::shown(log, std::string("dbmod ") + question.label), "0")
+                    << question.label << "\n"
+                    << log;
+            }
+        }
+    }
+}
+
+/* U after each of the product's settings commands and each command that changes nothing, with
+ * a save between the command and U, names the command and gives back the drawing saved before
+ * it, object for object; REDO the drawing saved after it. A setting is saved with the drawing,
+ * so U gives back its value before (SETMESH: the pipe's graphics too); a command that changes
+ * nothing is a step all the same, and the line drawn before it stays. */
+TEST(CustUiHost, UndoAndRedoOfSettingsAndCommandsThatChangeNothingGiveTheSavesBack) {
+    const struct {
+        const char* label;
+        const char* command; // the lines that run it
+        const char* name;    // the name U shows
+    } cases[] = {
+        {"colour", "SETCENTERLINECOLORNUM\n3\n", "SETCENTERLINECOLORNUM"},
+        {"torus", "SETTORUSCENTERLINEMODE\nExtended\n", "SETTORUSCENTERLINEMODE"},
+        {"clip", "SETCLIPPEDGRAPHICSTYPE\nQuadrants\n", "SETCLIPPEDGRAPHICSTYPE"},
+        {"straight", "SETBREAKSTYLESTRAIGHT\n", "SETBREAKSTYLESTRAIGHT"},
+        {"prompt", "SETBREAKSTYLEPROMPTON\n", "SETBREAKSTYLEPROMPTON"},
+        {"centre wireframe", "SETCENTERWIREFRAME\n", "SETCENTERWIREFRAME"},
+        {"centre line", "SETCENTERLINE\n", "SETCENTERLINE"},
+        {"mesh", "SETMESH\n", "SETMESH"},
+        {"sphere", "SETSPHERERELATIVESIZE\n40\n", "SETSPHERERELATIVESIZE"},
+        {"zoom", "ZOOM\nExtents\n", "ZOOM"},
+        {"regen", "REGEN\n", "REGEN"},
+        {"ucs save", "UCS\nSave\nKEPT\n", "UCS"},
+        {"view save", "VIEW\nSave\nKEPT\n", "VIEW"},
+        {"erase nothing", "ERASE\n\n", "ERASE"},
+        {"list", "LIST\n!e\n\n", "LIST"},
+        {"broken pipes", "UPDATEBROKENPIPEDICTIONARY\n", "UPDATEBROKENPIPEDICTIONARY"},
+    };
+    std::string script = std::string(kQueriedPipe) + "(setq e (entlast))\n";
+    std::vector<std::string> pairs;
+    for (size_t index = 0; index < std::size(cases); ++index) {
+        const std::string base = "setting_undo_" + std::to_string(index);
+        const std::string y = std::to_string(index + 2);
+        script += "LINE\n0," + y + "\n1," + y + "\n\n" +
+                  custuitest::savedAround(base, cases[index].command);
+        custuitest::addJudgedPairs(base, pairs);
+    }
+    int status = -1;
+    const std::string log = runScript("setting_undo", script, &status);
+    ASSERT_EQ(status, 0) << log;
+    for (size_t index = 0; index < std::size(cases); ++index) {
+        SCOPED_TRACE(cases[index].label);
+        const std::string undone =
+            custuitest::undoneShown(log, "setting_undo_" + std::to_string(index));
+        EXPECT_NE(undone.find(std::string("\n") + cases[index].name + "\n"), std::string::npos)
+            << undone;
+    }
+    EXPECT_EQ(custuitest::undoJudged(pairs), custuitest::judgedClean(pairs));
+}

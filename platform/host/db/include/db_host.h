@@ -13,6 +13,13 @@ class AcDbEntity;
 typedef void (*OvDbWriteHook)(AcDbObject* object);
 OV_HOST_API void ovdb_setWriteHook(OvDbWriteHook hook);
 
+/* Called when two objects of a database swapped their identities (swapIdWith), after the swap,
+ * with the ids they swapped and what went with them, so that undo can swap them back: the
+ * same swap again gives each object its own identity. Null removes the hook. */
+typedef void (*OvDbSwapHook)(AcDbObjectId first, AcDbObjectId second, bool swapXdata,
+                             bool swapExtDict);
+OV_HOST_API void ovdb_setSwapHook(OvDbSwapHook hook);
+
 /* Opens a database object for write to build what stored data holds (a drawing read, the
  * state undo or redo files back, an object undo erases): as acdbOpenAcDbObject for write,
  * with the same results, but the class's refusal of write access (eOnLockedLayer for an

@@ -64,13 +64,17 @@ def records(path):
     return found
 
 
-def strict(path, problems):
+def strict(path, problems, fixes=False):
+    """Notes a file ezdxf's strict reader refuses, and its audit's errors (and, with fixes true,
+    what the audit had to fix, such as an owner handle that names no owner)."""
     try:
         doc = ezdxf.readfile(path)
     except Exception as error:  # the strict reader refuses the file
         problems.append(f"{path}: ezdxf refuses it: {error}")
         return
-    errors = [str(error.message) for error in doc.audit().errors]
+    auditor = doc.audit()
+    errors = [str(error.message) for error in
+              list(auditor.errors) + (list(auditor.fixes) if fixes else [])]
     if errors:
         problems.append(f"{path}: audit errors {errors}")
 
@@ -83,12 +87,10 @@ def unhandled(path, found):
             and key[1] not in MARKERS]
 
 
-def compare(first, second):
+def differences(a, b):
+    """What differs between two files' records (as records gives them): each record of a
+    missing from b or holding other groups there, and each record b adds."""
     problems = []
-    strict(first, problems)
-    strict(second, problems)
-    a, b = records(first), records(second)
-    problems += unhandled(first, a) + unhandled(second, b)
     for key, groups in a.items():
         if key not in b:
             problems.append(f"{key}: missing")
@@ -100,6 +102,14 @@ def compare(first, second):
         if key not in a:
             problems.append(f"{key}: added")
     return problems
+
+
+def compare(first, second):
+    problems = []
+    strict(first, problems)
+    strict(second, problems)
+    a, b = records(first), records(second)
+    return problems + unhandled(first, a) + unhandled(second, b) + differences(a, b)
 
 
 def handles_kept(original, saved):

@@ -129,6 +129,10 @@ HOST_ED_API int setSystemVariable(const TCHAR* name, const resbuf* value);
 /* Test hook: every system variable back to its default, the editor's UCS and view with
  * their histories too. */
 HOST_ED_API void resetSystemVariables();
+/* The running command is no step of undo (a save): when it changed nothing undo would take
+ * back it leaves the log, as U takes the step before it. Every other command is a step, also
+ * when it changed nothing. Called from the command itself. */
+HOST_ED_API void noStepOfUndo();
 /* Forgets the undo records of a database (it is going away). */
 HOST_ED_API void forgetUndo(const AcDbDatabase* database);
 /* Test hook: forgets every database's undo records. */

@@ -12,6 +12,7 @@
 #include "db_dictionary.h"
 #include "db_dxffiler.h"
 #include "db_line.h"
+#include "db_proc.h"
 #include "db_symtab.h"
 #include "ed_api.h"
 #include "ed_commands.h"
@@ -48,6 +49,34 @@ template <class Change> void changeLine(AcDbObjectId id, Change change) {
 }
 
 AcDbObjectId target;
+
+/* REPLACE: a new line 100 units above the target takes the target's identity, its extended
+ * data with it, and the target's own line, under the new line's identity now, is erased. */
+void replace() {
+    AcDbLine* line = nullptr;
+    if (acdbOpenObject(line, target, AcDb::kForWrite) != Acad::eOk)
+        return;
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTableRecord* space = nullptr;
+    AcDbObjectId made;
+    if (acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite) == Acad::eOk) {
+        auto* above = new AcDbLine(line->startPoint() + AcGeVector3d(0, 100, 0),
+                                   line->endPoint() + AcGeVector3d(0, 100, 0));
+        space->appendAcDbEntity(made, above);
+        above->close();
+        space->close();
+    }
+    if (!made.isNull() && line->swapIdWith(made, true, true) == Acad::eOk)
+        line->erase();
+    line->close();
+}
+
+// IDLE changes nothing; PASS changes nothing and is no step of undo, as a save.
+void idle() {}
+
+void pass() {
+    hosted::noStepOfUndo();
+}
 
 // LIFT: moves the target line 5 up; SCRAP: erases it.
 void lift() {
@@ -256,6 +285,9 @@ struct Undoing : ::testing::Test {
         acedRegCmds()->addCommand(_T("UNDOTEST"), _T("STAMP"), _T("STAMP"), 0, stamp);
         acedRegCmds()->addCommand(_T("UNDOTEST"), _T("TICK"), _T("TICK"), 0, tick);
         acedRegCmds()->addCommand(_T("UNDOTEST"), _T("NOTE"), _T("NOTE"), 0, note);
+        acedRegCmds()->addCommand(_T("UNDOTEST"), _T("REPLACE"), _T("REPLACE"), 0, replace);
+        acedRegCmds()->addCommand(_T("UNDOTEST"), _T("IDLE"), _T("IDLE"), 0, idle);
+        acedRegCmds()->addCommand(_T("UNDOTEST"), _T("PASS"), _T("PASS"), 0, pass);
         stampCount = 0;
     }
     void TearDown() override {
@@ -394,25 +426,99 @@ TEST_F(Undoing, WhatIsWrittenWithoutUndoStaysAsWritten) {
 /* A record written in place while the database records no undo, between steps that write it
  * with undo: each U files the record back as the step found it, and makes again what the
  * writes without undo since changed in it, no more: the note goes back to the text before or
- * out, the count stays. A command that only wrote without undo is no step; REDO gives a note
- * back with the count of now. */
+ * out, the count stays. A command that only wrote without undo is a step that takes nothing
+ * back; REDO gives a note back with the count of now. */
 TEST_F(Undoing, ARecordKeepsOnlyWhatWasWrittenWithoutUndo) {
     const struct {
         const char* script;
         const char* ledger;
     } steps[] = {
         {"TICK\nNOTE a\nTICK\nNOTE b\nTICK\n", "TICK=3 NOTE=b"},
+        {"U\n", "TICK=3 NOTE=b"},
         {"U\n", "TICK=3 NOTE=a"},
-        {"U\n", "TICK=3"},
+        {"U\nU\n", "TICK=3"},
         {"REDO\n", "TICK=3 NOTE=a"},
         {"TICK\nNOTE -\nTICK\n", "TICK=5"},
-        {"U\n", "TICK=5 NOTE=a"},
-        {"U\n", "TICK=5"},
+        {"U\nU\n", "TICK=5 NOTE=a"},
+        {"U\nU\n", "TICK=5"},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.script);
         ASSERT_EQ(run(step.script), RTNORM);
         EXPECT_EQ(ledger(), step.ledger);
+    }
+}
+
+/* U after an object took another's identity gives each its own back: the target's id holds
+ * its own line again, with its extended data, where it was and not erased, and the line that
+ * took its place is erased; REDO gives the target's id the line above again. */
+TEST_F(Undoing, UndoGivesObjectsThatSwappedIdentitiesTheirOwnBack) {
+    ASSERT_EQ(run("DRAWLINE 0,0\n"), RTNORM);
+    target = lastLine;
+    changeLine(target, [](AcDbLine* line) {
+        acdbRegApp(_T("KEPT"));
+        resbuf* data = acutBuildList(AcDb::kDxfRegAppName, _T("KEPT"), AcDb::kDxfXdInteger32, 7, 0);
+        line->setXData(data);
+        acutRelRb(data);
+    });
+    const auto kept = [this]() {
+        AcDbObject* object = nullptr;
+        if (acdbOpenObject(object, target, AcDb::kForRead, true) != Acad::eOk)
+            return std::string("gone");
+        resbuf* data = object->xData(_T("KEPT"));
+        object->close();
+        const std::string found =
+            data && data->rbnext ? std::to_string(data->rbnext->resval.rlong) : "none";
+        acutRelRb(data);
+        return where(target) + " " + found;
+    };
+    const struct {
+        const char* script;
+        const char* kept;
+    } steps[] = {
+        {"REPLACE\n", "0,100 7"},
+        {"U\n", "0,0 7"},
+        {"REDO\n", "0,100 7"},
+        {"U\n", "0,0 7"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.script);
+        ASSERT_EQ(run(step.script), RTNORM);
+        EXPECT_EQ(kept(), step.kept);
+    }
+    AcDbObjectIdArray ids;
+    db->getAllObjectIds(ids);
+    int lines = 0;
+    for (int index = 0; index < ids.length(); ++index) {
+        AcDbLine* line = nullptr;
+        if (acdbOpenObject(line, ids[index], AcDb::kForRead) == Acad::eOk) {
+            ++lines;
+            line->close();
+        }
+    }
+    EXPECT_EQ(lines, 1); // the line above erased
+}
+
+/* A command is a step of undo even when it changed nothing: U after it takes it, names it, and
+ * leaves the line drawn before; a command that says it is no step (a save) leaves the log, and
+ * U takes the line. */
+TEST_F(Undoing, ACommandThatChangedNothingIsAStepUnlessItSaysItIsNone) {
+    ovrx_setPrinter(capture);
+    const struct {
+        const char* script;
+        const char* where;
+        const char* named;
+    } steps[] = {
+        {"DRAWLINE 0,0\nIDLE\nU\n", "0,0", "IDLE\n"},
+        {"U\n", "erased", "DRAWLINE\n"},
+        {"DRAWLINE 0,0\nPASS\nU\n", "erased", "DRAWLINE\n"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.script);
+        printed.clear();
+        ASSERT_EQ(run(step.script), RTNORM);
+        EXPECT_EQ(where(lastLine), step.where);
+        EXPECT_NE(printed.find(step.named), std::string::npos) << printed;
     }
 }
 

@@ -1,0 +1,127 @@
+"""undo_judge.py - judges saves of a drawing taken around U and REDO: each pair of DXF files
+must hold the same drawing, object by object. Both must pass ezdxf's strict reader with a clean
+audit (no error and nothing it had to fix, such as an owner handle that names no owner), and
+every record (entities, objects, tables, blocks; the owner handle 330 included) must be in
+both, matched by handle (a block's begin and end records by the block's name), with the same
+groups; the header variables must be the same (reals within a trillionth) but for
+those of each save's own (its dates and identifier, the seed of new handles, which only grows),
+and a binary ACIS record the same but for the time it was written.
+
+Run with /usr/bin/python3: undo_judge.py <expected> <saved> [<expected> <saved> ...]. For each
+pair prints "== <saved>" and then each difference; exits 1 when any differs, 2 for a command
+line that is not one or more pairs."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "platform", "host", "db", "tests"))
+from compare_saves import differences, strict  # noqa: E402
+from compare_saves import records as saved_records  # noqa: E402
+
+# The header variables of each save's own.
+OF_THIS_SAVE = ("$TDUPDATE", "$TDUUPDATE", "$VERSIONGUID", "$FINGERPRINTGUID", "$HANDSEED",
+                "$TDINDWG", "$TDUSRTIMER", "$TDCREATE", "$TDUCREATE")
+
+
+def records(path):
+    """The records as compare_saves.records reads them, but for the header, whose variables are
+    taken one by one under the key ("HEADER", name), and a block's begin and end records, known
+    by the block's name without their handles: the host gives those of a layout's block
+    handles as it writes them."""
+    found, block = {}, None
+    for key, groups in saved_records(path).items():
+        if groups[:2] == [(0, "SECTION"), (2, "HEADER")]:
+            variable = None
+            for code, value in groups[2:]:
+                if code == 9:
+                    variable = value
+                    found[("HEADER", variable)] = []
+                elif variable not in OF_THIS_SAVE:
+                    found[("HEADER", variable)].append((code, value))
+        elif key[1] in ("BLOCK", "ENDBLK"):
+            if key[1] == "BLOCK":
+                block = next(value for code, value in groups if code == 2)
+            found[(key[0], key[1], block)] = [g for g in groups if g[0] != 5]
+        else:
+            found[key] = groups
+    return {key: groups for key, groups in found.items()
+            if not (key[0] == "HEADER" and key[1] in OF_THIS_SAVE)}
+
+
+# How near two header values written as reals may be: the extents of a solid given back by
+# REDO are measured on the body read back, to the last bit or so.
+SAME_REAL = 1e-12
+# A binary ACIS record names the time it was written: a marker, then a text of this length.
+ACIS_TIME_MARKER = bytes.fromhex("0718")
+ACIS_TIME_LENGTH = 0x18
+ACIS_HEADER = b"ACIS BinaryFile"
+
+
+def real(value):
+    try:
+        return float(value)
+    except ValueError:
+        return None
+
+
+def same_groups(a, b):
+    """Whether two header variables' groups are the same, reals within SAME_REAL."""
+    if len(a) != len(b):
+        return False
+    for (code_a, value_a), (code_b, value_b) in zip(a, b):
+        x, y = real(value_a), real(value_b)
+        if code_a != code_b or (value_a != value_b and (
+                x is None or y is None or abs(x - y) > SAME_REAL * max(1.0, abs(x)))):
+            return False
+    return True
+
+
+def without_acis_time(groups):
+    """A binary ACIS record's groups with the time it was written blanked, as one value."""
+    data = bytearray(bytes.fromhex("".join(value for code, value in groups if code == 310)))
+    if data.startswith(ACIS_HEADER):
+        at = data.find(ACIS_TIME_MARKER)
+        if at >= 0:
+            start = at + len(ACIS_TIME_MARKER)
+            data[start:start + ACIS_TIME_LENGTH] = bytes(ACIS_TIME_LENGTH)
+    return [(code, value) for code, value in groups if code != 310] + [(310, data.hex())]
+
+
+def settled(records_of_file, other, headers):
+    """The records made comparable with the other file's: binary ACIS records without their
+    time and, with headers true, header variables that are the same within SAME_REAL taken as
+    the other's."""
+    out = {}
+    for key, groups in records_of_file.items():
+        if headers and key[0] == "HEADER" and key in other and same_groups(groups, other[key]):
+            groups = other[key]
+        elif key[0] == "ACDSDATA":
+            groups = without_acis_time(groups)
+        out[key] = groups
+    return out
+
+
+def compare(expected, saved):
+    problems = []
+    strict(expected, problems, fixes=True)
+    strict(saved, problems, fixes=True)
+    a, b = records(expected), records(saved)
+    return problems + differences(settled(a, b, True), settled(b, a, False))
+
+
+def main(arguments):
+    if not arguments or len(arguments) % 2:
+        print(f"usage: {sys.argv[0]} <expected> <saved> [<expected> <saved> ...]",
+              file=sys.stderr)
+        return 2
+    status = 0
+    for expected, saved in zip(arguments[::2], arguments[1::2]):
+        print(f"== {saved}")
+        for problem in compare(expected, saved):
+            print(problem)
+            status = 1
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
