@@ -78,9 +78,9 @@ bool Tag::makeKey(const char* record, uint32_t recordNumber, unsigned char* key)
 class Index::Keeper : public RecordListener {
 public:
     explicit Keeper(Index& index) : index_(index) {}
-    int recordWriting(Table&, uint32_t recordNumber, const char* oldRecord,
+    int recordWritten(Table&, uint32_t recordNumber, const char* oldRecord,
                       const char* newRecord) override {
-        return index_.recordWriting(recordNumber, oldRecord, newRecord);
+        return index_.recordWritten(recordNumber, oldRecord, newRecord);
     }
     int packed(Table&) override { return index_.rebuild(); }
     void closing(Table&) override {}
@@ -90,9 +90,19 @@ private:
 };
 
 Index::Index(Table& table, std::string path)
-    : table_(&table), path_(std::move(path)), keeper_(new Keeper(*this)) {}
+    : table_(&table), path_(std::move(path)), keeper_(new Keeper(*this)), file_(new FileIdentity) {}
 
 Index::~Index() = default;
+
+void Index::noteFile() {
+    if (!identityOf(path_, file_.get()))
+        *file_ = FileIdentity();
+}
+
+bool Index::changedElsewhere() const {
+    FileIdentity now;
+    return !identityOf(path_, &now) || !(now == *file_);
+}
 
 RecordListener* Index::listener() const {
     return keeper_.get();
@@ -266,7 +276,7 @@ int Index::replaceUniqueKey(Tag& tag, const unsigned char* key, uint32_t recordN
     return kOk;
 }
 
-int Index::recordWriting(uint32_t recordNumber, const char* oldRecord, const char* newRecord) {
+int Index::recordWritten(uint32_t recordNumber, const char* oldRecord, const char* newRecord) {
     for (auto& tag : tags_) {
         std::vector<unsigned char> oldKey(tag->keyLength_), newKey(tag->keyLength_);
         bool wasIn = oldRecord && tag->makeKey(oldRecord, recordNumber, oldKey.data());
@@ -315,6 +325,7 @@ int Index::flush() {
     const std::string bytes = buildCdx(images);
     if (!ov::os::replaceWholeFile(path_, bytes.data(), bytes.size()))
         return table_->fail(kErrWrite, (path_ + ": cannot write the index file").c_str());
+    noteFile();
     changed_ = false;
     return kOk;
 }

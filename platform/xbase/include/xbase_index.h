@@ -24,6 +24,7 @@
 namespace ov::xbase {
 
 class Expression;
+struct FileIdentity;
 class Index;
 class KeyList;
 class RecordListener;
@@ -105,14 +106,19 @@ private:
     int defineTag(const TagSpec& spec, std::unique_ptr<Tag>* result, std::string* detail);
     int rebuild();
     int flush();
-    /* Brings the tags up to date with a record about to be written. */
-    int recordWriting(uint32_t recordNumber, const char* oldRecord, const char* newRecord);
+    /* Brings the tags up to date with a record written. */
+    int recordWritten(uint32_t recordNumber, const char* oldRecord, const char* newRecord);
     int replaceUniqueKey(Tag& tag, const unsigned char* key, uint32_t recordNumber);
+    /* Notes the file as this opening read or wrote it; true when it was written since
+     * (through another opening) or is gone. */
+    void noteFile();
+    bool changedElsewhere() const;
 
     Table* table_;
     std::string path_;
     std::vector<std::unique_ptr<Tag>> tags_;
     std::unique_ptr<Keeper> keeper_;
+    std::unique_ptr<FileIdentity> file_;
     bool changed_ = false;
 };
 

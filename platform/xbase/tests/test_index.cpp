@@ -325,13 +325,14 @@ TEST_F(Indexes, QueriesFindTheMatchingRecordsInTagOrder) {
     EXPECT_EQ(relation.setQuery("QTY"), kErrExpression);
     EXPECT_EQ(relation.top(), kErrExpression);
 
-    /* Another program writing the table holds it locked. */
-    int writer = ::open((dir + "/people.dbf").c_str(), O_RDWR);
-    ASSERT_GE(writer, 0);
-    ASSERT_EQ(flock(writer, LOCK_EX), 0);
-    EXPECT_EQ(relation.lock(), kErrLock);
-    ::close(writer);
-    EXPECT_EQ(relation.lock(), kOk);
+    /* An opening that writes the table holds it locked: a reader's lock waits for its close. */
+    Context readers;
+    Table* reader = readers.open(dir + "/people.dbf", true);
+    ASSERT_NE(reader, nullptr) << readers.errorText();
+    Relation reading(*reader);
+    EXPECT_EQ(reading.lock(), kErrLock);
+    ASSERT_EQ(context.close(table), kOk);
+    EXPECT_EQ(reading.lock(), kOk);
 }
 
 TEST_F(Indexes, LockedSeeksSeeTheTablesOwnWritesAndOthersOnceUnlocked) {
@@ -357,8 +358,16 @@ TEST_F(Indexes, LockedSeeksSeeTheTablesOwnWritesAndOthersOnceUnlocked) {
     EXPECT_EQ(cityOf("YOUNG"), "Aigen");
     EXPECT_EQ(cityOf("BAKER"), "graz");
     table->unlock();
+    ASSERT_EQ(context.close(table), kOk);
 
-    /* Another program's write is seen once the table is locked again. */
+    /* Another program's write is seen by a reading opening once it is locked again. */
+    table = context.open(dir + "/people", true);
+    ASSERT_NE(table, nullptr) << context.errorText();
+    ASSERT_NE(table->openIndex(dir + "/people"), nullptr) << context.errorText();
+    table->selectTag(table->tag("BYNAME"));
+    ASSERT_EQ(table->lock(), kOk);
+    EXPECT_EQ(cityOf("BAKER"), "graz");
+    table->unlock();
     Context other;
     Table* writer = other.open(dir + "/people");
     ASSERT_NE(writer, nullptr) << other.errorText();
@@ -377,7 +386,7 @@ TEST_F(Indexes, LockedSeeksSeeTheTablesOwnWritesAndOthersOnceUnlocked) {
     EXPECT_EQ(table->seek("ZORN"), kErrRead);
 }
 
-TEST_F(Indexes, PackedTablesAreLockedAsBefore) {
+TEST_F(Indexes, AWritingOpeningHoldsTheTableLockedUntilItCloses) {
     ASSERT_NE(table->createIndex(dir + "/people", specs()), nullptr) << context.errorText();
     const std::string path = dir + "/people.dbf";
     /* Whether another program could lock the table file for writing, or for reading. */
@@ -388,17 +397,15 @@ TEST_F(Indexes, PackedTablesAreLockedAsBefore) {
             ::close(other);
         return taken;
     };
-    for (bool lockedBefore : {false, true}) {
-        SCOPED_TRACE(lockedBefore ? "locked" : "not locked");
-        if (lockedBefore) {
-            ASSERT_EQ(table->lock(), kOk);
-        }
-        ASSERT_EQ(table->go(1), kOk);
-        ASSERT_EQ(table->deleteRecord(), kOk);
-        ASSERT_EQ(table->pack(), kOk) << context.errorText();
-        EXPECT_TRUE(othersMayLock(LOCK_SH));
-        EXPECT_EQ(othersMayLock(LOCK_EX), !lockedBefore);
-        table->unlock();
-        EXPECT_TRUE(othersMayLock(LOCK_EX));
-    }
+    EXPECT_FALSE(othersMayLock(LOCK_SH));
+    ASSERT_EQ(table->go(1), kOk);
+    ASSERT_EQ(table->deleteRecord(), kOk);
+    ASSERT_EQ(table->pack(), kOk) << context.errorText();
+    /* The packed file took the table's place: the lock goes with it. */
+    EXPECT_FALSE(othersMayLock(LOCK_SH));
+    ASSERT_EQ(table->lock(), kOk);
+    table->unlock();
+    EXPECT_FALSE(othersMayLock(LOCK_EX));
+    ASSERT_EQ(context.close(table), kOk);
+    EXPECT_TRUE(othersMayLock(LOCK_EX));
 }
