@@ -7,6 +7,9 @@
  * closed. A tag may have a filter (only the records for which it is true have keys), be
  * unique (one entry per key value: that of the lowest record number) and be descending.
  *
+ * Opening an index file checks every tag's keys against the table's records (as making the
+ * tag would), so an index that missed changes of its table is refused.
+ *
  * Keys: a text expression gives keys of its longest length, blank-padded; numbers, dates
  * and date-times give 8-byte keys that order as the values do (big-endian doubles, the sign
  * bit set for positive values and every bit inverted for negative ones); a key of one
@@ -104,6 +107,8 @@ private:
     RecordListener* listener() const;
     int loadTags(const std::string& file);
     int defineTag(const TagSpec& spec, std::unique_ptr<Tag>* result, std::string* detail);
+    /* The keys of tag, made from the table's stored records, into result. */
+    int buildKeys(const Tag& tag, KeyList* result);
     int rebuild();
     int flush();
     /* Brings the tags up to date with a record written. */

@@ -159,7 +159,8 @@ public:
      * kErrRead. */
     Index* createIndex(const std::string& path, const std::vector<TagSpec>& tags);
     /* Opens an existing index file for this table. NULL with the context's error set:
-     * kErrOpen, kErrIndex (corrupt, or a key names a record beyond the table),
+     * kErrOpen, kErrIndex (corrupt, a key names a record beyond the table, or the keys
+     * do not match the table's records: the index missed changes of the table),
      * kErrExpression (a tag expression this engine cannot read). */
     Index* openIndex(const std::string& path);
     /* Writes the index's changes and closes it; its tag is deselected when selected.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <functional>
 #include <random>
 #include <sys/file.h>
 #include <unistd.h>
@@ -408,4 +409,52 @@ TEST_F(Indexes, AWritingOpeningHoldsTheTableLockedUntilItCloses) {
     EXPECT_FALSE(othersMayLock(LOCK_EX));
     ASSERT_EQ(context.close(table), kOk);
     EXPECT_TRUE(othersMayLock(LOCK_EX));
+}
+
+TEST_F(Indexes, AnIndexThatMissedChangesOfItsTableIsRefused) {
+    /* Each change is made with the index closed; opening it again must not take keys that
+     * name the wrong records. The record count stays the same in all but the first. */
+    const struct {
+        const char* change;
+        std::function<void(Table&)> make;
+    } cases[] = {
+        {"append", [](Table& t) { ASSERT_EQ(t.appendBlank(), kOk); }},
+        {"key changed in place",
+         [](Table& t) {
+             ASSERT_EQ(t.go(2), kOk);
+             ASSERT_EQ(t.field("NAME")->assign("Renamed"), kOk);
+             ASSERT_EQ(t.write(), kOk);
+         }},
+        {"delete, append, pack",
+         [](Table& t) {
+             ASSERT_EQ(t.go(1), kOk);
+             ASSERT_EQ(t.deleteRecord(), kOk);
+             ASSERT_EQ(t.appendBlank(), kOk);
+             ASSERT_EQ(t.field("NAME")->assign("Newcomer"), kOk);
+             ASSERT_EQ(t.pack(), kOk);
+         }},
+        {"deleted (a tag leaves deleted records out)",
+         [](Table& t) {
+             ASSERT_EQ(t.go(4), kOk); /* Zorn, in the tag BIG */
+             ASSERT_EQ(t.deleteRecord(), kOk);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        context.settings().replaceOnCreate = true;
+        Index* index = table->createIndex(dir + "/people", specs());
+        ASSERT_NE(index, nullptr) << context.errorText();
+        ASSERT_EQ(table->closeIndex(index), kOk);
+        c.make(*table);
+        ASSERT_EQ(table->flush(), kOk);
+        EXPECT_EQ(table->openIndex(dir + "/people"), nullptr);
+        EXPECT_EQ(context.errorCode(), kErrIndex);
+        EXPECT_NE(context.errorText().find("do not match"), std::string::npos)
+            << context.errorText();
+    }
+    /* Made again, it opens. */
+    Index* made = table->createIndex(dir + "/people", specs());
+    ASSERT_NE(made, nullptr) << context.errorText();
+    ASSERT_EQ(table->closeIndex(made), kOk);
+    EXPECT_NE(table->openIndex(dir + "/people"), nullptr) << context.errorText();
 }
