@@ -415,6 +415,18 @@ int Table::append() {
     return kOk;
 }
 
+int Table::cancelAppend() {
+    if (!appending_)
+        return kOk;
+    appending_ = false;
+    changed_ = false;
+    if (eof_) {
+        setEndOfFile();
+        return kOk;
+    }
+    return loadRecord(recordNumber_);
+}
+
 int Table::write(uint32_t recordNumber) {
     if (readOnly_)
         return fail(kErrReadOnly, "the table is open read-only");

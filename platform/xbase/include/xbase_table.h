@@ -110,6 +110,11 @@ public:
     /* Adds the buffer prepared by appendStart as a new last record and makes it current.
      * kErrAppend without a pending appendStart. */
     int append();
+    /* True while an append prepared by appendStart is pending. */
+    bool appendPending() const { return appending_; }
+    /* Abandons a pending append (nothing is written) and reads the current record again.
+     * kOk (also without a pending append), or kErrRead. */
+    int cancelAppend();
     /* Writes the buffer, with its changed memos, to record recordNumber (0: the current
      * record). kErrRecordNumber outside 1 to the count; kErrNoRecord for 0 at end of file. */
     int write(uint32_t recordNumber = 0);
