@@ -49,6 +49,17 @@ bool fileSize(int fd, uint64_t* size) {
     return true;
 }
 
+bool identityOf(const std::string& path, FileIdentity* identity) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return false;
+    identity->device = uint64_t(info.st_dev);
+    identity->inode = uint64_t(info.st_ino);
+    identity->size = uint64_t(info.st_size);
+    identity->writtenNanoseconds = int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return true;
+}
+
 /* Position of the extension's dot in the last path component, or npos. */
 static size_t extensionDot(const std::string& path) {
     size_t slash = path.find_last_of('/');

@@ -78,9 +78,9 @@ bool Tag::makeKey(const char* record, uint32_t recordNumber, unsigned char* key)
 class Index::Keeper : public RecordListener {
 public:
     explicit Keeper(Index& index) : index_(index) {}
-    int recordWriting(Table&, uint32_t recordNumber, const char* oldRecord,
+    int recordWritten(Table&, uint32_t recordNumber, const char* oldRecord,
                       const char* newRecord) override {
-        return index_.recordWriting(recordNumber, oldRecord, newRecord);
+        return index_.recordWritten(recordNumber, oldRecord, newRecord);
     }
     int packed(Table&) override { return index_.rebuild(); }
     void closing(Table&) override {}
@@ -90,9 +90,19 @@ private:
 };
 
 Index::Index(Table& table, std::string path)
-    : table_(&table), path_(std::move(path)), keeper_(new Keeper(*this)) {}
+    : table_(&table), path_(std::move(path)), keeper_(new Keeper(*this)), file_(new FileIdentity) {}
 
 Index::~Index() = default;
+
+void Index::noteFile() {
+    if (!identityOf(path_, file_.get()))
+        *file_ = FileIdentity();
+}
+
+bool Index::changedElsewhere() const {
+    FileIdentity now;
+    return !identityOf(path_, &now) || !(now == *file_);
+}
 
 RecordListener* Index::listener() const {
     return keeper_.get();
@@ -192,51 +202,69 @@ int Index::loadTags(const std::string& file) {
             readCdxKeys(file, entry, padOf(*tag), table_->recordCount(), tag->keys_.get(), &detail);
         if (status != kOk)
             return table_->fail(status, (path_ + ": " + detail).c_str());
+        /* An index written before the table's last changes (closed while records were
+         * added, changed, deleted or packed away) would find records where their keys no
+         * longer are: every key is checked against the records it names. */
+        KeyList current(tag->keyLength_);
+        status = buildKeys(*tag, &current);
+        if (status != kOk)
+            return status;
+        if (!current.sameEntries(*tag->keys_))
+            return table_->fail(kErrIndex, (path_ + ": tag " + entry.name +
+                                            ": the keys do not match the table's records")
+                                               .c_str());
         tags_.push_back(std::move(tag));
     }
     return kOk;
 }
 
-int Index::rebuild() {
+int Index::buildKeys(const Tag& tag, KeyList* result) {
     uint32_t count = table_->recordCount();
     unsigned length = table_->recordLength();
     std::vector<char> records(size_t(kRecordsPerRead) * length);
-    for (auto& tag : tags_) {
-        unsigned keyLength = tag->keyLength_;
-        std::vector<unsigned char> keys;
-        std::vector<uint32_t> numbers;
-        std::vector<unsigned char> key(keyLength);
-        for (uint32_t first = 1; first <= count; first += kRecordsPerRead) {
-            uint32_t chunk = std::min(kRecordsPerRead, count - first + 1);
-            int status = table_->readRecords(first, chunk, records.data());
-            if (status != kOk)
-                return status;
-            for (uint32_t i = 0; i < chunk; i++) {
-                if (!tag->makeKey(records.data() + size_t(i) * length, first + i, key.data()))
-                    continue;
-                keys.insert(keys.end(), key.begin(), key.end());
-                numbers.push_back(first + i);
-            }
-        }
-        /* Sort positions by key; the record numbers were taken in order, so a stable sort
-         * keeps equal keys by record number, and a unique tag keeps the first of each. */
-        std::vector<uint32_t> order(numbers.size());
-        for (size_t i = 0; i < order.size(); i++)
-            order[i] = uint32_t(i);
-        const unsigned char* base = keys.data();
-        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-            return std::memcmp(base + size_t(a) * keyLength, base + size_t(b) * keyLength,
-                               keyLength) < 0;
-        });
-        tag->keys_->clear();
-        const unsigned char* previous = nullptr;
-        for (uint32_t i : order) {
-            const unsigned char* entry = base + size_t(i) * keyLength;
-            if (tag->unique_ && previous && std::memcmp(previous, entry, keyLength) == 0)
+    unsigned keyLength = tag.keyLength_;
+    std::vector<unsigned char> keys;
+    std::vector<uint32_t> numbers;
+    std::vector<unsigned char> key(keyLength);
+    for (uint32_t first = 1; first <= count; first += kRecordsPerRead) {
+        uint32_t chunk = std::min(kRecordsPerRead, count - first + 1);
+        int status = table_->readRecords(first, chunk, records.data());
+        if (status != kOk)
+            return status;
+        for (uint32_t i = 0; i < chunk; i++) {
+            if (!tag.makeKey(records.data() + size_t(i) * length, first + i, key.data()))
                 continue;
-            tag->keys_->append(entry, numbers[i]);
-            previous = entry;
+            keys.insert(keys.end(), key.begin(), key.end());
+            numbers.push_back(first + i);
         }
+    }
+    /* Sort positions by key; the record numbers were taken in order, so a stable sort
+     * keeps equal keys by record number, and a unique tag keeps the first of each. */
+    std::vector<uint32_t> order(numbers.size());
+    for (size_t i = 0; i < order.size(); i++)
+        order[i] = uint32_t(i);
+    const unsigned char* base = keys.data();
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        return std::memcmp(base + size_t(a) * keyLength, base + size_t(b) * keyLength, keyLength) <
+               0;
+    });
+    result->clear();
+    const unsigned char* previous = nullptr;
+    for (uint32_t i : order) {
+        const unsigned char* entry = base + size_t(i) * keyLength;
+        if (tag.unique_ && previous && std::memcmp(previous, entry, keyLength) == 0)
+            continue;
+        result->append(entry, numbers[i]);
+        previous = entry;
+    }
+    return kOk;
+}
+
+int Index::rebuild() {
+    for (auto& tag : tags_) {
+        int status = buildKeys(*tag, tag->keys_.get());
+        if (status != kOk)
+            return status;
     }
     changed_ = true;
     return kOk;
@@ -266,7 +294,7 @@ int Index::replaceUniqueKey(Tag& tag, const unsigned char* key, uint32_t recordN
     return kOk;
 }
 
-int Index::recordWriting(uint32_t recordNumber, const char* oldRecord, const char* newRecord) {
+int Index::recordWritten(uint32_t recordNumber, const char* oldRecord, const char* newRecord) {
     for (auto& tag : tags_) {
         std::vector<unsigned char> oldKey(tag->keyLength_), newKey(tag->keyLength_);
         bool wasIn = oldRecord && tag->makeKey(oldRecord, recordNumber, oldKey.data());
@@ -315,6 +343,7 @@ int Index::flush() {
     const std::string bytes = buildCdx(images);
     if (!ov::os::replaceWholeFile(path_, bytes.data(), bytes.size()))
         return table_->fail(kErrWrite, (path_ + ": cannot write the index file").c_str());
+    noteFile();
     changed_ = false;
     return kOk;
 }

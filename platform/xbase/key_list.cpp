@@ -54,6 +54,18 @@ void KeyList::clear() {
     size_ = 0;
 }
 
+bool KeyList::sameEntries(const KeyList& other) const {
+    if (size_ != other.size_ || keyLength_ != other.keyLength_)
+        return false;
+    Position mine = begin(), theirs = other.begin();
+    for (; !atEnd(mine); next(&mine), other.next(&theirs)) {
+        if (recordNumber(mine) != other.recordNumber(theirs) ||
+            std::memcmp(key(mine), other.key(theirs), keyLength_) != 0)
+            return false;
+    }
+    return true;
+}
+
 KeyList::Position KeyList::last() const {
     if (blocks_.empty())
         return end();

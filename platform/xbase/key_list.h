@@ -47,6 +47,9 @@ public:
     /* Adds an entry at the end; the caller guarantees that it is not less than the last. */
     void append(const unsigned char* key, uint32_t recordNumber);
 
+    /* True when other holds the same entries. */
+    bool sameEntries(const KeyList& other) const;
+
     /* (a key, a record number) against the entry at: <0, 0, >0. */
     int compare(const unsigned char* key, uint32_t recordNumber, Position at) const;
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <new>
 #include <unistd.h>
 #include <vector>
 
@@ -48,31 +50,42 @@ MemoFile::MemoFile(std::string path, MemoForm form, int fd, unsigned blockSize, 
     : path_(std::move(path)), form_(form), fd_(fd), blockSize_(blockSize), nextBlock_(nextBlock),
       size_(size) {}
 
-/* Gathered memo bytes are written once they pass this size. */
-static const size_t kMemoGatherLimit = 1 << 20;
-
 MemoFile::~MemoFile() {
-    flush();
     ::close(fd_);
 }
 
-int MemoFile::writeGathered() {
-    if (gathered_.empty())
-        return kOk;
-    if (!writeAt(fd_, gatheredAt_, gathered_.data(), gathered_.size()))
-        return kErrWrite;
-    gathered_.clear();
-    return kOk;
+/* The block size of a header, by form; 0 when it is out of range. */
+static unsigned blockSizeOf(const unsigned char* header, MemoForm form) {
+    unsigned blockSize = (unsigned(header[6]) << 8) | header[7];
+    if (form != MemoForm::kFoxPro) {
+        blockSize = kDbase3BlockSize;
+        unsigned stored =
+            header[kDbase4BlockSizeAt] | (unsigned(header[kDbase4BlockSizeAt + 1]) << 8);
+        if (form == MemoForm::kDbase4 && stored != 0)
+            blockSize = stored;
+    }
+    return blockSize > kMaxBlockSize ? 0 : blockSize;
 }
 
-int MemoFile::flush() {
-    int status = writeGathered();
-    if (status == kOk && headerChanged_) {
-        status = writeHeader();
-        if (status == kOk)
-            headerChanged_ = false;
-    }
-    return status;
+int MemoFile::refresh() {
+    unsigned char header[kDbase4BlockSizeAt + 2];
+    uint64_t size = 0;
+    if (!fileSize(fd_, &size) || !readAt(fd_, 0, header, sizeof header))
+        return kErrRead;
+    if (size < kHeaderSize)
+        return kErrMemo;
+    uint64_t next = form_ == MemoForm::kFoxPro ? bigEndian32(header) : littleEndian32(header);
+    /* New memos go after everything in the file, whatever the header claims. */
+    uint64_t end = (size + blockSize_ - 1) / blockSize_;
+    if (next < end)
+        next = end;
+    if (next < firstBlock(blockSize_))
+        next = firstBlock(blockSize_);
+    if (next > UINT32_MAX)
+        return kErrMemo;
+    nextBlock_ = uint32_t(next);
+    size_ = size;
+    return kOk;
 }
 
 int MemoFile::open(const std::string& path, MemoForm form, bool readOnly, MemoFile** result) {
@@ -81,40 +94,20 @@ int MemoFile::open(const std::string& path, MemoForm form, bool readOnly, MemoFi
     if (fd < 0)
         return kErrOpen;
     unsigned char header[kDbase4BlockSizeAt + 2];
-    uint64_t size = 0;
-    if (!fileSize(fd, &size) || size < kHeaderSize || !readAt(fd, 0, header, sizeof header)) {
+    unsigned blockSize = readAt(fd, 0, header, sizeof header) ? blockSizeOf(header, form) : 0;
+    if (blockSize == 0) {
         ::close(fd);
         return kErrMemo;
     }
-    unsigned blockSize = (unsigned(header[6]) << 8) | header[7];
-    uint64_t next = bigEndian32(header);
-    if (form != MemoForm::kFoxPro) {
-        next = littleEndian32(header);
-        blockSize = kDbase3BlockSize;
-        unsigned stored =
-            header[kDbase4BlockSizeAt] | (unsigned(header[kDbase4BlockSizeAt + 1]) << 8);
-        if (form == MemoForm::kDbase4 && stored != 0)
-            blockSize = stored;
-    }
-    if (blockSize == 0 || blockSize > kMaxBlockSize) {
-        ::close(fd);
-        return kErrMemo;
-    }
-    /* New memos go after everything in the file, whatever the header claims. */
-    uint64_t end = (size + blockSize - 1) / blockSize;
-    if (next < end)
-        next = end;
-    if (next < firstBlock(blockSize))
-        next = firstBlock(blockSize);
-    if (next > UINT32_MAX) {
-        ::close(fd);
-        return kErrMemo;
-    }
-    *result = new (std::nothrow) MemoFile(path, form, fd, blockSize, uint32_t(next), size);
-    if (!*result) {
+    std::unique_ptr<MemoFile> memo(new (std::nothrow) MemoFile(path, form, fd, blockSize, 0, 0));
+    if (!memo) {
         ::close(fd);
         return kErrMemory;
     }
+    int status = memo->refresh();
+    if (status != kOk)
+        return status == kErrRead ? kErrMemo : status;
+    *result = memo.release();
     return kOk;
 }
 
@@ -162,8 +155,6 @@ int MemoFile::writeHeader() {
 }
 
 int MemoFile::clear() {
-    gathered_.clear();
-    headerChanged_ = false;
     std::vector<char> header(kHeaderSize, 0);
     if (ftruncate(fd_, 0) != 0 || !writeAt(fd_, 0, header.data(), header.size()))
         return kErrWrite;
@@ -200,8 +191,6 @@ int MemoFile::read(uint32_t block, std::string* text) {
     text->clear();
     if (block == 0)
         return kOk;
-    if (writeGathered() != kOk)
-        return kErrWrite;
     uint64_t offset = uint64_t(block) * blockSize_;
     /* A block inside the header holds no memo: read as empty, as other readers do. */
     if (offset < kHeaderSize)
@@ -261,27 +250,31 @@ int MemoFile::write(const std::string& text, uint32_t* block) {
     if (text.size() > UINT32_MAX - kBlockHeaderSize || nextBlock_ + blocks > UINT32_MAX)
         return kErrMemo;
     uint64_t offset = uint64_t(nextBlock_) * blockSize_;
-    if (!gathered_.empty() && offset != gatheredAt_ + gathered_.size() && writeGathered() != kOk)
-        return kErrWrite;
-    if (gathered_.empty())
-        gatheredAt_ = offset;
     /* The last block is filled up, so the file always ends on a block boundary. */
     size_t padding = size_t(blocks * blockSize_ - stored);
+    std::string bytes;
     try {
-        gathered_.append(reinterpret_cast<const char*>(blockHeader), headSize);
-        gathered_.append(text);
-        gathered_.append(tailSize, kDbaseMemoEnd);
-        gathered_.append(padding, '\0');
+        bytes.reserve(size_t(blocks * blockSize_));
+        bytes.append(reinterpret_cast<const char*>(blockHeader), headSize);
+        bytes.append(text);
+        bytes.append(tailSize, kDbaseMemoEnd);
+        bytes.append(padding, '\0');
     } catch (const std::bad_alloc&) {
-        gathered_.resize(size_t(offset - gatheredAt_));
         return kErrMemory;
     }
-    *block = nextBlock_;
+    uint32_t oldNext = nextBlock_;
     nextBlock_ += uint32_t(blocks);
-    if (offset + blocks * blockSize_ > size_)
-        size_ = offset + blocks * blockSize_;
-    headerChanged_ = true;
-    return gathered_.size() >= kMemoGatherLimit ? writeGathered() : kOk;
+    if (!writeAt(fd_, offset, bytes.data(), bytes.size()) || writeHeader() != kOk) {
+        /* Nothing of a memo that did not reach the file whole stays. */
+        nextBlock_ = oldNext;
+        if (ftruncate(fd_, off_t(size_)) == 0)
+            writeHeader();
+        return kErrWrite;
+    }
+    *block = oldNext;
+    if (offset + bytes.size() > size_)
+        size_ = offset + bytes.size();
+    return kOk;
 }
 
 int readMemoPointer(const char* bytes, unsigned width, uint32_t* block) {

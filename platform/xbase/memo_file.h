@@ -11,9 +11,8 @@
  * blocks shared by several records (after writing a buffer to another record) stay
  * intact. Pack rewrites the file with the live memos only.
  *
- * New memos are gathered in memory and reach the file, with the header's next free block,
- * on flush (or when the gathered bytes pass a limit, or before a read); the bytes the file
- * ends with are those that writing each memo at once would leave. */
+ * A new memo reaches the file at once, with the header's next free block; a memo that cannot
+ * be written whole (a full disk) is taken back, the file cut to its earlier end. */
 #pragma once
 
 #include <cstdint>
@@ -25,7 +24,6 @@ enum class MemoForm { kFoxPro, kDbase3, kDbase4 };
 
 class MemoFile {
 public:
-    /* Writes what is gathered (a failure there is lost: call flush first to see it). */
     ~MemoFile();
 
     /* Opens an existing memo file; kOk or kErrOpen, kErrMemo (header short or corrupt). */
@@ -45,12 +43,15 @@ public:
      * is the empty memo). kOk, or kErrMemo when the block lies past the end of the file or
      * the memo runs past it; kErrRead. */
     int read(uint32_t block, std::string* text);
-    /* Stores text in new blocks at the end and sets *block (0 for empty text, nothing
-     * stored). kOk, or kErrWrite, kErrMemo (the file would outgrow 32-bit block numbers),
-     * kErrFieldValue (a dBASE III memo cannot hold the byte 0x1A that ends it). */
+    /* Writes text in new blocks at the end, and the header's next free block, and sets *block
+     * (0 for empty text, nothing stored). kOk, or kErrWrite (the file is as it was),
+     * kErrMemo (the file would outgrow 32-bit block numbers), kErrFieldValue (a dBASE III
+     * memo cannot hold the byte 0x1A that ends it). */
     int write(const std::string& text, uint32_t* block);
-    /* Writes the gathered memos and the header. kOk or kErrWrite. */
-    int flush();
+    /* Reads the header's next free block and the file's size again, so that new memos go
+     * after everything in the file (also what another opening wrote). kOk, kErrMemo (the
+     * file is shorter than its header, or past 32-bit block numbers) or kErrRead. */
+    int refresh();
 
     /* Replaces the file's contents by an empty memo file of the same block size. Used by
      * pack, which then writes the live memos again. */
@@ -60,7 +61,9 @@ private:
     MemoFile(std::string path, MemoForm form, int fd, unsigned blockSize, uint32_t nextBlock,
              uint64_t size);
     int writeHeader();
-    int writeGathered();
+    /* The next free block of the header or after the file's end, whichever is later, into
+     * nextBlock_ and size_. kOk, kErrMemo (header corrupt, or blocks past 32 bits) or kErrRead. */
+    int readNextBlock();
 
     std::string path_;
     MemoForm form_;
@@ -68,11 +71,6 @@ private:
     unsigned blockSize_;
     uint32_t nextBlock_;
     uint64_t size_;
-    /* New blocks not yet in the file, from gatheredAt on, and whether the header's next
-     * free block has changed since it was last written. */
-    std::string gathered_;
-    uint64_t gatheredAt_ = 0;
-    bool headerChanged_ = false;
 };
 
 /* The block number held in a record's memo field of width bytes: 4 binary bytes

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <strings.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "file_io.h"
@@ -114,33 +116,8 @@ void Table::setEndOfFile() {
     changed_ = false;
 }
 
-/* Gathered appended records are written once they pass this size. */
-static const size_t kGatherLimit = 1 << 20;
-
-char* Table::gatheredRecord(uint32_t recordNumber) {
-    if (gathered_.empty() || recordNumber < gatheredFirst_)
-        return nullptr;
-    size_t at = size_t(recordNumber - gatheredFirst_) * recordLength_;
-    return at < gathered_.size() ? gathered_.data() + at : nullptr;
-}
-
-int Table::writeGathered() {
-    if (gathered_.empty())
-        return kOk;
-    uint64_t at = headerLength_ + uint64_t(gatheredFirst_ - 1) * recordLength_;
-    cache_->drop();
-    if (!writeAt(fd_, at, gathered_.data(), gathered_.size()))
-        return fail(kErrWrite, "cannot write the appended records");
-    gathered_.clear();
-    return kOk;
-}
-
-/* The stored bytes of a record, gathered or in the file. */
+/* The stored bytes of a record. */
 int Table::readStored(uint32_t recordNumber, char* record) {
-    if (const char* gathered = gatheredRecord(recordNumber)) {
-        std::memcpy(record, gathered, recordLength_);
-        return kOk;
-    }
     if (locked_) {
         if (const char* kept = cache_->record(fd_, headerLength_, recordLength_, recordNumber)) {
             std::memcpy(record, kept, recordLength_);
@@ -255,56 +232,117 @@ int Table::storeMemos(bool copyAll) {
     return kOk;
 }
 
+int Table::holdWriteLock() {
+    if (writeLocked_)
+        return kOk;
+    if (flock(fd_, LOCK_EX | LOCK_NB) != 0)
+        return fail(kErrLock, "the table is being written through another opening");
+    int status = catchUp();
+    if (status != kOk) {
+        flock(fd_, locked_ ? LOCK_SH : LOCK_UN);
+        return status;
+    }
+    writeLocked_ = true;
+    return kOk;
+}
+
+int Table::catchUp() {
+    struct stat opened, named;
+    if (fstat(fd_, &opened) != 0 || stat(path_.c_str(), &named) != 0 ||
+        opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
+        return fail(kErrLock, "the table was replaced through another opening; open it again");
+    unsigned char prefix[kHeaderPrefixSize];
+    if (!readAt(fd_, 0, prefix, sizeof prefix))
+        return fail(kErrRead, "cannot read the header");
+    uint32_t count = littleEndian32(prefix + kRecordCountAt);
+    if (count != recordCount_) {
+        if (!indexes_.empty())
+            return fail(kErrLock, "records were added or removed through another opening while "
+                                  "an index is open; open them again");
+        if (headerLength_ + uint64_t(count) * recordLength_ > uint64_t(opened.st_size))
+            return fail(kErrRecordCount, "the record count disagrees with the file size");
+        recordCount_ = count;
+        cache_->drop();
+        if (eof_)
+            recordNumber_ = recordCount_ + 1;
+    }
+    for (auto& index : indexes_) {
+        if (index->changedElsewhere())
+            return fail(kErrLock, "an index file was written through another opening; open it "
+                                  "again");
+    }
+    int status = memo_ ? memo_->refresh() : kOk;
+    return status == kOk ? kOk : context_->fail(status, memo_->path() + ": cannot read it again");
+}
+
 int Table::writeRecord(uint32_t recordNumber, bool isNew) {
     if (readOnly_)
         return fail(kErrReadOnly, "the table is open read-only");
+    int status = holdWriteLock();
+    if (status != kOk)
+        return status;
+    if (isNew)
+        recordNumber = recordCount_ + 1;
     /* Memos written for another record get blocks of their own, so that no two records
      * share a memo block that another program might later rewrite in place. */
     bool copyMemos = appending_ || eof_ || recordNumber != recordNumber_;
-    int status = memo_ ? storeMemos(copyMemos) : kOk;
+    status = memo_ ? storeMemos(copyMemos) : kOk;
     if (status != kOk)
         return status;
-    if (!listeners_.empty()) {
-        std::vector<char> old;
-        if (!isNew) {
-            old.resize(recordLength_);
-            if (readStored(recordNumber, old.data()) != kOk)
-                return fail(kErrRead, "cannot read a record");
-        }
-        for (RecordListener* listener : listeners_) {
-            status = listener->recordWriting(*this, recordNumber, isNew ? nullptr : old.data(),
-                                             buffer_.data());
-            if (status != kOk)
-                return status;
-        }
+    std::vector<char> old;
+    if (!isNew && !listeners_.empty()) {
+        old.resize(recordLength_);
+        if (readStored(recordNumber, old.data()) != kOk)
+            return fail(kErrRead, "cannot read a record");
     }
-    char* gathered = isNew ? nullptr : gatheredRecord(recordNumber);
-    if (gathered) {
-        std::memcpy(gathered, buffer_.data(), recordLength_);
-    } else if (isNew) {
-        if (gathered_.empty())
-            gatheredFirst_ = recordNumber;
-        try {
-            gathered_.insert(gathered_.end(), buffer_.begin(), buffer_.end());
-        } catch (const std::bad_alloc&) {
-            return fail(kErrMemory, "no memory for an appended record");
-        }
-    } else {
-        /* A record in the file may point to new memos: they reach the file first. */
-        status = memo_ ? memo_->flush() : kOk;
+    cache_->drop();
+    if (isNew) {
+        status = addRecord();
         if (status != kOk)
-            return context_->fail(status, memo_->path() + ": cannot write the memos");
+            return status;
+    } else {
         uint64_t at = headerLength_ + uint64_t(recordNumber - 1) * recordLength_;
-        cache_->drop();
         if (!writeAt(fd_, at, buffer_.data(), recordLength_))
             return fail(kErrWrite, "cannot write a record");
+        headerChanged_ = true;
     }
-    if (isNew)
-        recordCount_++;
-    headerChanged_ = true;
     if (recordNumber == recordNumber_ && !eof_)
         changed_ = false;
-    return gathered_.size() >= kGatherLimit ? writeGathered() : kOk;
+    for (RecordListener* listener : listeners_) {
+        status = listener->recordWritten(*this, recordNumber, isNew ? nullptr : old.data(),
+                                         buffer_.data());
+        if (status != kOk)
+            return status;
+    }
+    return kOk;
+}
+
+int Table::addRecord() {
+    uint64_t at = headerLength_ + uint64_t(recordCount_) * recordLength_;
+    std::vector<char> bytes;
+    unsigned char prefix[kHeaderPrefixSize];
+    try {
+        bytes.assign(buffer_.begin(), buffer_.end());
+        bytes.push_back(static_cast<char>(kEndOfFileMark));
+    } catch (const std::bad_alloc&) {
+        return fail(kErrMemory, "no memory for an appended record");
+    }
+    bool written =
+        readAt(fd_, 0, prefix, sizeof prefix) && writeAt(fd_, at, bytes.data(), bytes.size());
+    if (written) {
+        stampHeaderPrefix(prefix, recordCount_ + 1);
+        written = writeAt(fd_, 0, prefix, sizeof prefix);
+    }
+    if (!written) {
+        /* The file ends again after the last counted record: its end mark stands where the
+         * record was begun (the byte is in the file already, so this needs no room). */
+        char mark = static_cast<char>(kEndOfFileMark);
+        if (ftruncate(fd_, off_t(at + 1)) == 0)
+            writeAt(fd_, at, &mark, 1);
+        return fail(kErrWrite, "cannot write the appended record");
+    }
+    recordCount_++;
+    return kOk;
 }
 
 int Table::writeHeader() {
@@ -328,7 +366,7 @@ int Table::appendBlank() {
     if (status != kOk)
         return status;
     setEndOfFile();
-    status = writeRecord(recordCount_ + 1, true);
+    status = writeRecord(0, true);
     if (status != kOk)
         return status;
     recordNumber_ = recordCount_;
@@ -366,7 +404,7 @@ int Table::appendStart(bool keepMemos) {
 int Table::append() {
     if (!appending_)
         return fail(kErrAppend, "append without append start");
-    int status = writeRecord(recordCount_ + 1, true);
+    int status = writeRecord(0, true);
     if (status != kOk)
         return status;
     appending_ = false;
@@ -375,6 +413,18 @@ int Table::append() {
     eof_ = false;
     bof_ = false;
     return kOk;
+}
+
+int Table::cancelAppend() {
+    if (!appending_)
+        return kOk;
+    appending_ = false;
+    changed_ = false;
+    if (eof_) {
+        setEndOfFile();
+        return kOk;
+    }
+    return loadRecord(recordNumber_);
 }
 
 int Table::write(uint32_t recordNumber) {
@@ -398,14 +448,7 @@ int Table::flush() {
         if (status != kOk)
             return status;
     }
-    /* Memos before the records that point to them, records before the header that
-     * counts them. */
-    int status = memo_ ? memo_->flush() : kOk;
-    if (status != kOk)
-        return context_->fail(status, memo_->path() + ": cannot write the memos");
-    status = writeGathered();
-    if (status == kOk && headerChanged_)
-        status = writeHeader();
+    int status = headerChanged_ ? writeHeader() : kOk;
     for (auto& index : indexes_) {
         int indexStatus = index->flush();
         if (status == kOk)
@@ -415,7 +458,11 @@ int Table::flush() {
 }
 
 int Table::closeFiles() {
-    appending_ = false;
+    /* A pending append is abandoned, as by any move. */
+    if (appending_) {
+        appending_ = false;
+        changed_ = false;
+    }
     int status = flush();
     for (RecordListener* listener : listeners_)
         listener->closing(*this);

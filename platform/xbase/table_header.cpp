@@ -210,7 +210,7 @@ void stampHeaderPrefix(unsigned char* prefix, uint32_t recordCount) {
     prefix[1] = static_cast<unsigned char>(date.tm_year % 256);
     prefix[2] = static_cast<unsigned char>(date.tm_mon + 1);
     prefix[3] = static_cast<unsigned char>(date.tm_mday);
-    putLittleEndian(prefix + 4, recordCount, 4);
+    putLittleEndian(prefix + kRecordCountAt, recordCount, 4);
 }
 
 std::vector<char> buildHeader(const TableLayout& layout) {
@@ -251,7 +251,7 @@ int parseHeaderPrefix(const unsigned char* prefix, TableLayout* layout) {
     default:
         return kErrHeader;
     }
-    layout->recordCount = littleEndian32(prefix + 4);
+    layout->recordCount = littleEndian32(prefix + kRecordCountAt);
     layout->headerLength = prefix[8] | (unsigned(prefix[9]) << 8);
     layout->recordLength = prefix[10] | (unsigned(prefix[11]) << 8);
     layout->codePageMark = prefix[29];

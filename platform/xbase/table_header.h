@@ -48,6 +48,8 @@ const uint8_t kNullableFlag = 0x02;
 
 /* The size of the fixed part of the header that holds the counts. */
 const unsigned kHeaderPrefixSize = 32;
+/* Where the prefix holds the record count (4 bytes, little-endian). */
+const unsigned kRecordCountAt = 4;
 const uint8_t kEndOfFileMark = 0x1a;
 
 /* Checks the descriptions and lays the fields out for a new table. kOk, or

@@ -24,9 +24,6 @@ namespace ov::xbase {
 int Table::readRecords(uint32_t first, uint32_t count, char* records) {
     if (first < 1 || count > recordCount_ || first > recordCount_ - count + 1)
         return fail(kErrRecordNumber, "no such record");
-    int status = writeGathered();
-    if (status != kOk)
-        return status;
     uint64_t at = headerLength_ + uint64_t(first - 1) * recordLength_;
     if (!readAt(fd_, at, records, size_t(count) * recordLength_))
         return fail(kErrRead, "cannot read a record");
@@ -39,6 +36,8 @@ Index* Table::createIndex(const std::string& pathGiven, const std::vector<TagSpe
         fail(kErrReadOnly, "the table is open read-only");
         return nullptr;
     }
+    if (holdWriteLock() != kOk)
+        return nullptr;
     if (specs.empty() || specs.size() > kMaxTags) {
         context_->fail(kErrTagSpec, path + ": an index file holds 1 to 32 tags");
         return nullptr;
@@ -77,11 +76,12 @@ Index* Table::createIndex(const std::string& pathGiven, const std::vector<TagSpe
 Index* Table::openIndex(const std::string& pathGiven) {
     std::string path = withExtension(pathGiven, ".cdx");
     std::string file;
+    std::unique_ptr<Index> index(new Index(*this, path));
+    index->noteFile();
     if (!ov::os::readWholeFile(path, &file)) {
         context_->fail(kErrOpen, path);
         return nullptr;
     }
-    std::unique_ptr<Index> index(new Index(*this, path));
     if (index->loadTags(file) != kOk)
         return nullptr;
     addListener(index->listener());
@@ -310,7 +310,8 @@ int Table::seekDouble(double value) {
 }
 
 int Table::lock() {
-    while (flock(fd_, LOCK_SH | LOCK_NB) != 0) {
+    /* An opening that writes holds the exclusive lock already. */
+    while (!writeLocked_ && flock(fd_, LOCK_SH | LOCK_NB) != 0) {
         if (errno != EINTR)
             return fail(kErrLock, "the table is locked by another program");
     }
@@ -319,7 +320,7 @@ int Table::lock() {
 }
 
 void Table::unlock() {
-    if (locked_)
+    if (locked_ && !writeLocked_)
         flock(fd_, LOCK_UN);
     locked_ = false;
     cache_->drop();

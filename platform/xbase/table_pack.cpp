@@ -4,7 +4,6 @@
  * full disk) leaves the table as it was. */
 #include "xbase_table.h"
 
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <memory>
@@ -21,7 +20,9 @@ namespace ov::xbase {
 int Table::pack() {
     if (readOnly_)
         return fail(kErrReadOnly, "the table is open read-only");
-    int status = leaveRecord();
+    int status = holdWriteLock();
+    if (status == kOk)
+        status = leaveRecord();
     if (status == kOk)
         status = flush();
     if (status != kOk)
@@ -87,8 +88,6 @@ int Table::pack() {
             !writeAt(out, headerLength_ + uint64_t(kept) * recordLength_, &mark, 1))
             status = fail(kErrWrite, "cannot write the header");
     }
-    if (status == kOk && newMemo && newMemo->flush() != kOk)
-        status = fail(kErrWrite, "cannot write the packed memo file");
     if (status == kOk && newMemoFile && !newMemoFile->commit())
         status = fail(kErrWrite, "cannot replace the memo file");
     if (status == kOk && !newTable.commit())
@@ -100,9 +99,7 @@ int Table::pack() {
     ::close(fd_);
     fd_ = newTable.release();
     cache_->drop();
-    /* The new descriptor holds the replacement's write lock, and a read lock of the table went
-     * with the old one: the table holds the read lock again, or none, as before packing. */
-    flock(fd_, locked_ ? LOCK_SH : LOCK_UN);
+    /* The new descriptor holds the replacement's exclusive lock: this opening keeps writing. */
     if (newMemo) {
         newMemo->setPath(memo_->path());
         memo_.reset(memoKeeper.release());

@@ -110,7 +110,7 @@ ov::xbase::Tag* ov_Cb_findTag(Table* table, const TCHAR* name) {
     if (!table || !name)
         return NULL;
     for (ov::xbase::Tag* tag = table->nextTag(NULL); tag; tag = table->nextTag(tag)) {
-        ov::os::tstring tagName = dbFromTable(tag->name().data(), tag->name().size());
+        ov::os::tstring tagName = dbFromTable(*table, tag->name().data(), tag->name().size());
         if (ov_Str_cmpi(tagName.c_str(), name) == 0)
             return tag;
     }

@@ -1,5 +1,6 @@
 /* db.cpp - the table layer's engine context and handles: registering, opening, creating and
  * closing tables and index files, and selecting tags by number (see ov_db.h). */
+#include <errno.h>
 #include <string.h>
 #include <strings.h>
 
@@ -174,7 +175,12 @@ int ov_Db_openDb(const TCHAR* fileName) {
 int ov_Db_openDbEx(const TCHAR* fileName, int readOnly) {
     if (!fileName || !ov_Db_init())
         return -1;
-    Table* table = context->open(dbNativeFile(fileName, _T("dbf")), readOnly == 1);
+    std::string path = dbNativeFile(fileName, _T("dbf"));
+    errno = 0;
+    Table* table = context->open(path, readOnly == 1);
+    /* A table that may be read but not written is read. */
+    if (!table && readOnly != 1 && (errno == EROFS || errno == EACCES))
+        table = context->open(path, true);
     if (!table)
         return -1;
     table->top();

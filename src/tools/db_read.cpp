@@ -24,7 +24,7 @@ int ov_Db_updFld(Table* table, ov_DbFldNode* node) {
     Field* field = table->field(dbLowBytes(node->name).c_str());
     if (!field)
         return 1;
-    std::string bytes = dbToTable(node->value);
+    std::string bytes = dbToTable(*table, node->value);
     int status;
     if (node->type == _T('N') || node->type == _T('F'))
         status = field->assignDouble(ov_c4atod(bytes.c_str(), static_cast<int>(bytes.size())));
@@ -45,8 +45,13 @@ int ov_Db_modRec(int table, ov_DbFldList* list) {
     for (ov_LnkNode* link = list->first; link; link = link->next)
         if (ov_Db_updFld(t, static_cast<ov_DbFldNode*>(link->element)) != 0)
             result = 1;
-    if (t->write() != ov::xbase::kOk)
+    if (!t->appendPending())
+        return t->write() == ov::xbase::kOk ? result : 1;
+    /* A record being appended is added only when every field took its value: a failed
+     * append leaves no row. */
+    if (result == 0 && t->append() != ov::xbase::kOk)
         result = 1;
+    t->cancelAppend();
     return result;
 }
 
@@ -103,13 +108,14 @@ static bool readInto(ov_DbFldNode* node, const Field* field) {
         return true;
     }
     std::string_view bytes = field->text();
-    return ov_DbFldNode_setValue(node, dbFromTable(bytes.data(), bytes.size()).c_str()) == 1;
+    return ov_DbFldNode_setValue(
+               node, dbFromTable(field->table(), bytes.data(), bytes.size()).c_str()) == 1;
 }
 
 ov_DbFldNode* ov_DbFldNode_fromFld(Field* field) {
     if (!field)
         return NULL;
-    ov::os::tstring name = dbFromTable(field->name(), strlen(field->name()));
+    ov::os::tstring name = dbFromTable(field->table(), field->name(), strlen(field->name()));
     ov_DbFldNode* node = ov_DbFldNode_new(name.c_str(), NULL, 0, 0, _T('C'));
     if (node && !readInto(node, field)) {
         ov_DbFldNode_destroy(node);
@@ -216,7 +222,7 @@ ov_DbCursor* ov_Db_query(int table, const TCHAR* expression, const TCHAR* tableN
     if (!t)
         return NULL;
     ov::xbase::Relation relation(*t);
-    if (relation.setQuery(dbToTable(expression)) != ov::xbase::kOk ||
+    if (relation.setQuery(dbToTable(*t, expression)) != ov::xbase::kOk ||
         relation.lock() != ov::xbase::kOk)
         return NULL;
     ov_DbCursor* cursor = NULL;

@@ -55,7 +55,7 @@ int ov_Db_seekStr(const TCHAR* key, int table, int tag) {
     dbSelectTag(t, tag);
     if (!key)
         return t->seek(NULL);
-    std::string bytes = dbToTable(key);
+    std::string bytes = dbToTable(*t, key);
     return t->seek(bytes.data(), bytes.size());
 }
 
@@ -159,7 +159,7 @@ int ov_Db_assignFldStr(int table, const TCHAR* fieldName, const TCHAR* value) {
         return kUnregistered;
     if (!value)
         return field->assign(NULL);
-    std::string bytes = dbToTable(value);
+    std::string bytes = dbToTable(field->table(), value);
     return assigned(field->assign(bytes.data(), bytes.size()));
 }
 
@@ -171,7 +171,8 @@ int ov_Db_assignFldStrN(int table, const TCHAR* fieldName, const TCHAR* value, i
         return field->assign(NULL);
     size_t available = _tcslen(value);
     std::string bytes = dbToTable(
-        value, static_cast<size_t>(length) < available ? static_cast<size_t>(length) : available);
+        field->table(), value,
+        static_cast<size_t>(length) < available ? static_cast<size_t>(length) : available);
     return assigned(field->assign(bytes.data(), bytes.size()));
 }
 
@@ -190,7 +191,7 @@ const TCHAR* ov_Db_getFldStr(int table, const TCHAR* fieldName) {
     const Field* field = fieldOf(table, fieldName);
     if (field) {
         std::string_view bytes = field->text();
-        ov::os::tstring text = dbFromTable(bytes.data(), bytes.size());
+        ov::os::tstring text = dbFromTable(field->table(), bytes.data(), bytes.size());
         ov_Str_ncpy(fieldText, text.c_str(), kFieldTextSize - 1);
         ov_Str_rtb(fieldText);
     }
@@ -215,7 +216,7 @@ int ov_Db_cpyFldN(int table, const TCHAR* fieldName, TCHAR* dst, int max) {
     if (!field || max <= 0)
         return 0;
     std::string_view bytes = field->text();
-    ov::os::tstring text = dbFromTable(bytes.data(), bytes.size());
+    ov::os::tstring text = dbFromTable(field->table(), bytes.data(), bytes.size());
     ov_Str_ncpy(dst, text.c_str(), max < kCopyMax ? max : kCopyMax);
     return static_cast<int>(_tcslen(dst));
 }

@@ -30,6 +30,14 @@ OV_OS_API bool equalIgnoringCase(const std::wstring& a, const std::wstring& b);
 OV_OS_API std::string toDisk(const tstring& text);
 OV_OS_API tstring fromDisk(const std::string& bytes);
 
+/* Bytes of a Windows code page (437, 850, 866, 1251, 1252, 932 ...) to wide text, and wide text
+ * to such bytes, through the C library's iconv. A code page iconv does not know counts as 1252.
+ * Every byte reads as some character: a byte the code page leaves undefined as the character
+ * of the same code, which gives the byte back; any other character the code page cannot hold
+ * becomes '?'. */
+OV_OS_API std::wstring fromWindowsCodePage(const std::string& bytes, unsigned codePage);
+OV_OS_API std::string toWindowsCodePage(const std::wstring& text, unsigned codePage);
+
 /* 8-bit text in the system code page to text of the build's width (what Windows calls
  * MultiByteToWideChar with CP_ACP in the wide build; a copy in the 8-bit build). */
 OV_OS_API tstring fromCodePage(const char* bytes);

@@ -82,3 +82,27 @@ TEST(Text, CaseIsFoldedForAsciiAndLatin1) {
     EXPECT_FALSE(ov::os::equalIgnoringCase(L"pipe", L"pipes"));
     EXPECT_FALSE(ov::os::equalIgnoringCase(L"[", L"{")); /* not letters */
 }
+
+TEST(Text, WindowsCodePagesConvertBothWays) {
+    struct Case {
+        unsigned codePage;
+        std::string bytes;
+        std::wstring wide;
+    } cases[] = {
+        {437, "Gr\xe1\x9d\xa4", L"Gr\u00df\u00a5\u00f1"},
+        {850, "\x82\x90\x9d", L"\u00e9\u00c9\u00d8"},
+        {866, "\x8f\xe0\xa8\xa2\xa5\xe2", L"\u041f\u0440\u0438\u0432\u0435\u0442"},
+        {1251, "\xcf\xf0\xe8\xe2\xe5\xf2", L"\u041f\u0440\u0438\u0432\u0435\u0442"},
+        {1252, "\x80\xe9\x9f", L"\u20ac\u00e9\u0178"},
+        {1252, "\x81\x8d", L"\u0081\u008d"}, /* undefined bytes stand for themselves */
+        {932, "\x93\xfa\x96\x7b", L"\u65e5\u672c"},
+        {4711, "\xe9", L"\u00e9"}, /* an unknown code page counts as 1252 */
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ov::os::fromWindowsCodePage(c.bytes, c.codePage), c.wide) << c.codePage;
+        EXPECT_EQ(ov::os::toWindowsCodePage(c.wide, c.codePage), c.bytes) << c.codePage;
+    }
+    /* A character the code page cannot hold becomes '?'. */
+    EXPECT_EQ(ov::os::toWindowsCodePage(L"a\u041f\u20ac", 437), "a??");
+    EXPECT_EQ(ov::os::toWindowsCodePage(L"\u00e9", 866), "?");
+}

@@ -45,6 +45,8 @@ public:
 
     /* The name as stored in the table (at most 10 bytes, NUL-terminated). */
     const char* name() const { return name_; }
+    /* The table the field belongs to. */
+    Table& table() const { return *table_; }
     /* The type letter, upper case. */
     char type() const { return type_; }
     /* The width in the record (for a memo: the size of its block pointer). */

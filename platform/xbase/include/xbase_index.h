@@ -7,6 +7,9 @@
  * closed. A tag may have a filter (only the records for which it is true have keys), be
  * unique (one entry per key value: that of the lowest record number) and be descending.
  *
+ * Opening an index file checks every tag's keys against the table's records (as making the
+ * tag would), so an index that missed changes of its table is refused.
+ *
  * Keys: a text expression gives keys of its longest length, blank-padded; numbers, dates
  * and date-times give 8-byte keys that order as the values do (big-endian doubles, the sign
  * bit set for positive values and every bit inverted for negative ones); a key of one
@@ -24,6 +27,7 @@
 namespace ov::xbase {
 
 class Expression;
+struct FileIdentity;
 class Index;
 class KeyList;
 class RecordListener;
@@ -103,16 +107,23 @@ private:
     RecordListener* listener() const;
     int loadTags(const std::string& file);
     int defineTag(const TagSpec& spec, std::unique_ptr<Tag>* result, std::string* detail);
+    /* The keys of tag, made from the table's stored records, into result. */
+    int buildKeys(const Tag& tag, KeyList* result);
     int rebuild();
     int flush();
-    /* Brings the tags up to date with a record about to be written. */
-    int recordWriting(uint32_t recordNumber, const char* oldRecord, const char* newRecord);
+    /* Brings the tags up to date with a record written. */
+    int recordWritten(uint32_t recordNumber, const char* oldRecord, const char* newRecord);
     int replaceUniqueKey(Tag& tag, const unsigned char* key, uint32_t recordNumber);
+    /* Notes the file as this opening read or wrote it; true when it was written since
+     * (through another opening) or is gone. */
+    void noteFile();
+    bool changedElsewhere() const;
 
     Table* table_;
     std::string path_;
     std::vector<std::unique_ptr<Tag>> tags_;
     std::unique_ptr<Keeper> keeper_;
+    std::unique_ptr<FileIdentity> file_;
     bool changed_ = false;
 };
 

@@ -6,12 +6,20 @@
  * count; at end of file the record number is the count plus one and the buffer is blank.
  * Deleted records stay visible to navigation and report deleted(). Changes to the buffer
  * are written explicitly (write) or when the table moves to another record, appends,
- * packs, flushes or closes. Appended records and new memos are gathered in memory and reach
- * the files, with the header that counts them, on flush or close (or when the gathered
- * bytes pass a limit); a record rewritten in place reaches the file at once, after the
- * memos it points to. The files' bytes are those writing each change at once would leave.
+ * packs, flushes or closes. Every write reaches the files at once: an appended record, after
+ * the memos it points to, with the header that counts it, so that an append that answers kOk
+ * is in the file and counted; one that cannot be written whole (a full disk) answers kErrWrite
+ * and leaves no row. Index changes reach their files on flush or close.
  * A table opened read-only never writes to its files: every changing operation returns
  * kErrReadOnly.
+ *
+ * Several openings of one file (in this process or others) write in turn: the first write of
+ * an opening takes an exclusive lock on the file (flock), kept until it closes. While another
+ * opening holds it, writes answer kErrLock. On taking the lock an opening takes up what others
+ * wrote meanwhile (the record count, the memo file's end); it answers kErrLock instead when the
+ * file was replaced (packed) meanwhile, or when records were added or removed or an index file
+ * written while it holds an index open: it must be opened again to write. Openings that only
+ * read take no lock.
  *
  * Tables are made and owned by a Context (xbase_context.h) and are used from one thread.
  * Every failure is returned as a status and recorded as the context's error. */
@@ -35,14 +43,14 @@ class Tag;
 struct TagSpec;
 
 /* Hooks for a layer that keeps data derived from records (index tags). A listener is
- * told before every record write and after a pack, and when the table closes. */
+ * told after every record write and after a pack, and when the table closes. */
 class RecordListener {
 public:
     virtual ~RecordListener() = default;
-    /* A record is about to be written: oldRecord is its stored contents (NULL for a new
-     * record), newRecord what will be stored; both are recordLength() bytes, the deleted
-     * flag first. A non-zero result stops the write and is returned by the operation. */
-    virtual int recordWriting(Table& table, uint32_t recordNumber, const char* oldRecord,
+    /* A record was written: oldRecord is what it held before (NULL for a new record),
+     * newRecord what it holds now; both are recordLength() bytes, the deleted flag first. A
+     * non-zero result is returned by the operation. */
+    virtual int recordWritten(Table& table, uint32_t recordNumber, const char* oldRecord,
                               const char* newRecord) = 0;
     /* The table was packed: record numbers changed. The result is returned by pack. */
     virtual int packed(Table& table) = 0;
@@ -91,7 +99,8 @@ public:
      * count (position unchanged). */
     int go(uint32_t recordNumber);
 
-    /* Appends a blank record, written at once, and makes it current. */
+    /* Appends a blank record, written at once, and makes it current. kErrLock while another
+     * opening writes (see the file comment). */
     int appendBlank();
     /* Prepares the buffer as a new record to be added by append: it keeps the current
      * record's values (blank at end of file); with keepMemos false memo fields start
@@ -101,13 +110,16 @@ public:
     /* Adds the buffer prepared by appendStart as a new last record and makes it current.
      * kErrAppend without a pending appendStart. */
     int append();
+    /* True while an append prepared by appendStart is pending. */
+    bool appendPending() const { return appending_; }
+    /* Abandons a pending append (nothing is written) and reads the current record again.
+     * kOk (also without a pending append), or kErrRead. */
+    int cancelAppend();
     /* Writes the buffer, with its changed memos, to record recordNumber (0: the current
      * record). kErrRecordNumber outside 1 to the count; kErrNoRecord for 0 at end of file. */
     int write(uint32_t recordNumber = 0);
-    /* Writes the pending change of the current record, the gathered records and memos, the
-     * header and the changes of the open index files. Appended records, the header's record
-     * count and date, and index changes reach the files here (or on close), not on every
-     * append or write. */
+    /* Writes the pending change of the current record, the header's date and the changes of
+     * the open index files. */
     int flush();
 
     /* Marks the current record deleted, or recalls it (in the buffer; written as any
@@ -152,7 +164,8 @@ public:
      * kErrRead. */
     Index* createIndex(const std::string& path, const std::vector<TagSpec>& tags);
     /* Opens an existing index file for this table. NULL with the context's error set:
-     * kErrOpen, kErrIndex (corrupt, or a key names a record beyond the table),
+     * kErrOpen, kErrIndex (corrupt, a key names a record beyond the table, or the keys
+     * do not match the table's records: the index missed changes of the table),
      * kErrExpression (a tag expression this engine cannot read). */
     Index* openIndex(const std::string& path);
     /* Writes the index's changes and closes it; its tag is deselected when selected.
@@ -205,11 +218,15 @@ private:
     void blankBuffer();
     void forgetMemos();
     int storeMemos(bool copyAll);
+    /* Writes the buffer to record recordNumber, or (isNew) as a new record after the last. */
     int writeRecord(uint32_t recordNumber, bool isNew);
+    int addRecord();
     int readStored(uint32_t recordNumber, char* record);
-    char* gatheredRecord(uint32_t recordNumber);
-    int writeGathered();
     int writeHeader();
+    /* Takes the exclusive lock of a writing opening, once (see the file comment): kOk,
+     * kErrLock, or the failure of catching up. */
+    int holdWriteLock();
+    int catchUp();
     int markDeleted(char flag);
     int closeFiles();
     int fail(int status, const char* what) const;
@@ -233,6 +250,7 @@ private:
     std::string entryKey_;
     uint32_t entryRecord_ = 0;
     bool locked_ = false;
+    bool writeLocked_ = false;
     /* The records read while locked. */
     std::unique_ptr<RecordCache> cache_;
 
@@ -244,9 +262,6 @@ private:
     uint32_t recordCount_ = 0;
 
     std::vector<char> buffer_;
-    /* Appended records not yet in the file: consecutive records from gatheredFirst_. */
-    std::vector<char> gathered_;
-    uint32_t gatheredFirst_ = 0;
     uint32_t recordNumber_ = 1;
     bool eof_ = true;
     bool bof_ = true;

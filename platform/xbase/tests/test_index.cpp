@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <functional>
 #include <random>
 #include <sys/file.h>
 #include <unistd.h>
@@ -325,13 +326,14 @@ TEST_F(Indexes, QueriesFindTheMatchingRecordsInTagOrder) {
     EXPECT_EQ(relation.setQuery("QTY"), kErrExpression);
     EXPECT_EQ(relation.top(), kErrExpression);
 
-    /* Another program writing the table holds it locked. */
-    int writer = ::open((dir + "/people.dbf").c_str(), O_RDWR);
-    ASSERT_GE(writer, 0);
-    ASSERT_EQ(flock(writer, LOCK_EX), 0);
-    EXPECT_EQ(relation.lock(), kErrLock);
-    ::close(writer);
-    EXPECT_EQ(relation.lock(), kOk);
+    /* An opening that writes the table holds it locked: a reader's lock waits for its close. */
+    Context readers;
+    Table* reader = readers.open(dir + "/people.dbf", true);
+    ASSERT_NE(reader, nullptr) << readers.errorText();
+    Relation reading(*reader);
+    EXPECT_EQ(reading.lock(), kErrLock);
+    ASSERT_EQ(context.close(table), kOk);
+    EXPECT_EQ(reading.lock(), kOk);
 }
 
 TEST_F(Indexes, LockedSeeksSeeTheTablesOwnWritesAndOthersOnceUnlocked) {
@@ -357,8 +359,16 @@ TEST_F(Indexes, LockedSeeksSeeTheTablesOwnWritesAndOthersOnceUnlocked) {
     EXPECT_EQ(cityOf("YOUNG"), "Aigen");
     EXPECT_EQ(cityOf("BAKER"), "graz");
     table->unlock();
+    ASSERT_EQ(context.close(table), kOk);
 
-    /* Another program's write is seen once the table is locked again. */
+    /* Another program's write is seen by a reading opening once it is locked again. */
+    table = context.open(dir + "/people", true);
+    ASSERT_NE(table, nullptr) << context.errorText();
+    ASSERT_NE(table->openIndex(dir + "/people"), nullptr) << context.errorText();
+    table->selectTag(table->tag("BYNAME"));
+    ASSERT_EQ(table->lock(), kOk);
+    EXPECT_EQ(cityOf("BAKER"), "graz");
+    table->unlock();
     Context other;
     Table* writer = other.open(dir + "/people");
     ASSERT_NE(writer, nullptr) << other.errorText();
@@ -377,7 +387,7 @@ TEST_F(Indexes, LockedSeeksSeeTheTablesOwnWritesAndOthersOnceUnlocked) {
     EXPECT_EQ(table->seek("ZORN"), kErrRead);
 }
 
-TEST_F(Indexes, PackedTablesAreLockedAsBefore) {
+TEST_F(Indexes, AWritingOpeningHoldsTheTableLockedUntilItCloses) {
     ASSERT_NE(table->createIndex(dir + "/people", specs()), nullptr) << context.errorText();
     const std::string path = dir + "/people.dbf";
     /* Whether another program could lock the table file for writing, or for reading. */
@@ -388,17 +398,63 @@ TEST_F(Indexes, PackedTablesAreLockedAsBefore) {
             ::close(other);
         return taken;
     };
-    for (bool lockedBefore : {false, true}) {
-        SCOPED_TRACE(lockedBefore ? "locked" : "not locked");
-        if (lockedBefore) {
-            ASSERT_EQ(table->lock(), kOk);
-        }
-        ASSERT_EQ(table->go(1), kOk);
-        ASSERT_EQ(table->deleteRecord(), kOk);
-        ASSERT_EQ(table->pack(), kOk) << context.errorText();
-        EXPECT_TRUE(othersMayLock(LOCK_SH));
-        EXPECT_EQ(othersMayLock(LOCK_EX), !lockedBefore);
-        table->unlock();
-        EXPECT_TRUE(othersMayLock(LOCK_EX));
+    EXPECT_FALSE(othersMayLock(LOCK_SH));
+    ASSERT_EQ(table->go(1), kOk);
+    ASSERT_EQ(table->deleteRecord(), kOk);
+    ASSERT_EQ(table->pack(), kOk) << context.errorText();
+    /* The packed file took the table's place: the lock goes with it. */
+    EXPECT_FALSE(othersMayLock(LOCK_SH));
+    ASSERT_EQ(table->lock(), kOk);
+    table->unlock();
+    EXPECT_FALSE(othersMayLock(LOCK_EX));
+    ASSERT_EQ(context.close(table), kOk);
+    EXPECT_TRUE(othersMayLock(LOCK_EX));
+}
+
+TEST_F(Indexes, AnIndexThatMissedChangesOfItsTableIsRefused) {
+    /* Each change is made with the index closed; opening it again must not take keys that
+     * name the wrong records. The record count stays the same in all but the first. */
+    const struct {
+        const char* change;
+        std::function<void(Table&)> make;
+    } cases[] = {
+        {"append", [](Table& t) { ASSERT_EQ(t.appendBlank(), kOk); }},
+        {"key changed in place",
+         [](Table& t) {
+             ASSERT_EQ(t.go(2), kOk);
+             ASSERT_EQ(t.field("NAME")->assign("Renamed"), kOk);
+             ASSERT_EQ(t.write(), kOk);
+         }},
+        {"delete, append, pack",
+         [](Table& t) {
+             ASSERT_EQ(t.go(1), kOk);
+             ASSERT_EQ(t.deleteRecord(), kOk);
+             ASSERT_EQ(t.appendBlank(), kOk);
+             ASSERT_EQ(t.field("NAME")->assign("Newcomer"), kOk);
+             ASSERT_EQ(t.pack(), kOk);
+         }},
+        {"deleted (a tag leaves deleted records out)",
+         [](Table& t) {
+             ASSERT_EQ(t.go(4), kOk); /* Zorn, in the tag BIG */
+             ASSERT_EQ(t.deleteRecord(), kOk);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        context.settings().replaceOnCreate = true;
+        Index* index = table->createIndex(dir + "/people", specs());
+        ASSERT_NE(index, nullptr) << context.errorText();
+        ASSERT_EQ(table->closeIndex(index), kOk);
+        c.make(*table);
+        ASSERT_EQ(table->flush(), kOk);
+        EXPECT_EQ(table->openIndex(dir + "/people"), nullptr);
+        EXPECT_EQ(context.errorCode(), kErrIndex);
+        EXPECT_NE(context.errorText().find("do not match"), std::string::npos)
+            << context.errorText();
     }
+    /* Made again, it opens. */
+    Index* made = table->createIndex(dir + "/people", specs());
+    ASSERT_NE(made, nullptr) << context.errorText();
+    ASSERT_EQ(table->closeIndex(made), kOk);
+    EXPECT_NE(table->openIndex(dir + "/people"), nullptr) << context.errorText();
 }

@@ -243,11 +243,11 @@ TEST(Table, CompanionMemoFileIsFoundWhateverTheCase) {
 
 namespace {
 
-/* Records every hook call; refuses writes while refuse is set. */
+/* Records every hook call; answers a failure while refuse is set. */
 struct Recorder : RecordListener {
     std::vector<std::string> calls;
     bool refuse = false;
-    int recordWriting(Table&, uint32_t number, const char* oldRecord,
+    int recordWritten(Table&, uint32_t number, const char* oldRecord,
                       const char* newRecord) override {
         calls.push_back("write " + std::to_string(number) + " " +
                         (oldRecord ? std::string(oldRecord + 1, 8) : std::string("new")) + "->" +
@@ -274,6 +274,7 @@ TEST(Table, ListenersSeeEveryRecordWriteAndPack) {
     ASSERT_EQ(table->deleteRecord(), kOk);
     ASSERT_EQ(table->skip(1), kOk);
     ASSERT_EQ(table->appendBlank(), kOk);
+    /* A listener's failure is answered; the record is written before it is told. */
     recorder.refuse = true;
     ASSERT_EQ(table->field("ITEM")->assign("refused"), kOk);
     EXPECT_EQ(table->write(), kErrArgument);
@@ -283,6 +284,6 @@ TEST(Table, ListenersSeeEveryRecordWriteAndPack) {
     ASSERT_EQ(context.close(table), kOk);
     EXPECT_EQ(recorder.calls,
               (std::vector<std::string>{"write 1 r1      ->one     ", "write 3 new->        ",
-                                        "write 3         ->refused ", "write 3         ->three   ",
+                                        "write 3         ->refused ", "write 3 refused ->three   ",
                                         "packed 2", "closing"}));
 }

@@ -2,7 +2,7 @@
  * a sequence of appends, rewrites, copies and deletions leaves the bytes of fixtures that
  * were written with every change reaching the file at once, and the same bytes as a run
  * that flushes after every change (without an index, which a flush writes whole), also
- * past the sizes at which gathered bytes are written early and for dBASE III memos. */
+ * for large tables and for dBASE III memos. */
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -49,7 +49,7 @@ void changeTable(Table& table, uint32_t count, bool flushEach) {
             ASSERT_EQ(pic->assign(std::string(n % 3, '\x01').c_str()), kOk);
         }
         changed(table.append());
-        if (n % 7 == 0) { /* a blank record, then its values: a gathered record rewritten */
+        if (n % 7 == 0) { /* a blank record, then its values: a new record rewritten */
             changed(table.appendBlank());
             ASSERT_EQ(table.field("NOTE")->assign("filled later"), kOk);
             changed(table.skip(-1));
@@ -102,14 +102,13 @@ TEST(WriteBytes, ASequenceOfChangesLeavesTheFixturesBytes) {
     expectSameFiles(dir, testSource("fixtures"), "seq");
 }
 
-TEST(WriteBytes, GatheringLeavesTheBytesOfFlushingEveryChange) {
+TEST(WriteBytes, WritingLeavesTheBytesOfFlushingEveryChange) {
     std::string dir = xbase_test::freshDir();
     std::string batch = dir + "/batch", each = dir + "/each";
     std::string out;
     for (const std::string& folder : {batch, each}) {
         const bool flushEach = folder == each;
         std::filesystem::create_directories(folder);
-        /* Past the sizes at which gathered records and memos are written early. */
         writeTable(folder, 40000, false, flushEach);
         /* A dBASE III table another program wrote, memos ending with their end marks. */
         ASSERT_EQ(runPeer({"forms", folder}, &out), 0);

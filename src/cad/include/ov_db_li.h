@@ -52,8 +52,8 @@ OV_TLC_API int ov_Db_openDb_li(void);
 OV_TLC_API int ov_Db_createNdx_li(void);
 /* (ov_Db_openNdx [table] "file") -> index handle or -1. */
 OV_TLC_API int ov_Db_openNdx_li(void);
-/* (ov_Db_appRec [table] [fields]) -> code; with fields they are written into the new record
- * when the append answered 0. */
+/* (ov_Db_appRec [table] [fields]) -> code; with fields, a blank record is added holding them
+ * only when every field takes its value (else 1 and no row is added). */
 OV_TLC_API int ov_Db_appRec_li(void);
 /* (ov_Db_modRec [table] fields) -> code; 1 without fields. */
 OV_TLC_API int ov_Db_modRec_li(void);

@@ -146,10 +146,14 @@ int ov_Db_appRec_li(void) {
     LispArgs args;
     int table = takeTable(args);
     Fields fields(args);
-    int code = ov_Db_appRec(table);
-    if (code == 0 && !fields.empty())
-        code = ov_Db_modRec(table, fields.list);
-    return answerCode(code);
+    if (fields.empty())
+        return answerCode(ov_Db_appRec(table));
+    /* A blank record from the end of the file, added only when every field takes its value:
+     * an append that fails leaves no row. */
+    ov_Db_botRec(table, -1);
+    ov_Db_nextRec(table, -1);
+    int code = ov_Db_appendStart(table);
+    return answerCode(code == 0 ? ov_Db_modRec(table, fields.list) : code);
 }
 
 int ov_Db_modRec_li(void) {

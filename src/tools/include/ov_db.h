@@ -13,8 +13,9 @@
  * "TAG%04d" of n mod 100, else record order. So an index handle plus a position selects a
  * tag of that index (101 is "TAG001").
  *
- * Text: tables hold 8-bit text in Windows code page 1252, and tables this layer creates are
- * marked so. Values, seek keys and query expressions go in through that code page and come
+ * Text: tables hold 8-bit text in the Windows code page their code-page mark names (437, 850,
+ * 866, 1251 ...; 1252 for a table marked with none), and tables this layer creates are marked
+ * 1252. Values, seek keys and query expressions go in through the table's code page and come
  * out through the same code page, so every text the code page can hold comes back as it
  * went in; a character it cannot hold is stored as '?'. Field names, tag names and tag
  * expressions are ASCII in xBase. File names are Windows paths, found without regard to
@@ -96,7 +97,9 @@ OV_TLS_API int ov_Db_createDb(const TCHAR* fileName, ov_DbFldList* list);
 /* ov_Db_openDbEx(fileName, 0). */
 OV_TLS_API int ov_Db_openDb(const TCHAR* fileName);
 /* Opens the table (for reading only when readOnly is 1, else for reading and writing) on its
- * first record, without its index files, and registers it. The table handle, or -1. */
+ * first record, without its index files, and registers it. A table whose files may be read
+ * but not written (a read-only file system or file) opens for reading only: its writes then
+ * answer the engine's read-only status. The table handle, or -1. */
 OV_TLS_API int ov_Db_openDbEx(const TCHAR* fileName, int readOnly);
 /* Creates the index file indexFile for the table with one tag per expression of
  * tagExpressions (separated by commas or blanks, so an expression holds neither), named
@@ -195,7 +198,8 @@ OV_TLS_API int ov_Db_updFld(ov_CbTable* table, ov_DbFldNode* node);
 /* ov_Db_updFld for every node of list, then writes the current record: 0; 1 when a field
  * failed (a NULL node counts as one; the other fields are still assigned) or the record
  * could not be written, and for an unregistered handle. 0, nothing written, for a NULL
- * list. */
+ * list. While an append is pending (ov_Db_appendStart), the record is added only when every
+ * field took its value; otherwise the append is abandoned and leaves no row (1). */
 OV_TLS_API int ov_Db_modRec(int table, ov_DbFldList* list);
 /* ov_Db_readCurrRec of the handle's table; NULL for an unregistered handle. */
 OV_TLS_API ov_DbFldList* ov_Db_readRec(int table, ov_DbFldList* list);

@@ -6,6 +6,10 @@
                                  as python-dbf gives them), UTF-8.
   peer_db.py msgtable TABLE      writes a message table (MSG_NO C 6, MSG_NAME C 60) in code
                                  page 1252 with three messages and no index.
+  peer_db.py codepages DIR       writes DIR/cp437.dbf, cp850.dbf, cp866.dbf and cp1251.dbf
+                                 (NAME C 20), each marked with its code page and holding one
+                                 record: "Gr\u00f6\u00dfe \u00f1" in the western pages,
+                                 "\u041f\u0440\u0438\u0432\u0435\u0442" in the Cyrillic ones.
 """
 import sys
 
@@ -36,5 +40,15 @@ def msgtable(path):
     table.close()
 
 
+def codepages(folder):
+    for page, text in (("cp437", "Gr\u00f6\u00dfe \u00f1"), ("cp850", "Gr\u00f6\u00dfe \u00f1"),
+                       ("cp866", "\u041f\u0440\u0438\u0432\u0435\u0442"),
+                       ("cp1251", "\u041f\u0440\u0438\u0432\u0435\u0442")):
+        table = dbf.Table("%s/%s.dbf" % (folder, page), "NAME C(20)", codepage=page)
+        table.open(dbf.READ_WRITE)
+        table.append((text,))
+        table.close()
+
+
 if __name__ == "__main__":
-    {"rows": rows, "msgtable": msgtable}[sys.argv[1]](sys.argv[2])
+    {"rows": rows, "msgtable": msgtable, "codepages": codepages}[sys.argv[1]](sys.argv[2])

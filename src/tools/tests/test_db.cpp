@@ -3,6 +3,7 @@
  * (judged by python3-dbf), the engine-level operations and the message tables. */
 #include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -426,6 +427,66 @@ TEST_F(Db, TextRoundTripsThroughCodePage1252) {
     ov_DbCursor* found = ov_Db_query(table, _T("CITY = 'caf\u00e9'"), _T("t"), NULL);
     EXPECT_EQ(ov_DbCursor_length(found), 1);
     ov_DbCursor_destroy(found);
+}
+
+TEST_F(Db, TablesOfEveryCodePageKeepTheirCharacters) {
+    /* Tables another program marked with their code pages read as it wrote them, and a
+     * change reads back outside as it was made. */
+    ASSERT_EQ(runPeer({"codepages", scratch}), "");
+    const struct {
+        const char* file;
+        const TCHAR* path;
+        const TCHAR* stored;
+        const TCHAR* changed;
+    } cases[] = {
+        {"cp437", _T("X:\\cp437"), _T("Gr\u00f6\u00dfe \u00f1"), _T("changed \u00e9")},
+        {"cp850", _T("X:\\CP850"), _T("Gr\u00f6\u00dfe \u00f1"), _T("changed \u00e9\u00c9")},
+        {"cp866", _T("X:\\cp866"), _T("\u041f\u0440\u0438\u0432\u0435\u0442"),
+         _T("\u0438\u0437\u043c\u0435\u043d\u0435\u043d\u043e")},
+        {"cp1251", _T("X:\\cp1251"), _T("\u041f\u0440\u0438\u0432\u0435\u0442"),
+         _T("\u0438\u0437\u043c\u0435\u043d\u0435\u043d\u043e \u20ac")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        int table = ov_Db_openDb(c.path);
+        ASSERT_GE(table, 0);
+        EXPECT_STREQ(ov_Db_getFldStr(table, _T("NAME")), c.stored);
+        EXPECT_EQ(ov_Db_assignFldStr(table, _T("NAME"), c.changed), 0);
+        EXPECT_EQ(ov_Db_writeRec(table), 0);
+        EXPECT_EQ(ov_Db_closeDb(table), 0);
+        EXPECT_EQ(runPeer({"rows", scratch + "/" + c.file + ".dbf"}),
+                  " NAME=" + ov::os::toDisk(c.changed) + "\n");
+    }
+}
+
+TEST_F(Db, TablesOnAReadOnlyFileSystemOpenForReading) {
+    const std::string folder = scratch + "/ro";
+    ASSERT_EQ(system(("mkdir -p " + folder).c_str()), 0);
+    int table = makeTable(_T("X:\\ro\\Pipes"), {_T("p1"), _T("Bern"), _T("1")});
+    ASSERT_EQ(ov_Db_closeDb(table), 0);
+    /* A read-only bind mount where root may mount; file modes otherwise (root ignores them). */
+    const bool root = geteuid() == 0;
+    if (root &&
+        system(("mount --bind '" + folder + "' '" + folder + "' 2>/dev/null").c_str()) != 0) {
+        GTEST_SKIP() << "no read-only mount can be made here";
+    }
+    if (root && system(("mount -o remount,ro,bind '" + folder + "' 2>/dev/null").c_str()) != 0) {
+        EXPECT_EQ(system(("umount '" + folder + "'").c_str()), 0);
+        GTEST_SKIP() << "no read-only mount can be made here";
+    }
+    if (!root) {
+        ASSERT_EQ(system(("chmod a-w '" + folder + "'/*").c_str()), 0);
+    }
+    table = ov_Db_openDb(_T("X:\\ro\\Pipes"));
+    const std::string name = table >= 0 ? ov::os::toDisk(ov_Db_getFldStr(table, _T("NAME"))) : "";
+    const int append = ov_Db_appRec(table);
+    const int closed = ov_Db_closeDb(table);
+    EXPECT_EQ(system((root ? "umount '" + folder + "'" : "chmod u+w '" + folder + "'/*").c_str()),
+              0);
+    ASSERT_GE(table, 0);
+    EXPECT_EQ(name, "p1");
+    EXPECT_EQ(append, ov::xbase::kErrReadOnly);
+    EXPECT_EQ(closed, 0);
 }
 
 TEST_F(Db, TablesWrittenHereReadTheSameInPython) {

@@ -68,6 +68,9 @@ TEST_F(ToolFormsScript, FormsAnswerWhatTheyPromise) {
         {"append list", "0"},
         {"append pairs", "0"},
         {"append arguments", "0"},
+        /* A value that does not fit its field: no row is added (the count stays 3). */
+        {"append too wide", "1"},
+        {"append too precise", "1"},
         {"top", "0"},
         {"typed record", "((\"NAME\" . \"bolt\") (\"QTY\" . 70000) (\"PRICE\" . 1.5))"},
         {"text record", "((\"NAME\" . \"bolt\") (\"QTY\" . \"70000\") (\"PRICE\" . \"1.50\"))"},

@@ -1,0 +1,215 @@
+/* Several openings of one table, in this process and in others, write in turn and lose
+ * nothing (or are refused with kErrLock); appends on a full disk are in the file and counted
+ * when they answer kOk, and leave no row when they fail. */
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "xbase_test_util.h"
+
+using namespace ov::xbase;
+
+namespace {
+
+std::vector<FieldSpec> noteFields() {
+    return {{"ITEM", 'C', 10, 0}, {"NOTE", 'M', 4, 0}};
+}
+
+/* Appends a record ITEM item, NOTE note. */
+int addItem(Table& table, const std::string& item, const std::string& note) {
+    int status = table.appendStart(false);
+    if (status == kOk)
+        status = table.field("ITEM")->assign(item.c_str());
+    if (status == kOk)
+        status = table.field("NOTE")->assign(note.c_str());
+    return status == kOk ? table.append() : status;
+}
+
+/* Every record as "ITEM=NOTE;", read through a fresh opening. */
+std::string contents(const std::string& path) {
+    Context context;
+    Table* table = context.open(path, true);
+    if (!table)
+        return "error " + context.errorText();
+    std::string all;
+    for (int status = table->top(); status == kOk; status = table->skip(1)) {
+        std::string item(table->field("ITEM")->text());
+        all += item.erase(item.find_last_not_of(' ') + 1) + "=" +
+               std::string(table->field("NOTE")->text()) + ";";
+    }
+    return all;
+}
+
+/* Runs body in a child process; its exit status. */
+int inChild(const std::function<int()>& body) {
+    pid_t child = fork();
+    if (child == 0)
+        _exit(body());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/* A new table at path holding r1 with the memo "first". */
+void makeTable(const std::string& path) {
+    Context context;
+    Table* table = context.create(path, noteFields());
+    ASSERT_NE(table, nullptr) << context.errorText();
+    ASSERT_EQ(addItem(*table, "r1", "first"), kOk);
+    ASSERT_EQ(context.close(table), kOk);
+}
+
+class Sharing : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = xbase_test::freshDir();
+        path = dir + "/shared.dbf";
+        makeTable(path);
+    }
+    std::string dir, path;
+};
+
+} // namespace
+
+TEST_F(Sharing, TwoOpeningsInOneProcessWriteInTurn) {
+    Context context;
+    context.settings().reportErrors = false;
+    Table* one = context.open(path);
+    Table* two = context.open(path);
+    ASSERT_TRUE(one && two) << context.errorText();
+    /* Both read r1; the first to write holds the table until it closes. */
+    ASSERT_EQ(one->field("NOTE")->assign("first, changed"), kOk);
+    ASSERT_EQ(one->write(), kOk);
+    EXPECT_EQ(addItem(*two, "r2", "second"), kErrLock);
+    EXPECT_EQ(two->recordCount(), 1u);
+    ASSERT_EQ(context.close(one), kOk);
+    /* Now the other writes after what the first left: its record and memo blocks are new. */
+    EXPECT_EQ(addItem(*two, "r2", "second"), kOk) << context.errorText();
+    EXPECT_EQ(two->recordNumber(), 2u);
+    ASSERT_EQ(context.close(two), kOk);
+    EXPECT_EQ(contents(path), "r1=first, changed;r2=second;");
+}
+
+TEST_F(Sharing, AnOpeningThatMissedAPackOrHoldsAnOutdatedIndexIsRefused) {
+    Context context;
+    context.settings().reportErrors = false;
+    /* Another opening packs while this one is open: its file is no longer the table. */
+    Table* late = context.open(path);
+    Table* packer = context.open(path);
+    ASSERT_TRUE(late && packer);
+    ASSERT_EQ(addItem(*packer, "gone", "x"), kOk);
+    ASSERT_EQ(packer->deleteRecord(), kOk);
+    ASSERT_EQ(packer->pack(), kOk);
+    ASSERT_EQ(context.close(packer), kOk);
+    EXPECT_EQ(addItem(*late, "lost", "y"), kErrLock);
+    ASSERT_EQ(context.close(late), kOk);
+    EXPECT_EQ(contents(path), "r1=first;");
+
+    /* An opening whose index missed another's append may not write with it. */
+    Table* indexed = context.open(path);
+    ASSERT_NE(indexed, nullptr);
+    ASSERT_NE(indexed->createIndex(dir + "/shared", {{"ITEM", "ITEM", "", false, false}}), nullptr);
+    ASSERT_EQ(context.close(indexed), kOk);
+    indexed = context.open(path);
+    ASSERT_NE(indexed->openIndex(dir + "/shared"), nullptr) << context.errorText();
+    Table* other = context.open(path);
+    ASSERT_EQ(addItem(*other, "r2", "second"), kOk);
+    ASSERT_EQ(context.close(other), kOk);
+    EXPECT_EQ(addItem(*indexed, "r3", "third"), kErrLock);
+    ASSERT_EQ(context.close(indexed), kOk);
+    EXPECT_EQ(contents(path), "r1=first;r2=second;");
+}
+
+TEST_F(Sharing, TwoProcessesAppendingLoseNothing) {
+    /* Each process opens the table and appends its records, opening it again while the other
+     * holds it; both processes' records and memos are kept. */
+    const int kRecords = 300;
+    auto appender = [&](const char* who) {
+        Context context;
+        context.settings().reportErrors = false;
+        for (;;) {
+            Table* table = context.open(path);
+            if (!table)
+                return 1;
+            int status = addItem(*table, std::string(who) + "0", std::string(who) + " memo 0");
+            if (status == kErrLock) {
+                context.close(table);
+                usleep(1000);
+                continue;
+            }
+            for (int n = 1; status == kOk && n < kRecords; n++)
+                status = addItem(*table, who + std::to_string(n),
+                                 std::string(who) + " memo " + std::to_string(n));
+            return context.close(table) == kOk && status == kOk ? 0 : 2;
+        }
+    };
+    pid_t first = fork();
+    if (first == 0)
+        _exit(appender("a"));
+    EXPECT_EQ(inChild([&] { return appender("b"); }), 0);
+    int status = 0;
+    waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string all = contents(path);
+    for (const char* who : {"a", "b"})
+        for (int n = 0; n < kRecords; n++) {
+            std::string row =
+                who + std::to_string(n) + "=" + who + " memo " + std::to_string(n) + ";";
+            EXPECT_NE(all.find(row), std::string::npos) << row;
+        }
+    EXPECT_EQ(std::count(all.begin(), all.end(), ';'), 2 * kRecords + 1);
+}
+
+TEST_F(Sharing, AppendsOnAFullDiskAreCountedOrLeaveNoRow) {
+    /* The files may not grow past a limit (as on a full disk): every append that answered kOk
+     * is in the reopened table with its memo, and the failed one left no row. Long memos fill
+     * the memo file first; without memos the table file fills. */
+    const int kMost = 5000;
+    for (size_t memoLength : {2000, 0}) {
+        SCOPED_TRACE(memoLength);
+        const std::string path = dir + "/full" + std::to_string(memoLength) + ".dbf";
+        makeTable(path);
+        auto note = [&](int n) { return memoLength ? std::string(memoLength + n, 'm') : ""; };
+        const std::string countFile = path + ".count";
+        ASSERT_EQ(inChild([&] {
+                      signal(SIGXFSZ, SIG_IGN);
+                      const rlim_t kLimit = 48 * 1024;
+                      struct rlimit limit = {kLimit, kLimit};
+                      setrlimit(RLIMIT_FSIZE, &limit);
+                      Context context;
+                      context.settings().reportErrors = false;
+                      Table* table = context.open(path);
+                      int added = 0;
+                      while (added < kMost &&
+                             addItem(*table, "n" + std::to_string(added), note(added)) == kOk)
+                          added++;
+                      context.close(table);
+                      xbase_test::writeFile(countFile, std::to_string(added));
+                      return 0;
+                  }),
+                  0);
+        const int answered = std::stoi(xbase_test::readFile(countFile));
+        ASSERT_GT(answered, 0);
+        ASSERT_LT(answered, kMost);
+        std::string expected = "r1=first;";
+        for (int n = 0; n < answered; n++)
+            expected += "n" + std::to_string(n) + "=" + note(n) + ";";
+        const std::string found = contents(path);
+        EXPECT_TRUE(found == expected) << answered << " answered; read back " << found.size()
+                                       << " bytes, ending " << found.substr(found.size() - 60);
+        /* An outside reader finds the same records. */
+        std::string seen;
+        ASSERT_EQ(xbase_test::runPeer({"read", path}, &seen), 0);
+        size_t records = 0;
+        for (size_t at = seen.find("record "); at != std::string::npos;
+             at = seen.find("\nrecord ", at + 1))
+            records++;
+        EXPECT_EQ(records, size_t(answered) + 1);
+    }
+}
