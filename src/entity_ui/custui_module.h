@@ -182,10 +182,11 @@ Acad::ErrorStatus ov_CustUi_appendToModelSpace(AcDbObjectId& id, AcDbEntity* ent
  * so that a conversion meets every entity in the proportion of one of usual size (for classes
  * whose every size a scale scales; an entity with neither extents nor grip points has no size
  * and converts as it is). True with the entities in made; false, with made empty and a message
- * printed, when the copy cannot be made or moved, or convert makes no solid, a null entry, a
- * solid without a positive, finite volume (one carried back: not the volume made at unit size
- * times the scale cubed) or a solid whose body, as the drawing file and the DXF file save it,
- * does not read back into a live solid of its volume (to 1e-6 of it). */
+ * printed, when the copy cannot be made or moved, or convert makes no solid, a null entry or an
+ * empty solid, or, for an entity far from usual sizes or from the origin, a solid without a
+ * positive, finite volume (one carried back: not the volume made at unit size times the scale
+ * cubed) or a solid whose body, as the drawing file and the DXF file save it, does not read
+ * back into a live solid of its volume (to 1e-6 of it). */
 bool ov_CustUi_convertToSolids(AcDbEntity* entity, bool atUnitSize,
                                const std::function<void(AcDbEntity*, AcArray<void*>&)>& convert,
                                AcArray<void*>& made);

@@ -1,15 +1,17 @@
-/* custui_solids.cpp - the solids of the conversion commands, checked, and made at unit size
- * for entities far from usual sizes. The modeling kernel's tolerances, and some of the entity
- * classes' own, are distances of their own: an entity a million times smaller or larger than usual
- * would meet them in another proportion, and its solid would fail or come out wrong. So an entity
- * far from the usual sizes is converted as a copy moved to the origin and scaled by a power of two
- * (exact in floating point) to about unit size, and the results are carried back; one of usual size
- * converts as it is, its classes' sizes in drawing units (an open duct's wall) kept. A class
- * whose sizes a scale leaves as they are (a schematic run's drawn radius) always converts at
- * its own size. Every solid made is checked before it is kept: a solid of no volume, or one
+/* custui_solids.cpp - the solids of the conversion commands, made at unit size for entities
+ * far from usual sizes, and checked where the kernel meets its limits. The modeling kernel's
+ * tolerances, and some of the entity classes' own, are distances of their own: an entity a
+ * million times smaller or larger than usual would meet them in another proportion, and its
+ * solid would fail or come out wrong. So an entity far from the usual sizes is converted as a
+ * copy moved to the origin and scaled by a power of two (exact in floating point) to about unit
+ * size, and the results are carried back; one of usual size converts as it is, its classes'
+ * sizes in drawing units (an open duct's wall) kept. A class whose sizes a scale leaves as they
+ * are (a schematic run's drawn radius) always converts at its own size. A solid of an entity
+ * far from usual sizes or from the origin is checked before it is kept: one of no volume, or
  * whose body the drawing file or the DXF file would not give back, is no conversion (the
  * kernel meets its limits at sizes no scale brings to unit size, such as a schematic run far
- * from usual sizes, or far from the origin). */
+ * from usual sizes, or far from the origin). One of usual size and place costs no more than
+ * the class's solid: the kernel made it closed and facing outward. */
 #include <cmath>
 #include <functional>
 
@@ -36,30 +38,54 @@ bool entityBox(const AcDbEntity* entity, AcDbExtents& box) {
 }
 
 /* The sizes (powers of two of the largest side of its box) an entity converts at as it is:
- * those of usual drawings, which the kernel's tolerances and the classes' own sizes suit. */
+ * those of usual drawings, which the kernel's tolerances and the classes' own sizes suit. Its
+ * solid goes unchecked only within the usual places, too: its box inside a cube of the
+ * largest usual size about the origin. */
 const int kUsualSizes[2] = {-4, 14};
 
-/* True when the entity has a box of finite, nonzero size outside the usual sizes, with the
- * motion that centres the box on the origin and scales it by the power of two that brings its
- * largest side into [1, 2), the motion back and the scale of the motion back. */
-bool unusualSize(const AcDbEntity* entity, AcGeMatrix3d& toUnit, AcGeMatrix3d& back,
-                 double& scale) {
+/* How an entity converts: as it is, or as a copy moved by toOrigin whose results back carries
+ * back, scaled by scale; and whether its solids are checked. */
+struct Conversion {
+    bool asCopy = false;
+    bool checked = false;
+    AcGeMatrix3d toOrigin, back;
+    double scale = 1.0;
+};
+
+/* How the entity converts. One with a box of finite, nonzero size outside the usual sizes or
+ * places is checked, where the kernel meets its limits, and so is one that converts at its own
+ * size whatever its box (a schematic run a billionth of usual size, its box its drawn radius); one
+ * outside the usual sizes, when it is told to, converts as a copy whose box is centred on the
+ * origin, scaled by the power of two that brings the box's largest side into [1, 2). Any other
+ * converts as it is, checked when it has no such box. */
+Conversion conversionOf(const AcDbEntity* entity, bool atUnitSize) {
+    Conversion how;
+    how.checked = true;
     AcDbExtents box;
     if (!entityBox(entity, box))
-        return false;
+        return how;
     const AcGeVector3d diagonal = box.maxPoint() - box.minPoint();
     const double size = std::fmax(diagonal.x, std::fmax(diagonal.y, diagonal.z));
     if (!(size > 0.0) || !std::isfinite(size))
-        return false;
+        return how;
     const int exponent = std::ilogb(size);
-    if (exponent >= kUsualSizes[0] && exponent <= kUsualSizes[1])
-        return false;
+    const bool usualSize = exponent >= kUsualSizes[0] && exponent <= kUsualSizes[1];
+    const double reach = std::ldexp(1.0, kUsualSizes[1] + 1);
+    bool usualPlace = true;
+    for (int axis = 0; axis < 3; ++axis)
+        usualPlace = usualPlace && std::fabs(box.minPoint()[axis]) < reach &&
+                     std::fabs(box.maxPoint()[axis]) < reach;
+    how.checked = !atUnitSize || !(usualSize && usualPlace);
+    if (usualSize || !atUnitSize)
+        return how;
     const AcGePoint3d centre = box.minPoint() + diagonal / 2.0;
-    scale = std::ldexp(1.0, exponent);
-    toUnit = AcGeMatrix3d::scaling(1.0 / scale) *
-             AcGeMatrix3d::translation(AcGePoint3d::kOrigin - centre);
-    back = AcGeMatrix3d::translation(centre - AcGePoint3d::kOrigin) * AcGeMatrix3d::scaling(scale);
-    return true;
+    how.asCopy = true;
+    how.scale = std::ldexp(1.0, exponent);
+    how.toOrigin = AcGeMatrix3d::scaling(1.0 / how.scale) *
+                   AcGeMatrix3d::translation(AcGePoint3d::kOrigin - centre);
+    how.back =
+        AcGeMatrix3d::translation(centre - AcGePoint3d::kOrigin) * AcGeMatrix3d::scaling(how.scale);
+    return how;
 }
 
 /* How near two volumes of one solid are (a part of the volume): the kernel integrates them to
@@ -90,24 +116,22 @@ bool readsBack(const AcDb3dSolid* solid, double volume) {
            sameVolume(drawingFile, volume) && sameVolume(dxf, volume);
 }
 
-/* Runs the conversion on the entity, or when told and the entity is of an unusual size on a
- * copy at unit size whose results it carries back; false when the copy cannot be made or
- * moved, or what it made holds no solid, a null entry, a solid without a positive, finite
- * volume (one carried back: not the volume made at unit size times the scale cubed) or one
- * whose body does not read back with its volume (readsBack), or cannot be carried back. An
- * entity without a box of its size converts as it is. */
+/* Runs the conversion on the entity, or on a copy at unit size (conversionOf) whose results
+ * it carries back; false when the copy cannot be made or moved, or what it made holds no
+ * solid, a null entry or an empty solid. A solid of an entity outside the usual sizes or
+ * places is checked as well: false when it has no positive, finite volume (one carried back:
+ * not the volume made at unit size times the scale cubed) or its body does not read back with
+ * its volume (readsBack). */
 bool convertAtSize(AcDbEntity* entity, bool atUnitSize,
                    const std::function<void(AcDbEntity*, AcArray<void*>&)>& convert,
                    AcArray<void*>& made) {
-    AcGeMatrix3d toUnit, back;
-    double scale = 1.0;
-    const bool scaled = atUnitSize && unusualSize(entity, toUnit, back, scale);
+    const Conversion how = conversionOf(entity, atUnitSize);
     bool moved = true;
-    if (scaled) {
+    if (how.asCopy) {
         AcDbEntity* copy = AcDbEntity::cast(entity->clone());
         if (copy == nullptr)
             return false;
-        moved = copy->transformBy(toUnit) == Acad::eOk;
+        moved = copy->transformBy(how.toOrigin) == Acad::eOk;
         if (moved)
             convert(copy, made);
         delete copy;
@@ -120,18 +144,20 @@ bool convertAtSize(AcDbEntity* entity, bool atUnitSize,
         if (result == nullptr)
             return false;
         const AcDb3dSolid* body = AcDb3dSolid::cast(result);
-        double madeVolume = 0.0;
-        if (body != nullptr && (body->isNull() || !solidVolume(body, madeVolume)))
+        if (body != nullptr && body->isNull())
             return false;
-        if (scaled && result->transformBy(back) != Acad::eOk)
+        double madeVolume = 0.0;
+        if (how.checked && body != nullptr && !solidVolume(body, madeVolume))
+            return false;
+        if (how.asCopy && result->transformBy(how.back) != Acad::eOk)
             return false;
         if (body == nullptr)
             continue;
         double volume = madeVolume;
-        if (scaled &&
-            !(solidVolume(body, volume) && sameVolume(volume, madeVolume * scale * scale * scale)))
+        if (how.asCopy && !(solidVolume(body, volume) &&
+                            sameVolume(volume, madeVolume * how.scale * how.scale * how.scale)))
             return false;
-        if (!readsBack(body, volume))
+        if (how.checked && !readsBack(body, volume))
             return false;
         solid = true;
     }

@@ -108,11 +108,20 @@ bool isRimGripMove(AcDbObject* entity, const AcDbIntArray& indices, const AcGeVe
     return true;
 }
 
+/* The vector scaled to length 1 at every length, however small (a vector's normal() leaves
+ * one below the tolerance as it is); a zero vector stays zero. */
+static AcGeVector3d unitLength(const AcGeVector3d& vector) {
+    const double length = vector.length();
+    return length > 0.0 && std::isfinite(length) ? vector / length : vector.normal();
+}
+
 PlaneImage planeImage(const AcGeMatrix3d& transform, const AcGeVector3d& normal) {
     const AcGeVector3d xAxis = normal.perpVector();
     const AcGeVector3d mappedX = transform * xAxis;
     const AcGeVector3d mappedY = transform * normal.crossProduct(xAxis);
-    return {mappedX.crossProduct(mappedY).normal(), mappedX.length(),
+    // Each axis at length 1 first, so that the normal of a plane scaled by 1e-9 or 1e9 is
+    // neither lost below the tolerance nor overflowed.
+    return {unitLength(unitLength(mappedX).crossProduct(unitLength(mappedY))), mappedX.length(),
             (transform * normal).length()};
 }
 

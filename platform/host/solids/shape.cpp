@@ -199,9 +199,16 @@ bool scaledCopy(const TopoDS_Shape& shape, double factor, TopoDS_Shape& copy) {
 // the shape is measured as a copy scaled about its box's centre to unit size.
 const int kUsualMeasuredSizes[2] = {-4, 14};
 
+// The distance from the origin (of a coordinate of a shape's box's centre) from which a shape
+// of usual size is measured about that centre: the kernel's error follows the size of what it
+// integrates, the coordinates (at 5e5 from the origin a flat head of size 100 measured 5e-6
+// high).
+const double kFarFromOrigin = 32768.0;
+
 /* The volume properties of a shape as the kernel integrates them (relative error 1e-9), the
  * shape moved by minus centre and scaled by factor first (centre at the origin and factor 1
- * for a shape of usual size). False when the copy cannot be made. */
+ * for a shape of usual size near the origin; one far from the origin only placed about its
+ * centre, its geometry shared). False when the copy cannot be made. */
 static bool measured(const TopoDS_Shape& shape, GProp_GProps& props, gp_XYZ& centre,
                      double& factor) {
     centre = gp_XYZ(0.0, 0.0, 0.0);
@@ -212,18 +219,24 @@ static bool measured(const TopoDS_Shape& shape, GProp_GProps& props, gp_XYZ& cen
     if (!box.IsVoid() && !box.IsOpen()) {
         double x0, y0, z0, x1, y1, z1;
         box.Get(x0, y0, z0, x1, y1, z1);
+        const gp_XYZ middle((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
         const double side = std::max({x1 - x0, y1 - y0, z1 - z0});
         const int exponent = side > 0.0 ? std::ilogb(side) : 0;
+        gp_Trsf move;
+        move.SetTranslation(gp_Vec(middle).Reversed());
         if (exponent < kUsualMeasuredSizes[0] || exponent > kUsualMeasuredSizes[1]) {
-            centre = gp_XYZ((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
+            centre = middle;
             factor = std::ldexp(1.0, -exponent);
-            gp_Trsf move, scale;
-            move.SetTranslation(gp_Vec(centre).Reversed());
+            gp_Trsf scale;
             scale.SetScale(gp_Pnt(0.0, 0.0, 0.0), factor);
             BRepBuilderAPI_Transform scaled(shape, scale * move, true);
             if (!scaled.IsDone() || scaled.Shape().IsNull())
                 return false;
             copy = scaled.Shape();
+        } else if (std::max({std::fabs(middle.X()), std::fabs(middle.Y()),
+                             std::fabs(middle.Z())}) >= kFarFromOrigin) {
+            centre = middle;
+            copy = shape.Moved(TopLoc_Location(move));
         }
     }
     BRepGProp::VolumeProperties(copy, props, 1e-9);
@@ -367,6 +380,7 @@ SolidStatus SolidShape::massProperties(SolidMassProps& props) const {
         out.volume = g.Mass() * length * length * length;
         const gp_Pnt c(centre + g.CentreOfMass().XYZ() * length);
         out.centroid = toPoint(c);
+        const bool measuredInPlace = factor == 1.0 && centre.SquareModulus() == 0.0;
         const gp_Pnt origin(0, 0, 0);
         const gp_Dir axes[3] = {gp_Dir(1, 0, 0), gp_Dir(0, 1, 0), gp_Dir(0, 0, 1)};
         // The kernel's matrix about the centroid holds the moments and minus the products; the
@@ -375,9 +389,9 @@ SolidStatus SolidShape::massProperties(SolidMassProps& props) const {
         const double v = out.volume;
         for (int i = 0; i < 3; ++i)
             out.momInertia[i] =
-                factor == 1.0 ? g.MomentOfInertia(gp_Ax1(origin, axes[i]))
-                              : m(i + 1, i + 1) * moment +
-                                    v * (c.XYZ().SquareModulus() - c.Coord(i + 1) * c.Coord(i + 1));
+                measuredInPlace ? g.MomentOfInertia(gp_Ax1(origin, axes[i]))
+                                : m(i + 1, i + 1) * moment + v * (c.XYZ().SquareModulus() -
+                                                                  c.Coord(i + 1) * c.Coord(i + 1));
         out.prodInertia[0] = -m(1, 2) * moment + v * c.X() * c.Y();
         out.prodInertia[1] = -m(2, 3) * moment + v * c.Y() * c.Z();
         out.prodInertia[2] = -m(3, 1) * moment + v * c.Z() * c.X();

@@ -89,9 +89,10 @@ class OV_CUSTDB_API Ov_Ucs : public AcDbEntity {
     /* When an axis lies along the view direction, gap becomes 0.25; when one points against
      * it, gap becomes that axis's head radius and an X in its colour is drawn at the origin. */
     void viewportDrawIntoViewPlaneMarker(AcGiViewportDraw* mode, double& gap, double scale) const;
-    /* Rebuilds the cache with one arrow solid per axis (an arrow the host cannot build is
-     * left out). */
-    void getDrawables(double gap, double scale);
+    /* Rebuilds the cache with one arrow solid per axis; an arrow the host cannot build (one
+     * too small for the solid kernel) is left out and its axis drawn as a line in its colour
+     * instead. */
+    void getDrawables(AcGiViewportDraw* mode, double gap, double scale);
     /* Appends the arrow of one axis to the cache; answers eOk or the host's failure. */
     Acad::ErrorStatus getAxisDrawable(const UcsAxis& axis, double gap, double scale);
     /* The same from the axis's values. */

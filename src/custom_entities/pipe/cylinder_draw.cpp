@@ -124,8 +124,6 @@ bool Ov_Cylinder::worldDraw(AcGiWorldDraw* mode) {
     }
     if (ov_Cust_isSectionCommandActive())
         return worldDrawADT(mode) != 0;
-    if (length() <= 1e-7 || mRadius <= 1e-7)
-        return true;
     return testFunc1(mode) != 0;
 }
 

@@ -119,10 +119,19 @@ void Ov_Ucs::viewportDrawIntoViewPlaneMarker(AcGiViewportDraw* mode, double& gap
     }
 }
 
-void Ov_Ucs::getDrawables(double gap, double scale) {
+void Ov_Ucs::getDrawables(AcGiViewportDraw* mode, double gap, double scale) {
     mDrawables.clear();
-    for (const UcsAxis& axis : mAxes)
-        getAxisDrawable(axis, gap, scale);
+    for (const UcsAxis& axis : mAxes) {
+        const int before = mDrawables.length();
+        if (getAxisDrawable(axis, gap, scale) == Acad::eOk && mDrawables.length() > before &&
+            !mDrawables[before]->isNull())
+            continue;
+        const Adesk::UInt16 color = mode->subEntityTraits().color();
+        mode->subEntityTraits().setColor(axis.color);
+        const AcGePoint3d line[2] = {mOrigin, mOrigin + axis.axis * scale};
+        mode->geometry().polyline(2, line);
+        mode->subEntityTraits().setColor(color);
+    }
 }
 
 Acad::ErrorStatus Ov_Ucs::getAxisDrawable(const UcsAxis& axis, double gap, double scale) {
@@ -214,7 +223,7 @@ void Ov_Ucs::viewportDraw(AcGiViewportDraw* mode) {
     getScaleFac(mode, scale);
     double gap = 0.0;
     viewportDrawIntoViewPlaneMarker(mode, gap, scale);
-    getDrawables(gap, scale);
+    getDrawables(mode, gap, scale);
     for (int i = 0; i < mDrawables.length(); ++i)
         mode->geometry().draw(mDrawables[i]);
 }

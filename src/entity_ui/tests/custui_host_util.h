@@ -46,6 +46,15 @@ inline std::string runScript(const std::string& name, const std::string& script,
     return cadtest::readFile(name + ".log");
 }
 
+/* How many strokes an SVG plot holds: a pipe in plan shows 4 lines, 10 with one gap. */
+inline size_t strokes(const std::string& svgFile) {
+    const std::string svg = cadtest::readFile(svgFile);
+    size_t count = 0;
+    for (size_t at = svg.find("<path"); at != std::string::npos; at = svg.find("<path", at + 1))
+        ++count;
+    return count;
+}
+
 /* How often the part occurs in the text. */
 inline size_t occurrences(const std::string& text, const std::string& part) {
     size_t count = 0;

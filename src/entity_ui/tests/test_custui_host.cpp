@@ -20,6 +20,7 @@ using cadtest::runHost;
 using custuitest::occurrences;
 using custuitest::plot;
 using custuitest::runScript;
+using custuitest::strokes;
 
 /* A round pipe of length 5 along x, its middle at (2.5, 0, 0). */
 const char* const kPipeScript =
@@ -28,15 +29,6 @@ const char* const kPipeScript =
     "\"Ov_Cylinder\") (280 . 0) (10 0 0 0) (11 5 0 0) (40 . 0.5) (170 . 2) (171 . 16) "
     "(172 . 0) (173 . 0)))\n"
     "SAVEAS Dwg pipe.dwg\n";
-
-/* How many strokes a plot holds: a pipe in plan shows 4 lines, 10 with one gap. */
-size_t strokes(const std::string& svgFile) {
-    const std::string svg = readFile(svgFile);
-    size_t count = 0;
-    for (size_t at = svg.find("<path"); at != std::string::npos; at = svg.find("<path", at + 1))
-        ++count;
-    return count;
-}
 
 /* The break entries of a DXF file as ezdxf reads them (options as check_breaks.py takes). */
 std::string breakEntries(const std::string& dxfFile, std::vector<std::string> options = {}) {
