@@ -198,10 +198,15 @@ bool scaledCopy(const TopoDS_Shape& shape, double factor, TopoDS_Shape& copy) {
 // millionth of usual size a vessel head measured 0.13% low and a mitered pipe 1.4% high), and
 // the shape is measured as a copy scaled about its box's centre to unit size.
 const int kUsualMeasuredSizes[2] = {-4, 14};
+// How far from the origin (a power of two of the shape's largest box side) a shape is measured
+// where it is: beyond, the kernel's integral about the origin loses the volume to its
+// distance (a sphere of unit size 1e15 out measured 3e-4 low), and the shape is measured as a
+// copy moved to its box's centre.
+const int kFarthestMeasured = 20;
 
 /* The volume properties of a shape as the kernel integrates them (relative error 1e-9), the
  * shape moved by minus centre and scaled by factor first (centre at the origin and factor 1
- * for a shape of usual size). False when the copy cannot be made. */
+ * for a shape of usual size near the origin). False when the copy cannot be made. */
 static bool measured(const TopoDS_Shape& shape, GProp_GProps& props, gp_XYZ& centre,
                      double& factor) {
     centre = gp_XYZ(0.0, 0.0, 0.0);
@@ -214,9 +219,12 @@ static bool measured(const TopoDS_Shape& shape, GProp_GProps& props, gp_XYZ& cen
         box.Get(x0, y0, z0, x1, y1, z1);
         const double side = std::max({x1 - x0, y1 - y0, z1 - z0});
         const int exponent = side > 0.0 ? std::ilogb(side) : 0;
-        if (exponent < kUsualMeasuredSizes[0] || exponent > kUsualMeasuredSizes[1]) {
+        const bool usual = exponent >= kUsualMeasuredSizes[0] && exponent <= kUsualMeasuredSizes[1];
+        const double farthest = std::max({std::fabs(x0), std::fabs(y0), std::fabs(z0),
+                                          std::fabs(x1), std::fabs(y1), std::fabs(z1)});
+        if (!usual || farthest > std::ldexp(side, kFarthestMeasured)) {
             centre = gp_XYZ((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
-            factor = std::ldexp(1.0, -exponent);
+            factor = usual ? 1.0 : std::ldexp(1.0, -exponent);
             gp_Trsf move, scale;
             move.SetTranslation(gp_Vec(centre).Reversed());
             scale.SetScale(gp_Pnt(0.0, 0.0, 0.0), factor);
@@ -375,9 +383,10 @@ SolidStatus SolidShape::massProperties(SolidMassProps& props) const {
         const double v = out.volume;
         for (int i = 0; i < 3; ++i)
             out.momInertia[i] =
-                factor == 1.0 ? g.MomentOfInertia(gp_Ax1(origin, axes[i]))
-                              : m(i + 1, i + 1) * moment +
-                                    v * (c.XYZ().SquareModulus() - c.Coord(i + 1) * c.Coord(i + 1));
+                factor == 1.0 && centre.Modulus() == 0.0
+                    ? g.MomentOfInertia(gp_Ax1(origin, axes[i]))
+                    : m(i + 1, i + 1) * moment +
+                          v * (c.XYZ().SquareModulus() - c.Coord(i + 1) * c.Coord(i + 1));
         out.prodInertia[0] = -m(1, 2) * moment + v * c.X() * c.Y();
         out.prodInertia[1] = -m(2, 3) * moment + v * c.Y() * c.Z();
         out.prodInertia[2] = -m(3, 1) * moment + v * c.Z() * c.X();
