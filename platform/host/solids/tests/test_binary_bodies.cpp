@@ -775,7 +775,8 @@ TEST(BinaryBodyRecords, CoordinatesAndSizesBeyondTheKernelsReachAreRefusedBefore
         expectRefusedPromptly(withField(text, "sphere-surface", 7, far));
     }
     // Within reach, the sphere as it is; one of a millionth moved whole by 1e9 too, whose
-    // coordinates there are exact to an eighth of its radius.
+    // coordinates there are exact to an eighth of its radius. Scaled about the origin to unit
+    // size, so 1e15 out, it measures the same.
     const struct {
         const char* centre;
         double radius;
@@ -786,7 +787,11 @@ TEST(BinaryBodyRecords, CoordinatesAndSizesBeyondTheKernelsReachAreRefusedBefore
         SolidShape read;
         ASSERT_EQ(read.readBinaryBody(binaryOf(withField(sized, "sphere-surface", 4, k.centre))),
                   SolidStatus::kOk);
-        EXPECT_TRUE(near(volumeOf(read), 4.0 / 3 * kPi * k.radius * k.radius * k.radius, 1e-6));
+        const double volume = 4.0 / 3 * kPi * k.radius * k.radius * k.radius;
+        EXPECT_TRUE(near(volumeOf(read) / volume, 1.0, 1e-6));
+        const double unit = std::ldexp(1.0, -std::ilogb(k.radius));
+        EXPECT_TRUE(
+            near(volumeOf(scaledBy(read, unit)) / (volume * unit * unit * unit), 1.0, 1e-6));
     }
 }
 
