@@ -204,11 +204,17 @@ const int kUsualMeasuredSizes[2] = {-4, 14};
 // integrates, the coordinates (at 5e5 from the origin a flat head of size 100 measured 5e-6
 // high).
 const double kFarFromOrigin = 32768.0;
+// How far from the origin (a power of two of the shape's largest box side) a shape is measured
+// about its centre with its geometry shared: beyond, the placement's own arithmetic loses the
+// shape to its distance (a sphere of unit size 1e15 out measured 3e-4 low), and the shape is
+// measured as a copy whose geometry is moved to its box's centre.
+const int kFarthestMeasured = 20;
 
 /* The volume properties of a shape as the kernel integrates them (relative error 1e-9), the
  * shape moved by minus centre and scaled by factor first (centre at the origin and factor 1
  * for a shape of usual size near the origin; one far from the origin only placed about its
- * centre, its geometry shared). False when the copy cannot be made. */
+ * centre, its geometry shared unless it lies very far for its size). False when the copy
+ * cannot be made. */
 static bool measured(const TopoDS_Shape& shape, GProp_GProps& props, gp_XYZ& centre,
                      double& factor) {
     centre = gp_XYZ(0.0, 0.0, 0.0);
@@ -222,11 +228,14 @@ static bool measured(const TopoDS_Shape& shape, GProp_GProps& props, gp_XYZ& cen
         const gp_XYZ middle((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
         const double side = std::max({x1 - x0, y1 - y0, z1 - z0});
         const int exponent = side > 0.0 ? std::ilogb(side) : 0;
+        const bool usual = exponent >= kUsualMeasuredSizes[0] && exponent <= kUsualMeasuredSizes[1];
+        const double farthest = std::max({std::fabs(x0), std::fabs(y0), std::fabs(z0),
+                                          std::fabs(x1), std::fabs(y1), std::fabs(z1)});
         gp_Trsf move;
         move.SetTranslation(gp_Vec(middle).Reversed());
-        if (exponent < kUsualMeasuredSizes[0] || exponent > kUsualMeasuredSizes[1]) {
+        if (!usual || farthest > std::ldexp(side, kFarthestMeasured)) {
             centre = middle;
-            factor = std::ldexp(1.0, -exponent);
+            factor = usual ? 1.0 : std::ldexp(1.0, -exponent);
             gp_Trsf scale;
             scale.SetScale(gp_Pnt(0.0, 0.0, 0.0), factor);
             BRepBuilderAPI_Transform scaled(shape, scale * move, true);

@@ -379,6 +379,14 @@ void EditorAtTerminal::resize(const std::vector<size_t>& widths) {
     settle(slept);
 }
 
+void EditorAtTerminal::answerHeld() {
+    const size_t slept = sleeps();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMs);
+    while (!m_held.empty() && std::chrono::steady_clock::now() < deadline)
+        pump(kSettleMs);
+    settle(slept);
+}
+
 void EditorAtTerminal::print(const std::string& text) {
     [[maybe_unused]] const ssize_t n = write(m_slave, text.data(), text.size());
     pause(kPrintedMs);

@@ -77,6 +77,9 @@ public:
     void type(const std::string& keys, const std::vector<size_t>& cuts = {}, int pauseMs = 0);
     /* Resizes the terminal to each width in turn, then tells the editor once. */
     void resize(const std::vector<size_t>& widths);
+    /* Gives the editor every answer held back, each when it is due, and lets it take them, as
+     * a person typing on only once a slow terminal has answered. */
+    void answerHeld();
     /* Writes output as a program does, the editor not reading. */
     void print(const std::string& text);
     /* Lets the screen take all the editor writes until it waits for keys again after having

@@ -190,8 +190,10 @@ Outcome run(FakeScreen::Kind kind, bool answers, ovhost::LineEditor& editor, con
                          ::testing::PrintToString(expected) + " cursor " +
                          ::testing::PrintToString(shown);
     }
-    // Enter takes the line; the output after it is a row of its own, also once the terminal
-    // is widened (a rewrapping one joins only the line's rows).
+    // Enter, typed once a late answer has come (one that comes after the line is taken meets
+    // a terminal that echoes it), takes the line; the output after it is a row of its own, also
+    // once the terminal is widened (a rewrapping one joins only the line's rows).
+    terminal.answerHeld();
     terminal.type("\r");
     std::string taken;
     if (!terminal.finish(taken) || taken != text)
