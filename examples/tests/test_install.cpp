@@ -117,7 +117,9 @@ TEST_F(InstalledProduct, StartsWithoutAFailedLoadReadsAndWritesIniFilesAndFindsF
     };
     const std::string log =
         session("files", "(show \"cfg dir\" (ov_Sys_getCfgDir))\n" + showLines(forms));
-    EXPECT_EQ(log.find("failed to load"), std::string::npos) << log;
+    // Release 16 hosts have no Properties palette: the product loads it on releases 17 and 18
+    // only, and says on the others that it is not loaded.
+    EXPECT_EQ(log.find("failed to load") == std::string::npos, OV_RELEASE != 16) << log;
     expectShown(log, forms);
     // The configuration folder the installation registered, as a lower-case Windows path.
     const std::string cfg = shown(log, "cfg dir");
