@@ -218,26 +218,38 @@ int Index::loadTags(const std::string& file) {
     return kOk;
 }
 
-int Index::buildKeys(const Tag& tag, KeyList* result) {
-    uint32_t count = table_->recordCount();
-    unsigned length = table_->recordLength();
+/* Reads the table's records kRecordsPerRead at a time and hands each, with its number, to
+ * visit, which answers false to stop; kOk, or the status of a read that failed. */
+template <typename Visit> static int eachRecord(Table& table, Visit visit) {
+    const uint32_t count = table.recordCount();
+    const unsigned length = table.recordLength();
     std::vector<char> records(size_t(kRecordsPerRead) * length);
+    for (uint32_t first = 1; first <= count; first += kRecordsPerRead) {
+        const uint32_t chunk = std::min(kRecordsPerRead, count - first + 1);
+        const int status = table.readRecords(first, chunk, records.data());
+        if (status != kOk)
+            return status;
+        for (uint32_t i = 0; i < chunk; i++)
+            if (!visit(records.data() + size_t(i) * length, first + i))
+                return kOk;
+    }
+    return kOk;
+}
+
+int Index::buildKeys(const Tag& tag, KeyList* result) {
     unsigned keyLength = tag.keyLength_;
     std::vector<unsigned char> keys;
     std::vector<uint32_t> numbers;
     std::vector<unsigned char> key(keyLength);
-    for (uint32_t first = 1; first <= count; first += kRecordsPerRead) {
-        uint32_t chunk = std::min(kRecordsPerRead, count - first + 1);
-        int status = table_->readRecords(first, chunk, records.data());
-        if (status != kOk)
-            return status;
-        for (uint32_t i = 0; i < chunk; i++) {
-            if (!tag.makeKey(records.data() + size_t(i) * length, first + i, key.data()))
-                continue;
+    const int status = eachRecord(*table_, [&](const char* record, uint32_t number) {
+        if (tag.makeKey(record, number, key.data())) {
             keys.insert(keys.end(), key.begin(), key.end());
-            numbers.push_back(first + i);
+            numbers.push_back(number);
         }
-    }
+        return true;
+    });
+    if (status != kOk)
+        return status;
     /* Sort positions by key; the record numbers were taken in order, so a stable sort
      * keeps equal keys by record number, and a unique tag keeps the first of each. */
     std::vector<uint32_t> order(numbers.size());
@@ -273,25 +285,14 @@ int Index::rebuild() {
 /* After the entry of recordNumber left a unique tag: the record with the lowest number
  * among the others that have the same key takes its place. */
 int Index::replaceUniqueKey(Tag& tag, const unsigned char* key, uint32_t recordNumber) {
-    uint32_t count = table_->recordCount();
-    unsigned length = table_->recordLength();
-    std::vector<char> records(size_t(kRecordsPerRead) * length);
     std::vector<unsigned char> candidate(tag.keyLength_);
-    for (uint32_t first = 1; first <= count; first += kRecordsPerRead) {
-        uint32_t chunk = std::min(kRecordsPerRead, count - first + 1);
-        int status = table_->readRecords(first, chunk, records.data());
-        if (status != kOk)
-            return status;
-        for (uint32_t i = 0; i < chunk; i++) {
-            if (first + i == recordNumber ||
-                !tag.makeKey(records.data() + size_t(i) * length, first + i, candidate.data()) ||
-                std::memcmp(candidate.data(), key, tag.keyLength_) != 0)
-                continue;
-            tag.keys_->insert(key, first + i);
-            return kOk;
-        }
-    }
-    return kOk;
+    return eachRecord(*table_, [&](const char* record, uint32_t number) {
+        if (number == recordNumber || !tag.makeKey(record, number, candidate.data()) ||
+            std::memcmp(candidate.data(), key, tag.keyLength_) != 0)
+            return true;
+        tag.keys_->insert(key, number);
+        return false;
+    });
 }
 
 int Index::recordWritten(uint32_t recordNumber, const char* oldRecord, const char* newRecord) {
