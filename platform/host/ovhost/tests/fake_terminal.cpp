@@ -380,6 +380,8 @@ void EditorAtTerminal::resize(const std::vector<size_t>& widths) {
 }
 
 void EditorAtTerminal::answerHeld() {
+    if (m_held.empty())
+        return;
     const size_t slept = sleeps();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMs);
     while (!m_held.empty() && std::chrono::steady_clock::now() < deadline)
