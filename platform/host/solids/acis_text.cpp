@@ -120,8 +120,11 @@ bool clamped(const TColStd_Array1OfInteger& mults, int degree) {
 
 class Writer {
 public:
-    Writer(const TopoDS_Shape& shape, bool region, const body_forms::Forms& forms)
-        : m_shape(shape), m_region(region), m_forms(forms) {}
+    /* The records of the shape placed by placement (none: identity), which the body's
+     * transform gives. */
+    Writer(const TopoDS_Shape& shape, const TopLoc_Location& placement, bool region,
+           const body_forms::Forms& forms)
+        : m_shape(shape), m_placement(placement), m_region(region), m_forms(forms) {}
 
     /* The text after its header: the records and the end line. */
     bool run(std::string& text, bool& approximated) {
@@ -301,7 +304,9 @@ private:
         const int pointRecords = vertexRecords + vertices.Extent();
         const int surfaces = pointRecords + vertices.Extent();
         const int curves = surfaces + (int)m_faces.size();
-        records.push_back("body $-1 -1 $-1 " + pointer(lumps) + " $-1 $-1");
+        const int transform = curves + m_edges.Extent();
+        records.push_back("body $-1 -1 $-1 " + pointer(lumps) + " $-1 " +
+                          (m_placement.IsIdentity() ? "$-1" : pointer(transform)));
         std::vector<int> firstShell((size_t)m_lumps, -1);
         for (size_t at = 0; at < m_shells.size(); ++at) {
             const int lump = m_shells[at].lump;
@@ -387,6 +392,16 @@ private:
             records.push_back(surface);
         for (const std::string& curve : m_curves)
             records.push_back(curve);
+        if (!m_placement.IsIdentity()) {
+            const body_forms::Numbers made =
+                body_forms::transformNumbers(m_placement.Transformation());
+            std::string record = "transform $-1 -1";
+            const body_forms::Numbers& numbers =
+                m_forms.writtenAs(m_placement.FirstDatum().get(), made);
+            for (size_t at = 1; at < numbers.size(); ++at)
+                record += " " + number(numbers[at]);
+            records.push_back(record + " rotate no_reflect no_shear");
+        }
         return true;
     }
 
@@ -563,6 +578,7 @@ private:
     }
 
     const TopoDS_Shape& m_shape;
+    const TopLoc_Location& m_placement;
     bool m_region;
     const body_forms::Forms& m_forms;
     int m_lumps = 0;
@@ -582,7 +598,11 @@ private:
 static bool bodyRecords(const SolidShape::Impl& impl, bool region, std::string& records,
                         bool& approximated) {
     static const body_forms::Forms kNone;
-    Writer writer(impl.shape, region, impl.forms ? *impl.forms : kNone);
+    // A shape placed far out is written where it was made, its placement the body's transform.
+    const TopLoc_Location placement = farPlacement(impl.shape);
+    const TopoDS_Shape made =
+        placement.IsIdentity() ? impl.shape : impl.shape.Located(TopLoc_Location());
+    Writer writer(made, placement, region, impl.forms ? *impl.forms : kNone);
     return writer.run(records, approximated);
 }
 

@@ -33,8 +33,10 @@
 #include <TopoDS_Vertex.hxx>
 #include <gp_Trsf.hxx>
 
+#include <charconv>
 #include <cmath>
 #include <map>
+#include <string_view>
 
 using namespace solid_internal;
 using binary_body::Fields;
@@ -46,6 +48,60 @@ namespace {
 const double kFar = 1e-5;
 // The tolerance a vertex takes over its distance from its edge's curve.
 const double kToleranceMargin = 1.001;
+
+// How far a transform's rotation may be from orthonormal and its scale from 1 for the
+// transform to be taken as a placement.
+const double kRigidTolerance = 1e-9;
+// A transform's reals: the images of the three axes, the translation and the scale.
+const size_t kTransformReals = 13;
+
+/* The rigid motion of a transform record (its values one string, as the binary form gives
+ * them: the images of the axes, each a row, the translation, the scale, then "rotate" or
+ * "no_rotate", "no_reflect" and "no_shear"), and its numbers as read (body_forms.h). False for
+ * a record that is no such motion: a scale other than 1, a reflection or shear, a translation
+ * that reaches kLargest. */
+bool placementOf(const ovdb::AcisBinary& body, long long record, gp_Trsf& motion,
+                 body_forms::Numbers& read) {
+    Fields fields(body, (size_t)record, "transform");
+    std::string text;
+    if (!fields.text(text))
+        return false;
+    double reals[kTransformReals] = {};
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    for (double& real : reals) {
+        while (at < end && *at == ' ')
+            ++at;
+        const auto [next, error] = std::from_chars(at, end, real);
+        if (error != std::errc() || !std::isfinite(real))
+            return false;
+        at = next;
+    }
+    const std::string_view words(at, (size_t)(end - at));
+    if (words != " rotate no_reflect no_shear " && words != " no_rotate no_reflect no_shear ")
+        return false;
+    gp_XYZ axes[3];
+    for (int axis = 0; axis < 3; ++axis)
+        axes[axis].SetCoord(reals[3 * axis], reals[3 * axis + 1], reals[3 * axis + 2]);
+    for (int axis = 0; axis < 3; ++axis) {
+        const gp_XYZ& next = axes[(axis + 1) % 3];
+        if (std::fabs(axes[axis].Modulus() - 1.0) > kRigidTolerance ||
+            std::fabs(axes[axis].Dot(next)) > kRigidTolerance)
+            return false;
+    }
+    if (axes[0].Crossed(axes[1]).Dot(axes[2]) <= 0.0 ||
+        std::fabs(reals[12] - 1.0) > kRigidTolerance)
+        return false;
+    for (int coordinate = 9; coordinate < 12; ++coordinate) {
+        if (!(std::fabs(reals[coordinate]) < kLargest))
+            return false;
+    }
+    motion.SetValues(axes[0].X(), axes[1].X(), axes[2].X(), reals[9], axes[0].Y(), axes[1].Y(),
+                     axes[2].Y(), reals[10], axes[0].Z(), axes[1].Z(), axes[2].Z(), reals[11]);
+    read.assign(1, body_forms::kTransform);
+    read.insert(read.end(), std::begin(reals), std::end(reals));
+    return true;
+}
 
 /* The topology of the records, built once per record: scaled about the origin by factor (a
  * power of two, exact), its tolerances in unit. Its chains are walked as they come: the records
@@ -67,8 +123,16 @@ public:
         Fields body(m_body, bodyRecord, "body");
         long long lump = -1, wire = -1, transform = -1;
         if (!body.pointer() || !body.pointer(lump, "lump") || !body.pointer(wire) ||
-            !body.pointer(transform) || wire >= 0 || transform >= 0 || lump < 0)
+            !body.pointer(transform, "transform") || wire >= 0 || lump < 0)
             return false;
+        gp_Trsf motion;
+        body_forms::Numbers read;
+        if (transform >= 0) {
+            if (!placementOf(m_body, transform, motion, read))
+                return false;
+            m_placement = TopLoc_Location(motion);
+            m_forms.keep(m_placement.FirstDatum(), body_forms::transformNumbers(motion), read);
+        }
         TopoDS_Compound solids;
         m_builder.MakeCompound(solids);
         std::vector<TopoDS_Face> faces;
@@ -127,6 +191,9 @@ public:
 
     /* The numbers the records gave for the analytic geometry made of them. */
     body_forms::Forms& forms() { return m_forms; }
+
+    /* Where the body's transform places the shape built (identity without one). */
+    const TopLoc_Location& placement() const { return m_placement; }
 
 private:
     /* The next record of a chain (the second field of lumps, shells, faces and loops), -1 at
@@ -355,6 +422,7 @@ private:
     size_t m_doubleSided = 0;     // the faces seen from both sides
     TopTools_MapOfShape m_toMend; // the faces left to the kernel's face fixes
     body_forms::Forms m_forms;
+    TopLoc_Location m_placement;
     bool m_failed = false;
 };
 
@@ -411,6 +479,10 @@ SolidStatus SolidShape::readBinaryBody(const std::vector<unsigned char>& bytes) 
                 return SolidStatus::kCorruptData;
             markParts(shape);
         }
+        // Built and checked where its records give it, then placed.
+        shape.Move(builder.placement());
+        if (!withinReach(shape))
+            return SolidStatus::kCorruptData;
         m_impl->shape = shape;
         m_impl->bodyRead = shape;
         m_impl->forms = std::make_shared<const body_forms::Forms>(std::move(builder.forms()));

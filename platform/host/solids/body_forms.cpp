@@ -123,6 +123,17 @@ bool curveNumbers(const Handle(Geom_Curve) & curve, Numbers& numbers) {
     return false;
 }
 
+Numbers transformNumbers(const gp_Trsf& motion) {
+    Numbers numbers = {kTransform};
+    for (int axis = 1; axis <= 3; ++axis) {
+        for (int row = 1; row <= 3; ++row)
+            numbers.push_back(motion.Value(row, axis));
+    }
+    const gp_XYZ& shift = motion.TranslationPart();
+    numbers.insert(numbers.end(), {shift.X(), shift.Y(), shift.Z(), 1.0});
+    return numbers;
+}
+
 void Forms::keep(const Handle(Standard_Transient) & geometry, const Numbers& made,
                  const Numbers& read) {
     m_byNumbers[made] = read;

@@ -9,6 +9,7 @@
 
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
+#include <gp_Trsf.hxx>
 
 #include <map>
 #include <vector>
@@ -19,7 +20,7 @@ namespace body_forms {
 using Numbers = std::vector<double>;
 
 /* The kinds of records, as the first of their numbers. */
-enum Kind { kPlane = 1, kCone, kSphere, kTorus, kLine, kEllipse };
+enum Kind { kPlane = 1, kCone, kSphere, kTorus, kLine, kEllipse, kTransform };
 
 /* The numbers of the record of an analytic surface (not trimmed, in place):
  *   plane:  origin, normal, x direction;
@@ -35,6 +36,10 @@ bool surfaceNumbers(const Handle(Geom_Surface) & surface, Numbers& numbers, bool
  *            major (1 for a circle).
  * False for another kind. */
 bool curveNumbers(const Handle(Geom_Curve) & curve, Numbers& numbers);
+
+/* The numbers of the transform record of a rigid motion: the images of the three axes, the
+ * translation and the scale (1). */
+Numbers transformNumbers(const gp_Trsf& motion);
 
 /* The numbers a body read gave, by the geometry the reader made of them and its numbers. */
 class Forms {

@@ -125,6 +125,43 @@ static bool orientClosedSolid(TopoDS_Solid& solid) {
     return true;
 }
 
+/* Whether a coordinate of the point lies kFarFromOrigin or more out. */
+static bool farFromOrigin(const gp_XYZ& point) {
+    return std::max({std::fabs(point.X()), std::fabs(point.Y()), std::fabs(point.Z())}) >=
+           kFarFromOrigin;
+}
+
+/* The shape's box (the kernel's quick one, without tolerances): its centre, its largest side
+ * and the farthest of its coordinates from the origin; false for a shape without a finite
+ * box. */
+static bool boxOf(const TopoDS_Shape& shape, gp_XYZ& middle, double& side, double& farthest) {
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box, false);
+    if (box.IsVoid() || box.IsOpen())
+        return false;
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    middle.SetCoord((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
+    side = std::max({x1 - x0, y1 - y0, z1 - z0});
+    farthest = std::max(
+        {std::fabs(x0), std::fabs(y0), std::fabs(z0), std::fabs(x1), std::fabs(y1), std::fabs(z1)});
+    return true;
+}
+
+/* The placement that moves the shape's box centre to the origin where a coordinate of it lies
+ * kFarFromOrigin or more out; none nearer. The kernel's classification and integration work
+ * in the coordinates they are given, and lose a thin solid far from the origin (a plate of a
+ * hundred-thousandth of its size 1e6 out classified as open). */
+static TopLoc_Location aboutCentre(const TopoDS_Shape& shape) {
+    gp_XYZ middle;
+    double side = 0.0, farthest = 0.0;
+    if (!boxOf(shape, middle, side, farthest) || !farFromOrigin(middle))
+        return TopLoc_Location();
+    gp_Trsf move;
+    move.SetTranslation(gp_Vec(middle).Reversed());
+    return TopLoc_Location(move);
+}
+
 bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, SolidCheck check) {
     SolidKind kind;
     if (shape.IsNull() || !classify(shape, kind) || kind == SolidKind::kRegion)
@@ -140,7 +177,10 @@ bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, SolidCheck check) {
         }
         return TopExp_Explorer(shape, TopAbs_SHELL).More();
     }
-    if (check == SolidCheck::kFull && !BRepCheck_Analyzer(shape).IsValid())
+    // Checked and oriented where its box centre is the origin (aboutCentre), each solid then
+    // turned as its centred copy was.
+    const TopLoc_Location toCentre = aboutCentre(shape);
+    if (check == SolidCheck::kFull && !BRepCheck_Analyzer(shape.Moved(toCentre)).IsValid())
         return false;
     // Every solid must be closed (orientClosedSolid answers false otherwise) and face
     // outward: some algorithms hand back solids inside out, which their negative volume
@@ -151,12 +191,14 @@ bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, SolidCheck check) {
     int count = 0;
     for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next()) {
         TopoDS_Solid solid = TopoDS::Solid(it.Current());
-        if (!orientClosedSolid(solid))
+        TopoDS_Solid centred = TopoDS::Solid(solid.Moved(toCentre));
+        if (!orientClosedSolid(centred))
             return false;
         GProp_GProps props;
-        BRepGProp::VolumeProperties(solid, props);
+        BRepGProp::VolumeProperties(centred, props);
         if (props.Mass() < 0)
-            solid.Reverse();
+            centred.Reverse();
+        solid.Orientation(centred.Orientation());
         builder.Add(rebuilt, solid);
         ++count;
     }
@@ -167,6 +209,18 @@ bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, SolidCheck check) {
     else
         shape = rebuilt;
     return true;
+}
+
+bool isRigid(const gp_Trsf& trsf) {
+    return !trsf.IsNegative() && std::fabs(trsf.ScaleFactor() - 1.0) < TopLoc_Location::ScalePrec();
+}
+
+TopLoc_Location farPlacement(const TopoDS_Shape& shape) {
+    const TopLoc_Location& placement = shape.Location();
+    if (placement.IsIdentity())
+        return placement;
+    const gp_Trsf trsf = placement.Transformation();
+    return farFromOrigin(trsf.TranslationPart()) && isRigid(trsf) ? placement : TopLoc_Location();
 }
 
 bool withinReach(const TopoDS_Shape& shape) {
@@ -199,11 +253,6 @@ bool scaledCopy(const TopoDS_Shape& shape, double factor, TopoDS_Shape& copy) {
 // the shape is measured as a copy scaled about its box's centre to unit size.
 const int kUsualMeasuredSizes[2] = {-4, 14};
 
-// The distance from the origin (of a coordinate of a shape's box's centre) from which a shape
-// of usual size is measured about that centre: the kernel's error follows the size of what it
-// integrates, the coordinates (at 5e5 from the origin a flat head of size 100 measured 5e-6
-// high).
-const double kFarFromOrigin = 32768.0;
 // How far from the origin (a power of two of the shape's largest box side) a shape is measured
 // about its centre with its geometry shared: beyond, the placement's own arithmetic loses the
 // shape to its distance (a sphere of unit size 1e15 out measured 3e-4 low), and the shape is
@@ -219,18 +268,12 @@ static bool measured(const TopoDS_Shape& shape, GProp_GProps& props, gp_XYZ& cen
                      double& factor) {
     centre = gp_XYZ(0.0, 0.0, 0.0);
     factor = 1.0;
-    Bnd_Box box;
-    BRepBndLib::Add(shape, box, false);
     TopoDS_Shape copy = shape;
-    if (!box.IsVoid() && !box.IsOpen()) {
-        double x0, y0, z0, x1, y1, z1;
-        box.Get(x0, y0, z0, x1, y1, z1);
-        const gp_XYZ middle((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
-        const double side = std::max({x1 - x0, y1 - y0, z1 - z0});
+    gp_XYZ middle;
+    double side = 0.0, farthest = 0.0;
+    if (boxOf(shape, middle, side, farthest)) {
         const int exponent = side > 0.0 ? std::ilogb(side) : 0;
         const bool usual = exponent >= kUsualMeasuredSizes[0] && exponent <= kUsualMeasuredSizes[1];
-        const double farthest = std::max({std::fabs(x0), std::fabs(y0), std::fabs(z0),
-                                          std::fabs(x1), std::fabs(y1), std::fabs(z1)});
         gp_Trsf move;
         move.SetTranslation(gp_Vec(middle).Reversed());
         if (!usual || farthest > std::ldexp(side, kFarthestMeasured)) {
@@ -238,12 +281,15 @@ static bool measured(const TopoDS_Shape& shape, GProp_GProps& props, gp_XYZ& cen
             factor = usual ? 1.0 : std::ldexp(1.0, -exponent);
             gp_Trsf scale;
             scale.SetScale(gp_Pnt(0.0, 0.0, 0.0), factor);
-            BRepBuilderAPI_Transform scaled(shape, scale * move, true);
+            // The shape's own placement joins the move before the geometry is: moved through
+            // its placement, geometry made at the origin would first be carried out to the
+            // shape's distance and lose its small sizes there.
+            BRepBuilderAPI_Transform scaled(shape.Located(TopLoc_Location()),
+                                            scale * move * shape.Location().Transformation(), true);
             if (!scaled.IsDone() || scaled.Shape().IsNull())
                 return false;
             copy = scaled.Shape();
-        } else if (std::max({std::fabs(middle.X()), std::fabs(middle.Y()),
-                             std::fabs(middle.Z())}) >= kFarFromOrigin) {
+        } else if (farFromOrigin(middle)) {
             centre = middle;
             copy = shape.Moved(TopLoc_Location(move));
         }
@@ -311,11 +357,6 @@ static bool similarity(const AcGeMatrix3d& m, gp_Trsf& result) {
     result.SetValues(m(0, 0), m(0, 1), m(0, 2), m(0, 3), m(1, 0), m(1, 1), m(1, 2), m(1, 3),
                      m(2, 0), m(2, 1), m(2, 2), m(2, 3));
     return true;
-}
-
-// True for a motion without mirror or scale, which the kernel takes as a placement.
-static bool isRigid(const gp_Trsf& trsf) {
-    return !trsf.IsNegative() && std::fabs(trsf.ScaleFactor() - 1.0) < TopLoc_Location::ScalePrec();
 }
 
 SolidStatus SolidShape::transformBy(const AcGeMatrix3d& transform) {

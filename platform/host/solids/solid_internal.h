@@ -6,6 +6,8 @@
 
 #include "solid_shape.h"
 
+#include <TopLoc_Datum3D.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopTools_HSequenceOfShape.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
@@ -15,6 +17,7 @@
 #include <gp_Dir.hxx>
 #include <gp_Pln.hxx>
 #include <gp_Pnt.hxx>
+#include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
 
 #include <memory>
@@ -107,6 +110,18 @@ enum class SolidCheck {
 // A solid result that may replace a shape: not null, of solids only, checked as told. An
 // empty compound passes only when allowEmpty. The shape may be reoriented in place.
 bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, SolidCheck check = SolidCheck::kFull);
+// The distance from the origin (of a coordinate of a placement, or of a shape's box's centre)
+// from which a shape is written, measured and checked where it was made or about its centre:
+// the kernel computes in the coordinates it is given, whose last bits there are larger than
+// the small sizes of a thin solid (at 5e5 from the origin, about the origin, a flat head of
+// size 100 measured 5e-6 high).
+const double kFarFromOrigin = 32768.0;
+// True for a motion without mirror or scale, which the kernel takes as a placement.
+bool isRigid(const gp_Trsf& trsf);
+// The placement of a shape that its writers give apart from its geometry: its own where that
+// is a rigid motion that carries it kFarFromOrigin or more out, else none (identity). A shape
+// made near the origin and placed far keeps there the precision it was made with.
+TopLoc_Location farPlacement(const TopoDS_Shape& shape);
 // Whether the shape lies within kLargest of the origin on every axis, as a shape read from a
 // file must before the kernel computes with it.
 bool withinReach(const TopoDS_Shape& shape);

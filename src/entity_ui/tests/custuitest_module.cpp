@@ -101,9 +101,11 @@ int highlightAutoZoom() {
     return RSRSLT;
 }
 
-/* The volume of the solid, measured on a copy scaled by a power of two to about unit size:
- * the kernel integrates within distances of its own, which a solid far from unit size would
- * meet in another proportion. False when the solid has no body. */
+/* The volume of the solid, measured on a copy scaled by a power of two to about unit size
+ * about its box's centre: the kernel integrates within distances of its own, which a solid far
+ * from unit size would meet in another proportion (scaled about the origin, one far out would
+ * be carried to where its small sizes lose their last bits). False when the solid has no
+ * body. */
 bool unitScaledVolume(const AcDb3dSolid* solid, double& volume) {
     AcDbExtents box;
     if (solid->isNull() || solid->getGeomExtents(box) != Acad::eOk)
@@ -111,8 +113,9 @@ bool unitScaledVolume(const AcDb3dSolid* solid, double& volume) {
     const AcGeVector3d diagonal = box.maxPoint() - box.minPoint();
     const int exponent = std::ilogb(std::fmax(diagonal.x, std::fmax(diagonal.y, diagonal.z)));
     AcDbEntity* copy = nullptr;
-    if (solid->getTransformedCopy(AcGeMatrix3d::scaling(std::ldexp(1.0, -exponent)), copy) !=
-        Acad::eOk)
+    const AcGePoint3d centre = box.minPoint() + diagonal / 2.0;
+    if (solid->getTransformedCopy(AcGeMatrix3d::scaling(std::ldexp(1.0, -exponent), centre),
+                                  copy) != Acad::eOk)
         return false;
     double moments[3], products[3], principal[3], radii[3];
     AcGePoint3d centroid;

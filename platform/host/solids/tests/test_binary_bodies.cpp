@@ -795,6 +795,51 @@ TEST(BinaryBodyRecords, CoordinatesAndSizesBeyondTheKernelsReachAreRefusedBefore
     }
 }
 
+/* A plate a hundred-thousandth of its radius thick, turned off the axes and moved by the
+ * offset on each axis. */
+SolidShape turnedPlate(double offset) {
+    SolidShape plate;
+    EXPECT_EQ(plate.createFrustum(1.5e-5, 1.5, 1.5, 1.5), SolidStatus::kOk);
+    EXPECT_EQ(plate.transformBy(AcGeMatrix3d::rotation(0.7, AcGeVector3d(1, 2, 2))),
+              SolidStatus::kOk);
+    EXPECT_EQ(plate.transformBy(AcGeMatrix3d::translation(AcGeVector3d(offset, -offset, offset))),
+              SolidStatus::kOk);
+    return plate;
+}
+
+/* A solid placed far from the origin is written where it was made, with its placement as the
+ * body's transform, and reads back placed with the volume it was made with (its thickness would
+ * lose its last bits among coordinates of 1e7) and the same records; near the origin no
+ * transform is written. A transform that is no rigid motion, or that carries the body out of
+ * reach, is refused. */
+TEST(BinaryBodyRecords, ABodyPlacedFarOutKeepsItsPlacementAsItsTransform) {
+    const double volume = kPi * 1.5 * 1.5 * 1.5e-5;
+    const std::string nearOrigin = textOf(turnedPlate(100.0));
+    EXPECT_EQ(nearOrigin.find("\ntransform "), std::string::npos) << nearOrigin;
+    const SolidShape placed = turnedPlate(1e7);
+    const std::string text = textOf(placed);
+    ASSERT_NE(text.find("\ntransform "), std::string::npos) << text;
+    EXPECT_EQ(fieldOf(text, "body", 6), pointerTo(text, "transform"));
+    EXPECT_EQ(fieldOf(text, "transform", 12), "10000000");
+    EXPECT_TRUE(near(volumeOf(placed), volume, 1e-9 * volume));
+    SolidShape read;
+    ASSERT_EQ(read.readBinaryBody(binaryOf(text)), SolidStatus::kOk);
+    EXPECT_TRUE(near(volumeOf(read), volume, 1e-9 * volume));
+    EXPECT_EQ(textOf(read), text);
+    AcGePoint3d low, high;
+    ASSERT_EQ(read.extents(low, high), SolidStatus::kOk);
+    EXPECT_TRUE(near(low.x, 1e7, 2.0)) << low.x;
+    const struct {
+        size_t field;
+        const char* value;
+    } refused[] = {{3, "2"},      {3, "0.9"}, {4, "0.5"},      {12, "1e10"},
+                   {14, "-1e10"}, {15, "2"},  {17, "reflect"}, {18, "shear"}};
+    for (const auto& k : refused) {
+        SCOPED_TRACE(std::to_string(k.field) + " " + k.value);
+        expectRefusedPromptly(withField(text, "transform", k.field, k.value));
+    }
+}
+
 TEST_F(BinaryBodies, ADamagedBodyKeepsItsEntityAsRead) {
     const std::vector<Case> table = cases();
     add(table[0].make());
