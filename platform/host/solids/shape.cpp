@@ -148,20 +148,6 @@ static bool boxOf(const TopoDS_Shape& shape, gp_XYZ& middle, double& side, doubl
     return true;
 }
 
-/* The placement that moves the shape's box centre to the origin where a coordinate of it lies
- * kFarFromOrigin or more out; none nearer. The kernel's classification and integration work
- * in the coordinates they are given, and lose a thin solid far from the origin (a plate of a
- * hundred-thousandth of its size 1e6 out classified as open). */
-static TopLoc_Location aboutCentre(const TopoDS_Shape& shape) {
-    gp_XYZ middle;
-    double side = 0.0, farthest = 0.0;
-    if (!boxOf(shape, middle, side, farthest) || !farFromOrigin(middle))
-        return TopLoc_Location();
-    gp_Trsf move;
-    move.SetTranslation(gp_Vec(middle).Reversed());
-    return TopLoc_Location(move);
-}
-
 bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, SolidCheck check) {
     SolidKind kind;
     if (shape.IsNull() || !classify(shape, kind) || kind == SolidKind::kRegion)
@@ -177,10 +163,7 @@ bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, SolidCheck check) {
         }
         return TopExp_Explorer(shape, TopAbs_SHELL).More();
     }
-    // Checked and oriented where its box centre is the origin (aboutCentre), each solid then
-    // turned as its centred copy was.
-    const TopLoc_Location toCentre = aboutCentre(shape);
-    if (check == SolidCheck::kFull && !BRepCheck_Analyzer(shape.Moved(toCentre)).IsValid())
+    if (check == SolidCheck::kFull && !BRepCheck_Analyzer(shape).IsValid())
         return false;
     // Every solid must be closed (orientClosedSolid answers false otherwise) and face
     // outward: some algorithms hand back solids inside out, which their negative volume
@@ -191,14 +174,12 @@ bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, SolidCheck check) {
     int count = 0;
     for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next()) {
         TopoDS_Solid solid = TopoDS::Solid(it.Current());
-        TopoDS_Solid centred = TopoDS::Solid(solid.Moved(toCentre));
-        if (!orientClosedSolid(centred))
+        if (!orientClosedSolid(solid))
             return false;
         GProp_GProps props;
-        BRepGProp::VolumeProperties(centred, props);
+        BRepGProp::VolumeProperties(solid, props);
         if (props.Mass() < 0)
-            centred.Reverse();
-        solid.Orientation(centred.Orientation());
+            solid.Reverse();
         builder.Add(rebuilt, solid);
         ++count;
     }

@@ -111,10 +111,10 @@ enum class SolidCheck {
 // empty compound passes only when allowEmpty. The shape may be reoriented in place.
 bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, SolidCheck check = SolidCheck::kFull);
 // The distance from the origin (of a coordinate of a placement, or of a shape's box's centre)
-// from which a shape is written, measured and checked where it was made or about its centre:
-// the kernel computes in the coordinates it is given, whose last bits there are larger than
-// the small sizes of a thin solid (at 5e5 from the origin, about the origin, a flat head of
-// size 100 measured 5e-6 high).
+// from which a shape is written where it was made, its placement apart, and measured about its
+// centre: the kernel computes in the coordinates it is given, whose last bits there are larger
+// than the small sizes of a thin solid (at 5e5 from the origin, about the origin, a flat head
+// of size 100 measured 5e-6 high).
 const double kFarFromOrigin = 32768.0;
 // True for a motion without mirror or scale, which the kernel takes as a placement.
 bool isRigid(const gp_Trsf& trsf);
