@@ -36,12 +36,15 @@ const std::string& Table::memoPath() const {
 }
 
 int Table::openExisting() {
+    /* The count is read before the size: another opening may be appending, and an append
+     * writes its record before the header counts it, so the size read afterwards holds every
+     * record counted (the memo file, opened later still, holds their memos). */
+    unsigned char prefix[kHeaderPrefixSize];
+    if (!readAt(fd_, 0, prefix, sizeof prefix))
+        return fail(kErrHeader, "the header is truncated");
     uint64_t size = 0;
     if (!fileSize(fd_, &size))
         return fail(kErrRead, "cannot read the file size");
-    unsigned char prefix[kHeaderPrefixSize];
-    if (size < kHeaderPrefixSize || !readAt(fd_, 0, prefix, sizeof prefix))
-        return fail(kErrHeader, "the header is truncated");
     TableLayout layout;
     if (parseHeaderPrefix(prefix, &layout) != kOk)
         return fail(kErrHeader, "not a table of a known kind, or its header is corrupt");

@@ -19,7 +19,8 @@
  * wrote meanwhile (the record count, the memo file's end); it answers kErrLock instead when the
  * file was replaced (packed) meanwhile, or when records were added or removed or an index file
  * written while it holds an index open: it must be opened again to write. Openings that only
- * read take no lock.
+ * read take no lock; one made while another appends holds the records counted when it opened,
+ * each whole.
  *
  * Tables are made and owned by a Context (xbase_context.h) and are used from one thread.
  * Every failure is returned as a status and recorded as the context's error. */

@@ -31,6 +31,13 @@ int addItem(Table& table, const std::string& item, const std::string& note) {
     return status == kOk ? table.append() : status;
 }
 
+/* The current record as "ITEM=NOTE;". */
+std::string row(Table& table) {
+    std::string item(table.field("ITEM")->text());
+    return item.erase(item.find_last_not_of(' ') + 1) + "=" +
+           std::string(table.field("NOTE")->text()) + ";";
+}
+
 /* Every record as "ITEM=NOTE;", read through a fresh opening. */
 std::string contents(const std::string& path) {
     Context context;
@@ -38,11 +45,8 @@ std::string contents(const std::string& path) {
     if (!table)
         return "error " + context.errorText();
     std::string all;
-    for (int status = table->top(); status == kOk; status = table->skip(1)) {
-        std::string item(table->field("ITEM")->text());
-        all += item.erase(item.find_last_not_of(' ') + 1) + "=" +
-               std::string(table->field("NOTE")->text()) + ";";
-    }
+    for (int status = table->top(); status == kOk; status = table->skip(1))
+        all += row(*table);
     return all;
 }
 
@@ -164,6 +168,45 @@ TEST_F(Sharing, TwoProcessesAppendingLoseNothing) {
             EXPECT_NE(all.find(row), std::string::npos) << row;
         }
     EXPECT_EQ(std::count(all.begin(), all.end(), ';'), 2 * kRecords + 1);
+}
+
+TEST_F(Sharing, OpeningsWhileAnotherProcessAppendsSeeWholeCountedRecords) {
+    /* While another process appends, every opening succeeds and its last record (the last
+     * one counted when it opened) is whole, with its memo. Record n + 2 holds wn. */
+    const uint32_t kRecords = 5000;
+    auto item = [](uint32_t number) {
+        return number == 1 ? std::string("r1") : "w" + std::to_string(number - 2);
+    };
+    auto note = [&](uint32_t number) {
+        return number == 1 ? std::string("first") : "memo of " + item(number);
+    };
+    auto written = [&](uint32_t number) { return item(number) + "=" + note(number) + ";"; };
+    pid_t writer = fork();
+    if (writer == 0) {
+        Context context;
+        Table* table = context.open(path);
+        int status = table ? kOk : kErrOpen;
+        for (uint32_t number = 2; status == kOk && number < kRecords + 2; number++)
+            status = addItem(*table, item(number), note(number));
+        _exit(status == kOk && context.close(table) == kOk ? 0 : 1);
+    }
+    bool whole = true;
+    int status = 0;
+    pid_t ended = 0;
+    while (whole && (ended = waitpid(writer, &status, WNOHANG)) == 0) {
+        Context context;
+        context.settings().reportErrors = false;
+        Table* table = context.open(path, true);
+        whole = table && table->bottom() == kOk && row(*table) == written(table->recordNumber());
+        EXPECT_TRUE(whole) << (table ? row(*table) : context.errorText());
+    }
+    if (ended == 0)
+        waitpid(writer, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string expected;
+    for (uint32_t number = 1; number < kRecords + 2; number++)
+        expected += written(number);
+    EXPECT_TRUE(contents(path) == expected);
 }
 
 TEST_F(Sharing, AppendsOnAFullDiskAreCountedOrLeaveNoRow) {
