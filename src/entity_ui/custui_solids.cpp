@@ -99,13 +99,7 @@ bool sameVolume(double volume, double expected) {
 /* The solid's volume as the kernel integrates it; false when it has none that is positive and
  * finite. */
 bool solidVolume(const AcDb3dSolid* solid, double& volume) {
-    AcGePoint3d centroid;
-    double moments[3], products[3], principal[3], radii[3];
-    AcGeVector3d axes[3];
-    AcDbExtents extents;
-    return solid->getMassProp(volume, centroid, moments, products, principal, axes, radii,
-                              extents) == Acad::eOk &&
-           volume > 0.0 && std::isfinite(volume);
+    return ovsolid_volume(solid, volume) == Acad::eOk && volume > 0.0 && std::isfinite(volume);
 }
 
 /* True when the solid's body, as the drawing file and the DXF file save it, reads back into a

@@ -1,5 +1,5 @@
-/* solid_readback.cpp - a solid's body read back as the host's files give it, for applications
- * that check what they made before they keep it. */
+/* solid_readback.cpp - a solid's volume, and its body read back as the host's files give it,
+ * for applications that check what they made before they keep it. */
 #include "db_3dsolid.h"
 #include "shape_filing.h"
 
@@ -46,4 +46,10 @@ Acad::ErrorStatus ovsolid_readBackVolumes(const AcDb3dSolid* solid, double& draw
     drawingFileVolume = drawingFile;
     dxfVolume = dxf;
     return Acad::eOk;
+}
+
+Acad::ErrorStatus ovsolid_volume(const AcDb3dSolid* solid, double& volume) {
+    if (solid == nullptr || solid->isNull())
+        return Acad::eInvalidInput;
+    return shape_filing::toStatus(solid->shape().volume(volume));
 }

@@ -103,3 +103,9 @@ private:
  * solid. */
 OVSOLID_API Acad::ErrorStatus ovsolid_readBackVolumes(const AcDb3dSolid* solid,
                                                       double& drawingFileVolume, double& dxfVolume);
+
+/* The solid's volume as getMassProp integrates it, for an application that checks what it made
+ * before it keeps it, without the other mass properties and the extents getMassProp gives too
+ * (their tight box costs several times the integration). eOk with it; eInvalidInput for a null
+ * or empty solid. */
+OVSOLID_API Acad::ErrorStatus ovsolid_volume(const AcDb3dSolid* solid, double& volume);
