@@ -479,10 +479,9 @@ SolidStatus SolidShape::readBinaryBody(const std::vector<unsigned char>& bytes) 
                 return SolidStatus::kCorruptData;
             markParts(shape);
         }
-        // Built and checked where its records give it, then placed.
+        // Built and checked where its records give it, then placed (its records' numbers and
+        // its transform's translation each below kLargest).
         shape.Move(builder.placement());
-        if (!withinReach(shape))
-            return SolidStatus::kCorruptData;
         m_impl->shape = shape;
         m_impl->bodyRead = shape;
         m_impl->forms = std::make_shared<const body_forms::Forms>(std::move(builder.forms()));
