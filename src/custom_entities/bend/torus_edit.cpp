@@ -75,13 +75,10 @@ void ov_Torus_quarterLegs(const Ov_Torus& torus, AcGePoint3dArray& points) {
 
 Acad::ErrorStatus Ov_Torus::transformBy(const AcGeMatrix3d& transform) {
     assertWriteEnabled();
-    AcGePoint3d section = getStartPoint(), rim = getStartRadiusPt1();
-    mTubeStartRadius = section.transformBy(transform).distanceTo(rim.transformBy(transform));
-    section = getEndPoint();
-    rim = getEndRadiusPt1();
-    mTubeEndRadius = section.transformBy(transform).distanceTo(rim.transformBy(transform));
-    AcGePoint3d center = mCenter, start = getStartPoint();
-    mRadius = center.transformBy(transform).distanceTo(start.transformBy(transform));
+    const AcGeVector3d startRadial = radialAt(mStartAngle);
+    mTubeStartRadius = (transform * (startRadial * mTubeStartRadius)).length();
+    mTubeEndRadius = (transform * (radialAt(mStartAngle + mSweepAngle) * mTubeEndRadius)).length();
+    mRadius = (transform * (startRadial * mRadius)).length();
     mCenter.transformBy(transform);
     /* A reflection turns the sense of rotation: the reversed normal keeps the bend on the
      * mirror image of its path. */

@@ -2,7 +2,6 @@
  * from it), its two record versions in both filers and listing. */
 #include "ov_sq2rd.h"
 
-#include "AcGePlane.h"
 #include "cust_centerline.h"
 #include "cust_draw.h"
 #include "cust_settings.h"
@@ -76,20 +75,12 @@ void Ov_Sq2Rd::setEndPoint(const AcGePoint3d& point) {
 
 double Ov_Sq2Rd::width() const {
     assertReadEnabled();
-    if (mVersion != 0)
-        return mWidth;
-    AcGePoint3d b1, b2, b3, b4;
-    getBasePoints(b1, b2, b3, b4);
-    return b1.distanceTo(b2);
+    return mVersion != 0 ? mWidth : cornerWidth();
 }
 
 double Ov_Sq2Rd::height() const {
     assertReadEnabled();
-    if (mVersion != 0)
-        return mHeight;
-    AcGePoint3d b1, b2, b3, b4;
-    getBasePoints(b1, b2, b3, b4);
-    return b1.distanceTo(b4);
+    return mVersion != 0 ? mHeight : cornerHeight();
 }
 
 void Ov_Sq2Rd::setWidth(double width) {
@@ -115,15 +106,26 @@ void Ov_Sq2Rd::setRefVec(const AcGeVector3d& vector) {
 void Ov_Sq2Rd::getBasePoints(AcGePoint3d& b1, AcGePoint3d& b2, AcGePoint3d& b3,
                              AcGePoint3d& b4) const {
     const AcGePoint3d s = getStartPoint();
+    const AcGeVector3d mirrored = mirroredBaseVec();
     b1 = s + mBaseVec;
+    b2 = s + mirrored;
     b3 = s - mBaseVec;
-    b2 = b1;
-    b4 = b3;
-    if (!mRefVec.isZeroLength()) {
-        const AcGePlane mirror(s, mRefVec);
-        b2.mirror(mirror);
-        b4.mirror(mirror);
-    }
+    b4 = s - mirrored;
+}
+
+AcGeVector3d Ov_Sq2Rd::mirroredBaseVec() const {
+    AcGeVector3d mirrored = mBaseVec;
+    if (!mRefVec.isZeroLength())
+        mirrored.mirror(mRefVec);
+    return mirrored;
+}
+
+double Ov_Sq2Rd::cornerWidth() const {
+    return (mBaseVec - mirroredBaseVec()).length();
+}
+
+double Ov_Sq2Rd::cornerHeight() const {
+    return (mBaseVec + mirroredBaseVec()).length();
 }
 
 AcGeCircArc3d Ov_Sq2Rd::getCircle() const {
@@ -168,10 +170,8 @@ void Ov_Sq2Rd::updateBaseVec() {
 void Ov_Sq2Rd::takeSizeFromCorners() {
     if (mVersion != 1)
         return;
-    AcGePoint3d b1, b2, b3, b4;
-    getBasePoints(b1, b2, b3, b4);
-    mWidth = b1.distanceTo(b2);
-    mHeight = b1.distanceTo(b4);
+    mWidth = cornerWidth();
+    mHeight = cornerHeight();
 }
 
 void Ov_Sq2Rd::set(const AcGePoint3d& start, const AcGePoint3d& end, double, double,

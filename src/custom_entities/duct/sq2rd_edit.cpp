@@ -130,12 +130,7 @@ Acad::ErrorStatus Ov_Sq2Rd::transformBy(const AcGeMatrix3d& transform) {
     mAxis.transformBy(transform);
     mBaseVec.transformBy(transform);
     mRefVec.transformBy(transform);
-    AcGePoint3d q1, q2, q3, q4;
-    getQuadPoints(q1, q2, q3, q4);
-    AcGePoint3d center = getEndPoint();
-    center.transformBy(transform);
-    q1.transformBy(transform);
-    mRadius = center.distanceTo(q1);
+    mRadius = (transform * (getCircle().refVec() * mRadius)).length();
     takeSizeFromCorners();
     xDataTransformBy(transform);
     return Acad::eOk;

@@ -79,10 +79,15 @@ AcGePoint3d Ov_Box::getCenterPoint() const {
     return mBasePoint + (top - mBasePoint) / 2.0;
 }
 
+void Ov_Box::frameAxes(AcGeVector3d& x, AcGeVector3d& y) const {
+    x = mRefVec.normal();
+    y = getNormal().crossProduct(x).normal();
+}
+
 int Ov_Box::getVertexList(AcGePoint3dArray* points) const {
     const AcGeVector3d z = getNormal();
-    const AcGeVector3d x = mRefVec.normal();
-    const AcGeVector3d y = z.crossProduct(x).normal();
+    AcGeVector3d x, y;
+    frameAxes(x, y);
     const AcGeMatrix3d base = AcGeMatrix3d::alignCoordSys(
         AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, AcGeVector3d::kZAxis,
         mBasePoint, x, y, z);

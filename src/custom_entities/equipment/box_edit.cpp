@@ -132,19 +132,17 @@ AcDbEntity* Ov_Box::subentPtr(const AcDbFullSubentPath&) const {
     return ov_Cust_newAxisSubentity(this, mBasePoint, mTopPoint);
 }
 
-/* The sizes are measured between transformed corners (vertex 1 and 4 differ in width, 1 and
- * 10 in length; 0, 3 and 9 the same on top), so a scale scales them and a mirror keeps
- * them. */
+/* The sizes are the transformed edges between corners (vertex 1 and 4 differ in width along
+ * the frame's x, 1 and 10 in length along its y; 0, 3 and 9 the same on top), so a scale
+ * scales them and a mirror keeps them; as vectors the edges ignore a move however far. */
 Acad::ErrorStatus Ov_Box::transformBy(const AcGeMatrix3d& transform) {
     assertWriteEnabled();
-    AcGePoint3dArray points;
-    getVertexList(&points);
-    for (int i = 0; i < points.length(); ++i)
-        points[i].transformBy(transform);
-    mBaseWidth = points[1].distanceTo(points[4]);
-    mBaseLength = points[1].distanceTo(points[10]);
-    mTopWidth = points[0].distanceTo(points[3]);
-    mTopLength = points[0].distanceTo(points[9]);
+    AcGeVector3d x, y;
+    frameAxes(x, y);
+    mBaseWidth = (transform * (x * mBaseWidth)).length();
+    mBaseLength = (transform * (y * mBaseLength)).length();
+    mTopWidth = (transform * (x * mTopWidth)).length();
+    mTopLength = (transform * (y * mTopLength)).length();
     mBasePoint.transformBy(transform);
     mTopPoint.transformBy(transform);
     mOffset.transformBy(transform);

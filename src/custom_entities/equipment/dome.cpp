@@ -94,6 +94,10 @@ int Ov_Dome::getSemiEllipDomeArcParams(AcGePoint3d& crownCenter, AcGePoint3d& kn
 
 AcGePoint3d Ov_Dome::getDomeApexPt() const {
     assertReadEnabled();
+    return mCenterPoint + apexVector();
+}
+
+AcGeVector3d Ov_Dome::apexVector() const {
     double height = mHeight;
     if (mDomeType == kSemiElliptical && height == 0.0) {
         AcGePoint3d crownCenter, knuckleCenter, lineStart, lineEnd;
@@ -101,7 +105,7 @@ AcGePoint3d Ov_Dome::getDomeApexPt() const {
         getSemiEllipDomeArcParams(crownCenter, knuckleCenter, lineStart, lineEnd, crownRadius);
         height = crownCenter.y + crownRadius;
     }
-    return mCenterPoint + mNormal.normal(AcGeContext::gTol) * height;
+    return mNormal.normal(AcGeContext::gTol) * height;
 }
 
 extern "C" Ov_Dome* ov_Dome_new(const double centre[3], const double normal[3], double radius,

@@ -131,11 +131,9 @@ AcDbEntity* Ov_Dome::subentPtr(const AcDbFullSubentPath&) const {
 
 Acad::ErrorStatus Ov_Dome::transformBy(const AcGeMatrix3d& transform) {
     assertWriteEnabled();
-    AcGePoint3d apex = getDomeApexPt();
-    AcGePoint3d rim = mCenterPoint + AcGeVector3d::kXAxis * mRadius;
+    mHeight = (transform * apexVector()).length();
+    mRadius = (transform * (AcGeVector3d::kXAxis * mRadius)).length();
     mCenterPoint.transformBy(transform);
-    mRadius = mCenterPoint.distanceTo(rim.transformBy(transform));
-    mHeight = mCenterPoint.distanceTo(apex.transformBy(transform));
     mNormal.transformBy(transform).normalize(AcGeContext::gTol);
     xDataTransformBy(transform);
     return Acad::eOk;

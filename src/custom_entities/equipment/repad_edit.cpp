@@ -115,14 +115,8 @@ Acad::ErrorStatus Ov_RePad::moveStretchPointsAt(const AcDbIntArray&, const AcGeV
 Acad::ErrorStatus Ov_RePad::transformBy(const AcGeMatrix3d& transform) {
     assertWriteEnabled();
     const double oldRadius = mRadius;
-    AcGePoint3d center = mCenter;
-    AcGePoint3d holeEdge = mCenter + mAxialVec.normal() * mHoleRadius;
-    AcGePoint3d lower = lowerHoleCenter();
-    center.transformBy(transform);
-    holeEdge.transformBy(transform);
-    lower.transformBy(transform);
-    mHoleRadius = holeEdge.distanceTo(center);
-    mRadius = lower.distanceTo(center);
+    mHoleRadius = (transform * (mAxialVec.normal() * mHoleRadius)).length();
+    mRadius = (transform * (mNormal.normal() * mRadius)).length();
     if (oldRadius != 0.0) {
         const double scale = mRadius / oldRadius;
         mRadialLen *= scale;

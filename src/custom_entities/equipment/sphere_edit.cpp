@@ -95,10 +95,8 @@ Acad::ErrorStatus Ov_Sphere::getGeomExtents(AcDbExtents& extents) const {
 
 Acad::ErrorStatus Ov_Sphere::transformBy(const AcGeMatrix3d& transform) {
     assertWriteEnabled();
-    AcGePoint3d onSphere = mCenter + AcGeVector3d::kXAxis * mRadius;
-    onSphere.transformBy(transform);
+    mRadius = (transform * (AcGeVector3d::kXAxis * mRadius)).length();
     mCenter.transformBy(transform);
-    mRadius = mCenter.distanceTo(onSphere);
     mNormal.transformBy(transform);
     mNormal.normalize();
     xDataTransformBy(transform);

@@ -133,11 +133,15 @@ class OV_CUSTDB_API Ov_Arc : public AcDbEntity {
                                      const AcGeMatrix3d& viewTransform,
                                      AcGePoint3dArray& snapPoints,
                                      AcDbIntArray& geomIds) const override;
-    /* The radius follows the transform's scale; the vectors are normalised. eOk. */
+    /* The radius follows the transform's scale (the radius to the start point transformed as
+     * a vector, exact under a move however far); the vectors are normalised. eOk. */
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
 
 private:
     AcGePoint3d turned(AcGePoint3d point, double angle) const;
+    /* The radius from the centre to the start point: the unit start axis times the radius,
+     * turned about the normal by the start angle (unturned while the normal is zero). */
+    AcGeVector3d startRadial() const;
     AcGePoint3d getStartPoint() const;
     AcGePoint3d getMidPoint() const;
     AcGePoint3d getEndPoint() const;

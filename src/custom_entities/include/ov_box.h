@@ -151,6 +151,9 @@ class OV_CUSTDB_API Ov_Box : public AcDbEntity {
     int getVertexList(AcGePoint3dArray* points) const;
     /* The unit vector from the base point to the top point; zero when they coincide. */
     AcGeVector3d getNormal() const;
+    /* The frame's axes the widths (x, the unit reference vector) and lengths (y, the unit
+     * normal x cross x) of the rectangles run along. */
+    void frameAxes(AcGeVector3d& x, AcGeVector3d& y) const;
     /* The midpoint of the base point and the top point + offset. */
     AcGePoint3d getCenterPoint() const;
     /* Writes the 30 values of the face list into faces (room for 30): per face 4 and four
@@ -186,8 +189,10 @@ class OV_CUSTDB_API Ov_Box : public AcDbEntity {
      * and the reference vector as directions. */
     void list() const override;
 
-    /* Sizes become the distances of transformed corners; points, offset and reference vector
-     * are transformed (the reference vector is not normalised); extended data follows. eOk. */
+    /* Sizes become the lengths of the transformed edges of the rectangles, the edge vectors
+     * along the frame's axes transformed as vectors (exact under a move however far); points,
+     * offset and reference vector are transformed (the reference vector is not normalised);
+     * extended data follows. eOk. */
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
     /* Nothing for selection marker 0 or modes other than end, middle, centre, node,
      * perpendicular and nearest. Marker 1 snaps to the axis, any other to the body's edges.

@@ -166,8 +166,9 @@ class OV_CUSTDB_API Ov_Cylinder : public AcDbEntity {
      * for each of the bits 0x1, 0x2, 0x8, 0x10, 0x20 and 0x40 that is set. */
     void list() const override;
 
-    /* The radius becomes the distance between the transformed start point and radius point
-     * 1; the points and the extended data are transformed. eOk. */
+    /* The radius becomes the length of the transformed vector from the start point to radius
+     * point 1 (exact under a move however far); the points and the extended data are transformed.
+     * eOk. */
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
     /* By the module draw-mode word: 0x1 a centre line; 0x2 the two wall lines, then the start
      * and end circles (new entities in no database, the caller owns them); 0x10 a 2 by
@@ -290,6 +291,8 @@ class OV_CUSTDB_API Ov_Cylinder : public AcDbEntity {
 
 protected:
     AcGePoint3d getCenterPoint() const;
+    /* The radius along the axis's perpendicular: radius point 1 from the start point. */
+    AcGeVector3d radialVector() const;
     AcGePoint3d getRadiusPoint1() const;
     AcGePoint3d getRadiusPoint2() const;
 

@@ -126,6 +126,9 @@ class OV_CUSTDB_API Ov_Dome : public AcDbEntity {
     /* The centre point moved along the unit normal by the height; for a semi-elliptical head
      * whose height is 0.0, by the height of its profile (the member is never written). */
     AcGePoint3d getDomeApexPt() const;
+    /* The apex point from the centre point: the unit normal times the height getDomeApexPt
+     * takes. */
+    AcGeVector3d apexVector() const;
 
     /* The two arcs of the semi-elliptical profile for the head's radius, in the profile
      * plane: the crown about crownCenter with crownRadius from 90 to 120 degrees, the knuckle
@@ -152,8 +155,9 @@ class OV_CUSTDB_API Ov_Dome : public AcDbEntity {
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
     void list() const override;
 
-    /* Centre, radius and height from the transformed centre, rim reference point and apex;
-     * the normal transformed and made a unit vector; extended data transformed. eOk. */
+    /* Centre transformed; radius and height the lengths of the transformed vectors from it to
+     * the rim reference point and the apex (exact under a move however far); the normal transformed
+     * and made a unit vector; extended data transformed. eOk. */
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
     /* By mode and selection marker: the quadrant points (end snap on marker 3, quadrant),
      * centre and apex (end, node), the centre (centre), the axis midpoint (mid on marker 1),

@@ -213,7 +213,8 @@ class OV_CUSTDB_API Ov_RePad : public AcDbEntity {
     Acad::ErrorStatus getStretchPoints(AcGePoint3dArray& points) const override;
     Acad::ErrorStatus moveStretchPointsAt(const AcDbIntArray& indices,
                                           const AcGeVector3d& offset) override;
-    /* The hole and shell radii follow the transformed points; L and T scale with the shell
+    /* The hole and shell radii follow the radii along the axial vector and the normal,
+     * transformed as vectors (exact under a move however far); L and T scale with the shell
      * radius (kept when the old shell radius is 0); centre, normal and axial vector
      * transformed; extended data transformed. eOk. */
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;

@@ -167,9 +167,9 @@ class OV_CUSTDB_API Ov_Sphere : public AcDbEntity {
     /* The entity part, then version, centre, normal, radius, drawStyle and drawPersistant;
      * the normal is converted to user coordinates as a point is. */
     void list() const override;
-    /* The centre transformed; the radius the distance from it to the image of
-     * centre + radius along world x; the normal transformed and normalised; extended data
-     * transformed. eOk. */
+    /* The centre transformed; the radius the length of the image of the radius along world
+     * x, transformed as a vector (exact under a move however far); the normal transformed and
+     * normalised; extended data transformed. eOk. */
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
 
     /* Editing. Snaps: none for marker 0; end the poles, mid and centre the centre, near (only

@@ -195,7 +195,8 @@ class OV_CUSTDB_API Ov_Sq2Rd : public AcDbEntity {
                                           const AcGeVector3d& offset) override;
     /* Axis, base and reference vectors transformed; the radius scaled by the transform's
      * scale along the round end's reference direction; extended data transformed. In
-     * version 1 width and height follow from the transformed corners. eOk. */
+     * version 1 width and height follow from the transformed corners (from the base vector,
+     * exact under a move however far). eOk. */
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
     /* New host entities (caller owns them) by the module's draw-mode word: the axis line for
      * the centre-line bit; for the wireframe bit the 8 side edges, the 4 square edges and the
@@ -284,6 +285,14 @@ private:
     void drawNonSilhItems(AcGiGeometry& geometry, AcGiSubEntityTraits& traits, bool oval) const;
     /* How far to move the hidden-line centre line towards the viewer. */
     AcGeVector3d hideLineOffset(const AcGeVector3d& view) const;
+    /* The base vector mirrored in the plane normal to the reference vector (b2 and b4 from
+     * the start point are it and its negative); the base vector itself for a zero reference
+     * vector. */
+    AcGeVector3d mirroredBaseVec() const;
+    /* The distances b1 to b2 and b1 to b4, from the base vector and its mirror image (exact
+     * however far the corners lie from the origin). */
+    double cornerWidth() const;
+    double cornerHeight() const;
     /* In version 1, width and height from the corners of the current base vector. */
     void takeSizeFromCorners();
     void moveGrip(int index, const AcGeVector3d& offset);

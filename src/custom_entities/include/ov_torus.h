@@ -155,8 +155,9 @@ class OV_CUSTDB_API Ov_Torus : public AcDbEntity {
      * directions. */
     void list() const override;
 
-    /* Editing. The tube radii follow the images of the section points, the bend radius the
-     * image of the start point; a reflection (negative determinant) reverses the normal so
+    /* Editing. The tube radii follow the images of the section radii at the ends, the bend
+     * radius the image of the radius to the start point, each transformed as a vector (exact
+     * under a move however far); a reflection (negative determinant) reverses the normal so
      * that the bend lies on the mirrored path; normal and startAxis normalised; extended data
      * transformed. eOk. */
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;

@@ -226,12 +226,16 @@ AcGePoint3d Ov_Cylinder::getCenterPoint() const {
     return mStart + (mEnd - mStart) / 2.0;
 }
 
+AcGeVector3d Ov_Cylinder::radialVector() const {
+    return (mStart - mEnd).perpVector().normal() * mRadius;
+}
+
 AcGePoint3d Ov_Cylinder::getRadiusPoint1() const {
-    return mStart + (mStart - mEnd).perpVector().normal() * mRadius;
+    return mStart + radialVector();
 }
 
 AcGePoint3d Ov_Cylinder::getRadiusPoint2() const {
-    return mEnd + (mStart - mEnd).perpVector().normal() * mRadius;
+    return mEnd + radialVector();
 }
 
 void Ov_Cylinder::getDrawables() {

@@ -172,11 +172,7 @@ Acad::ErrorStatus Ov_Cylinder::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMar
 
 Acad::ErrorStatus Ov_Cylinder::transformBy(const AcGeMatrix3d& transform) {
     assertWriteEnabled();
-    AcGePoint3d start = mStart;
-    AcGePoint3d radiusPoint = getRadiusPoint1();
-    start.transformBy(transform);
-    radiusPoint.transformBy(transform);
-    mRadius = start.distanceTo(radiusPoint);
+    mRadius = (transform * radialVector()).length();
     mStart.transformBy(transform);
     mEnd.transformBy(transform);
     xDataTransformBy(transform);

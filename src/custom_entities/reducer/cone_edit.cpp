@@ -40,12 +40,8 @@ AcGePoint3d perpOnLine(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoi
 Acad::ErrorStatus Ov_Cone::transformBy(const AcGeMatrix3d& transform) {
     assertWriteEnabled();
     const AcGeVector3d u = (mApex - mBase).perpVector().normal();
-    const AcGePoint3d top = getTopPoint();
-    const auto transformed = [&transform](const AcGePoint3d& point) {
-        return AcGePoint3d(point).transformBy(transform);
-    };
-    mBaseRadius = transformed(mBase).distanceTo(transformed(mBase + u * mBaseRadius));
-    mApexRadius = transformed(top).distanceTo(transformed(top + u * mApexRadius));
+    mBaseRadius = (transform * (u * mBaseRadius)).length();
+    mApexRadius = (transform * (u * mApexRadius)).length();
     mBase.transformBy(transform);
     mApex.transformBy(transform);
     mOffset.transformBy(transform);

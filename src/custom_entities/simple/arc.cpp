@@ -47,8 +47,13 @@ AcGePoint3d Ov_Arc::turned(AcGePoint3d point, double angle) const {
     return mNormal.isZeroLength() ? point : point.rotateBy(angle, mNormal, mCenterPoint);
 }
 
+AcGeVector3d Ov_Arc::startRadial() const {
+    AcGeVector3d radial = mStartAxis.normal() * mRadius;
+    return mNormal.isZeroLength() ? radial : radial.rotateBy(mStartAngle, mNormal);
+}
+
 AcGePoint3d Ov_Arc::getStartPoint() const {
-    return turned(mCenterPoint + mStartAxis.normal() * mRadius, mStartAngle);
+    return mCenterPoint + startRadial();
 }
 
 AcGePoint3d Ov_Arc::getMidPoint() const {
@@ -150,10 +155,8 @@ Acad::ErrorStatus Ov_Arc::getGeomExtents(AcDbExtents&) const {
 
 Acad::ErrorStatus Ov_Arc::transformBy(const AcGeMatrix3d& transform) {
     assertWriteEnabled();
-    const AcGePoint3d center = AcGePoint3d(mCenterPoint).transformBy(transform);
-    const AcGePoint3d start = getStartPoint().transformBy(transform);
-    mRadius = center.distanceTo(start);
-    mCenterPoint = center;
+    mRadius = (transform * startRadial()).length();
+    mCenterPoint.transformBy(transform);
     mNormal.transformBy(transform).normalize();
     mRunVec.transformBy(transform).normalize();
     mStartAxis.transformBy(transform).normalize();

@@ -1,6 +1,7 @@
 /* The entity classes at sizes far from the usual in the console host: every class scaled by a
- * billionth to a billion reopens whole from the drawing file, and every class scaled by a
- * billionth to a hundred-thousandth plots something. */
+ * billionth to a billion reopens whole from the drawing file, every class scaled by a
+ * billionth to a hundred-thousandth plots something, and every class at a millionth keeps its
+ * sizes when moved a billion units away and back. */
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,6 +72,32 @@ TEST(CustUiSizes, EveryClassPlotsAtTheSmallestSizes) {
             EXPECT_GT(strokes(plots[at++]), 0u);
         }
     }
+}
+
+/* Lisp that answers the real values of the entity's data list (its sizes, with any angles), in
+ * order, and the word "kept" when each value of the second such list is within a billionth of
+ * the first's, else each value that moved with what it became. */
+const char kSizes[] =
+    "(defun sizes (e / r) (foreach p (entget e) (if (eq (type (cdr p)) 'REAL) (setq r (cons "
+    "(cdr p) r)))) (reverse r))\n"
+    "(defun drifted (a b / s) (setq s \"\") (while a (if (> (abs (- (car a) (car b))) (* 1e-9 "
+    "(abs (car a)))) (setq s (strcat s (rtos (car a) 1 8) \">\" (rtos (car b) 1 8) \" \"))) "
+    "(setq a (cdr a) b (cdr b))) (if (= s \"\") \"kept\" s))\n";
+
+/* Every class at a millionth of its size (scaled about the origin) moved a billion units along
+ * each axis and back keeps its sizes: a move is exact on sizes however far out it goes. */
+TEST(CustUiSizes, EveryClassAtASmallSizeMovedFarAndBackKeepsItsSizes) {
+    std::string script = std::string(kHelpers) + kSizes;
+    for (const ClassCase& c : kClasses) {
+        script += made(c) + "SCALE\nL\n\n0,0,0\n1e-6\n(setq before (sizes e))\n" +
+                  "MOVE\nL\n\n0,0,0\n1e9,1e9,1e9\nMOVE\nL\n\n0,0,0\n-1e9,-1e9,-1e9\n" +
+                  told(c, "sizes moved", "(drifted before (sizes e))") + "(entdel e)\n";
+    }
+    int status = -1;
+    const std::string log = runScript("class_moves", script, &status);
+    ASSERT_EQ(status, 0) << log;
+    for (const ClassCase& c : kClasses)
+        EXPECT_EQ(cadtest::shown(log, std::string(c.label) + " sizes moved"), "kept") << c.label;
 }
 
 } // namespace
