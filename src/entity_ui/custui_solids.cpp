@@ -4,9 +4,12 @@
  * million times smaller or larger than usual would meet them in another proportion, and its
  * solid would fail or come out wrong. So an entity far from the usual sizes is converted as a
  * copy moved to the origin and scaled by a power of two (exact in floating point) to about unit
- * size, and the results are carried back; one of usual size converts as it is, its classes'
- * sizes in drawing units (an open duct's wall) kept. A class whose sizes a scale leaves as they
- * are (a schematic run's drawn radius) always converts at its own size. A solid of an entity
+ * size, and the results are carried back; one of usual size far from the origin as a copy
+ * moved to the origin alone (classes that build at their own coordinates would meet the last
+ * bits of site coordinates: at 1e8 out a duct's faces came out turned), its solid placed back,
+ * which the host keeps as a placement; one of usual size and place converts as it is, its
+ * classes' sizes in drawing units (an open duct's wall) kept. A class whose sizes a scale leaves as
+ * they are (a schematic run's drawn radius) always converts at its own size. A solid of an entity
  * far from usual sizes or from the origin is checked before it is kept: one of no volume, or
  * whose body the drawing file or the DXF file would not give back, is no conversion (the
  * kernel meets its limits at sizes no scale brings to unit size, such as a schematic run far
@@ -55,9 +58,9 @@ struct Conversion {
 /* How the entity converts. One with a box of finite, nonzero size outside the usual sizes or
  * places is checked, where the kernel meets its limits, and so is one that converts at its own
  * size whatever its box (a schematic run a billionth of usual size, its box its drawn radius); one
- * outside the usual sizes, when it is told to, converts as a copy whose box is centred on the
- * origin, scaled by the power of two that brings the box's largest side into [1, 2). Any other
- * converts as it is, checked when it has no such box. */
+ * outside the usual sizes or places, when it is told to, converts as a copy whose box is centred
+ * on the origin, scaled by the power of two that brings the box's largest side into [1, 2) when
+ * its size is not usual. Any other converts as it is, checked when it has no such box. */
 Conversion conversionOf(const AcDbEntity* entity, bool atUnitSize) {
     Conversion how;
     how.checked = true;
@@ -76,11 +79,11 @@ Conversion conversionOf(const AcDbEntity* entity, bool atUnitSize) {
         usualPlace = usualPlace && std::fabs(box.minPoint()[axis]) < reach &&
                      std::fabs(box.maxPoint()[axis]) < reach;
     how.checked = !atUnitSize || !(usualSize && usualPlace);
-    if (usualSize || !atUnitSize)
+    if (!atUnitSize || (usualSize && usualPlace))
         return how;
     const AcGePoint3d centre = box.minPoint() + diagonal / 2.0;
     how.asCopy = true;
-    how.scale = std::ldexp(1.0, exponent);
+    how.scale = usualSize ? 1.0 : std::ldexp(1.0, exponent);
     how.toOrigin = AcGeMatrix3d::scaling(1.0 / how.scale) *
                    AcGeMatrix3d::translation(AcGePoint3d::kOrigin - centre);
     how.back =

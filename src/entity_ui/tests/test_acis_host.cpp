@@ -97,7 +97,7 @@ struct Placement {
 
 /* Sizes from a millionth to a thousand times the usual, off the axes at two rotations, and
  * plants drawn in millimetres at site coordinates: sizes 1 to 1000 at 5e5, 1e6 and 1e7 from the
- * origin (size 1 at the origin is swept by the tests above). */
+ * origin, and size 1 at 1e8 (size 1 at the origin is swept by the tests above). */
 const Placement kPlacements[] = {
     {"1e-6", "1,2,2", "-2,1,0", "37", "0,0,0"},    {"1e-6", "3,-1,2", "1,3,0", "113", "0,0,0"},
     {"1e-3", "1,2,2", "-2,1,0", "37", "0,0,0"},    {"1e3", "3,-1,2", "1,3,0", "113", "0,0,0"},
@@ -107,6 +107,7 @@ const Placement kPlacements[] = {
     {"100", "1,2,2", "-2,1,0", "37", "8e5,6e5,0"}, {"1000", "3,-1,2", "1,3,0", "113", "8e5,6e5,0"},
     {"1", "1,2,2", "-2,1,0", "37", "8e6,6e6,0"},   {"10", "3,-1,2", "1,3,0", "113", "8e6,6e6,0"},
     {"100", "1,2,2", "-2,1,0", "37", "8e6,6e6,0"}, {"1000", "3,-1,2", "1,3,0", "113", "8e6,6e6,0"},
+    {"1", "1,2,2", "-2,1,0", "37", "8e7,6e7,0"},
 };
 
 /* The script lines that make the case's entity at the placement. */
