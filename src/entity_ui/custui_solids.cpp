@@ -150,9 +150,11 @@ bool convertAtSize(AcDbEntity* entity, bool atUnitSize,
             return false;
         if (body == nullptr)
             continue;
+        // A copy only moved back keeps its volume: the move is the solid's placement.
         double volume = madeVolume;
-        if (how.asCopy && !(solidVolume(body, volume) &&
-                            sameVolume(volume, madeVolume * how.scale * how.scale * how.scale)))
+        if (how.asCopy && how.scale != 1.0 &&
+            !(solidVolume(body, volume) &&
+              sameVolume(volume, madeVolume * how.scale * how.scale * how.scale)))
             return false;
         if (how.checked && !readsBack(body, volume))
             return false;
