@@ -100,11 +100,11 @@ constexpr auto kResizeToldWithin = std::chrono::milliseconds(300);
 constexpr int kReportWaitMs = 500;
 // The largest row or column a cursor position report is read to.
 constexpr size_t kLargestReported = 100000;
-// The bytes of a control sequence after ESC [: parameters and intermediates, then a final
-// byte, which comes after them up to kLastFinal. After ESC O only parameters (digits and
-// separators, from kFirstParameterDigit) come before the final byte.
+// The bytes of a control sequence after ESC [: parameters (kFirstParameterDigit to
+// kLastParameter), then intermediates (kFirstParameter up to the parameters), then a final byte
+// (kFirstFinal to kLastFinal). After ESC O only parameters come before the final byte.
 constexpr char kFirstParameter = 0x20, kFirstParameterDigit = 0x30, kLastParameter = 0x3f,
-               kLastFinal = 0x7e;
+               kFirstFinal = 0x40, kLastFinal = 0x7e;
 // A mouse report: ESC [ M and three characters (the button, the column and the row), each one
 // byte or, where a terminal sends large coordinates in UTF-8, one character of two bytes.
 constexpr char kMouseReport = 'M';
@@ -310,17 +310,24 @@ void LineEditor::readSequence(int input, std::string& key) {
             if (c != kEscape)
                 readSequence(input, key);
         }
-    } else if (c == 'O' && readByte(input, kSequenceWaitMs, c)) {
-        while (c >= kFirstParameterDigit && c <= kLastParameter) { // ESC O 1;5P
+    } else if (c == 'O') {
+        // Parameters (ESC O 1;5P) and a final byte; any other byte, or none in time, ends no
+        // sequence.
+        std::string after;
+        bool read;
+        while ((read = readByte(input, kSequenceWaitMs, c)) && c >= kFirstParameterDigit &&
+               c <= kLastParameter) {
+            after += c;
             if (key.size() < kLongestSequence)
                 key += c;
-            if (!readByte(input, kSequenceWaitMs, c))
-                return;
         }
-        if (c >= kFirstParameter && c != '\x7f')
+        if (read && c >= kFirstFinal && c <= kLastFinal) {
             key += c;
-        else // a control character is a key of its own
+            return;
+        }
+        if (read)
             --m_unreadAt;
+        typeAfterIntroducer(key, after);
     } else if (c == '[') {
         readControlSequence(input, key);
     } else if (std::string_view(kStringIntroducers).find(c) != std::string_view::npos) {
@@ -367,19 +374,28 @@ bool LineEditor::readSequenceByte(int input, const std::string& key, char& c) {
     return false;
 }
 
-// The rest of a control sequence after ESC [: ESC [ [ and a byte (the Linux console's function
-// keys), a mouse report (ESC [ M and three characters), or parameters and a final byte.
+// The rest of a control sequence after ESC [: ESC [ [ and a final byte (the Linux console's
+// function keys), a mouse report (ESC [ M and three characters), or parameters, intermediates
+// and a final byte. A byte that cannot go on a sequence, or none more in time, ends none: the
+// bytes after ESC [ were keys typed after Alt+[, read together with it (a busy system), and are
+// given back to be typed; a cursor report awaited and cut off is dropped, never typed.
 void LineEditor::readControlSequence(int input, std::string& key) {
     char c;
     if (!readSequenceByte(input, key, c))
         return;
-    key += c;
     if (c == '[') {
-        if (readByte(input, kSequenceWaitMs, c))
-            key += c;
+        if (readByte(input, kSequenceWaitMs, c)) {
+            if (c >= kFirstFinal && c <= kLastFinal) {
+                key += std::string("[") + c;
+                return;
+            }
+            --m_unreadAt;
+        }
+        typeAfterIntroducer(key, "[");
         return;
     }
     if (c == kMouseReport) {
+        key += c;
         for (size_t i = 0; i < kMouseReportCharacters && readByte(input, kSequenceWaitMs, c); ++i) {
             key += c;
             for (size_t rest = expectedLength(c) - 1; rest > 0; --rest) {
@@ -394,21 +410,35 @@ void LineEditor::readControlSequence(int input, std::string& key) {
         }
         return;
     }
-    if (c < kFirstParameter || c > kLastFinal) { // no sequence: the byte is a key
-        key.pop_back();
-        --m_unreadAt;
-        return;
-    }
-    while (c <= kLastParameter) {
-        if (!readSequenceByte(input, key, c))
-            return;
-        if (c < kFirstParameter || c > kLastFinal) {
-            --m_unreadAt;
+    std::string after; // the bytes read after ESC [ so far, the final one not among them
+    bool intermediates = false;
+    for (;;) {
+        if (c >= kFirstFinal && c <= kLastFinal) {
+            key += c;
             return;
         }
-        if (key.size() < kLongestSequence || c > kLastParameter)
+        const bool parameter = c >= kFirstParameterDigit && c <= kLastParameter;
+        if ((parameter && intermediates) || c < kFirstParameter || c > kLastParameter) {
+            --m_unreadAt;
+            break;
+        }
+        intermediates = !parameter;
+        after += c;
+        if (key.size() < kLongestSequence)
             key += c;
+        if (!readSequenceByte(input, key, c))
+            break;
     }
+    const bool reportCut =
+        m_awaitedReports > 0 && after.find_first_not_of("0123456789;") == std::string::npos;
+    typeAfterIntroducer(key, reportCut ? std::string() : after);
+}
+
+// Alt+[ or Alt+O (key's ESC [ or ESC O) followed by bytes that end no sequence: the key is
+// Alt and that character alone, and the bytes (typed) are read again as keys.
+void LineEditor::typeAfterIntroducer(std::string& key, const std::string& typed) {
+    key.resize(2);
+    m_unread.insert(m_unreadAt, typed);
 }
 
 // A control string's text after its introducer, to its end: BEL, or the string terminator (ESC

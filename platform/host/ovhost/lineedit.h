@@ -54,7 +54,9 @@ public:
      * control character, another key's Escape, a longer pause than between pieces) was Alt and a
      * key (Alt+] sends ESC ]) and typing, which is taken as keys. Once a string's introducer is
      * read, the rest may come in pieces up to 1.5 s apart; a sequence's bytes come at once, and
-     * a key that comes later after ESC [ or ESC O (Alt+[ or Alt+O) is typing. The answer to the
+     * a key that comes later after ESC [ or ESC O (Alt+[ or Alt+O) is typing, and so are the bytes
+     * after them that end no valid sequence (a byte that cannot go on one, or none more in time:
+     * keys typed closely after Alt+[ read together). The answer to the
      * editor's cursor question is never typed, however late or split: while one is awaited, an
      * Escape alone waits as long for the rest of it. A LF right after a CR is
      * part of that Enter, however late it comes. Keys read after the line ends are kept for the
@@ -87,6 +89,7 @@ private:
     bool takeAnswer(size_t& row, size_t& column);
     bool readSequenceByte(int input, const std::string& key, char& c);
     void readControlSequence(int input, std::string& key);
+    void typeAfterIntroducer(std::string& key, const std::string& typed);
     void passControlString(int input);
     // Waits for input or a resize; false at the end of the input.
     bool waitForInput(int input, const ResizeWatch& resizes);
