@@ -241,6 +241,11 @@ bool takeCursorReport(std::string& bytes, size_t from, size_t& row, size_t& colu
 
 } // namespace
 
+void LineEditor::write(FILE* output, const std::string& text) {
+    const std::string bytes = ov::os::toTerminal(text, fileno(output));
+    std::fwrite(bytes.data(), 1, bytes.size(), output);
+}
+
 bool LineEditor::fill(int input) {
     m_unread.erase(0, m_unreadAt);
     m_unreadAt = 0;
@@ -250,7 +255,7 @@ bool LineEditor::fill(int input) {
         ;
     if (n <= 0)
         return false;
-    m_unread.append(buffer, size_t(n));
+    m_unread += m_keys.decode(std::string(buffer, size_t(n)));
     return true;
 }
 
@@ -262,7 +267,7 @@ bool LineEditor::pending(int input) {
 }
 
 bool LineEditor::readByte(int input, int waitMs, char& c) {
-    if (m_unreadAt >= m_unread.size()) {
+    while (m_unreadAt >= m_unread.size()) {
         pollfd ready = {input, POLLIN, 0};
         int n = 1;
         while (waitMs >= 0 && (n = poll(&ready, 1, waitMs)) < 0 && errno == EINTR)
@@ -286,8 +291,8 @@ bool LineEditor::waitForInput(int input, const ResizeWatch& resizes) {
             continue;
         if (ready[1].revents != 0) // drawn anew before the keys that came with it are read
             return true;
-        if (ready[0].revents != 0)
-            return fill(input);
+        if (ready[0].revents != 0 && !fill(input))
+            return false;
     }
     return true;
 }
@@ -705,7 +710,7 @@ void LineEditor::moveTo(FILE* output, size_t to) {
     out += "\r";
     if (to % m_width > 0)
         out += "\x1b[" + std::to_string(to % m_width) + "C";
-    std::fwrite(out.data(), 1, out.size(), output);
+    write(output, out);
     m_shown = to;
 }
 
@@ -724,7 +729,7 @@ void LineEditor::draw(FILE* output) {
             drawn += " \r";
         if (position < m_drawnEnd) // the line got shorter: clear what it covered
             drawn += position % m_width == 0 ? kClearBelowInLine : kClearBelow;
-        std::fwrite(drawn.data(), 1, drawn.size(), output);
+        write(output, drawn);
         m_shown = m_drawnEnd = position;
         m_lowest = std::max(m_lowest, position / m_width);
         m_changed = kNone;
@@ -734,8 +739,8 @@ void LineEditor::draw(FILE* output) {
 }
 
 void LineEditor::startLine(FILE* output, const std::string& printed) {
-    m_width = terminalWidth(fileno(output));
-    m_height = terminalHeight(fileno(output));
+    m_width = terminalWidth(m_input);
+    m_height = terminalHeight(m_input);
     size_t position = positionAfter(0, m_before.substr(0, m_before.size() - printed.size()),
                                     m_width, Tabs::kPrinted);
     std::string shown;
@@ -743,7 +748,7 @@ void LineEditor::startLine(FILE* output, const std::string& printed) {
     m_origin = position;
     if (m_origin > 0 && m_origin % m_width == 0) // the prompt fills its row: text starts below
         shown += " \r";
-    std::fwrite(shown.data(), 1, shown.size(), output);
+    write(output, shown);
     m_shown = m_drawnEnd = m_origin;
     m_lowest = m_origin / m_width;
     m_placed = false;
@@ -810,8 +815,8 @@ bool LineEditor::takeAnswer(size_t& row, size_t& column) {
 }
 
 void LineEditor::takeWidth(FILE* output) {
-    m_width = terminalWidth(fileno(output));
-    m_height = terminalHeight(fileno(output));
+    m_width = terminalWidth(m_input);
+    m_height = terminalHeight(m_input);
     m_origin = positionAfter(0, m_before, m_width, Tabs::kPrinted);
     layOut(0);
 }
@@ -841,7 +846,7 @@ size_t LineEditor::rowsAboveCursorResized(int input, FILE* output, size_t drawnW
             screenRow = column = kNone;
         else if (std::chrono::steady_clock::now() - askedAt > kNearAnswer)
             std::this_thread::sleep_until(resizedAt + kResizeToldWithin);
-        if (terminalWidth(fileno(output)) == m_width)
+        if (terminalWidth(m_input) == m_width)
             break;
         // Resized again while the answer was awaited: the rows are taken at the width the
         // terminal has now (asked again where it answered), an answer from before left aside.
@@ -881,7 +886,7 @@ void LineEditor::drawFromRow(FILE* output, size_t first) {
         appendRow(out, row);
     if (end % m_width == 0 && end > first * m_width)
         out += " \r";
-    std::fwrite(out.data(), 1, out.size(), output);
+    write(output, out);
     m_shown = m_drawnEnd = std::max(end, first * m_width);
     m_lowest = std::max(last, first + m_height - 1);
     m_changed = kNone;
@@ -953,10 +958,12 @@ void LineEditor::redrawContinued(FILE* output) {
 LineEditor::Outcome LineEditor::readPlainLine(int input, FILE* output, const std::string& prompt,
                                               std::string& line) {
     clear();
-    std::fwrite(prompt.data(), 1, prompt.size(), output);
+    write(output, prompt);
     std::fflush(output);
-    // The terminal shows and edits the line itself: the keys it gives are taken as typed, so
-    // that what the line may not hold is left out as from any line.
+    // The terminal shows the keys as it echoes them, read one by one (a line is not held to the
+    // kernel's line length, Ctrl-C and Ctrl-D come as keys): they are taken as typed, so that
+    // what the line may not hold is left out as from any line.
+    const TerminalMode echoed(input, TerminalMode::kEchoed);
     std::string bytes;
     Outcome outcome = kEditing;
     while (outcome == kEditing)
@@ -968,6 +975,7 @@ LineEditor::Outcome LineEditor::readPlainLine(int input, FILE* output, const std
 
 LineEditor::Outcome LineEditor::readLine(int input, FILE* output, const std::string& before,
                                          const std::string& prompt, std::string& line) {
+    m_input = input;
     if (m_plain)
         return readPlainLine(input, output, prompt, line);
     TerminalMode raw(input, TerminalMode::kRaw);
@@ -978,7 +986,7 @@ LineEditor::Outcome LineEditor::readLine(int input, FILE* output, const std::str
     // The lines of the prompt before its last are output, printed once; its last line shares
     // the row with the line typed.
     const size_t lastRow = lastRowStart(prompt);
-    std::fwrite(prompt.data(), 1, lastRow, output);
+    write(output, prompt.substr(0, lastRow));
     m_before = (lastRow == 0 ? before : std::string()) + prompt.substr(lastRow);
     startLine(output, prompt.substr(lastRow));
     draw(output);
