@@ -118,6 +118,12 @@ bool equalIgnoringCase(const std::wstring& a, const std::wstring& b) {
 namespace {
 
 constexpr const char* kUtf8 = "UTF-8";
+// The character set the C locale names: ASCII, which says nothing of the terminal.
+constexpr const char* kAscii = "ANSI_X3.4-1968";
+
+bool continuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 /* The terminal's character set, from the locale the environment names (the program's own
  * locale left as it is); UTF-8 where that is UTF-8, ASCII alone or no locale installed. */
@@ -127,8 +133,7 @@ const std::string& terminalCharset() {
         const locale_t named = newlocale(LC_CTYPE_MASK, "", locale_t(0));
         if (named != locale_t(0)) {
             const char* codeset = nl_langinfo_l(CODESET, named);
-            if (codeset != nullptr && *codeset != '\0' &&
-                std::strcmp(codeset, "ANSI_X3.4-1968") != 0)
+            if (codeset != nullptr && *codeset != '\0' && std::strcmp(codeset, kAscii) != 0)
                 name = codeset;
             freelocale(named);
         }
@@ -156,7 +161,7 @@ std::string toTerminal(const std::string& utf8, int fd) {
         do {
             ++in;
             --left;
-        } while (left > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
+        } while (left > 0 && continuationByte(*in));
     }
     return fromUtf8.ready() ? bytes : utf8;
 }

@@ -814,7 +814,7 @@ bool LineEditor::takeAnswer(size_t& row, size_t& column) {
     return false;
 }
 
-void LineEditor::takeWidth(FILE* output) {
+void LineEditor::takeWidth() {
     m_width = terminalWidth(m_input);
     m_height = terminalHeight(m_input);
     m_origin = positionAfter(0, m_before, m_width, Tabs::kPrinted);
@@ -850,7 +850,7 @@ size_t LineEditor::rowsAboveCursorResized(int input, FILE* output, size_t drawnW
             break;
         // Resized again while the answer was awaited: the rows are taken at the width the
         // terminal has now (asked again where it answered), an answer from before left aside.
-        takeWidth(output);
+        takeWidth();
         screenRow = column = kNone;
     }
     const size_t keptRow = drawnAt / drawnWidth;
@@ -900,7 +900,7 @@ void LineEditor::redrawResized(int input, FILE* output) {
     size_t lastOnScreen = m_placed && m_lowest <= drawnLast + m_height - 1
                               ? drawnLast + m_height - 1 - m_lowest
                               : kNone;
-    takeWidth(output);
+    takeWidth();
     if (m_height != drawnHeight)
         lastOnScreen = kNone;
     size_t screenRow = kNone;

@@ -122,8 +122,9 @@ private:
     void draw(FILE* output);
     // Draws the prompt and the line again at the terminal's new width.
     void redrawResized(int input, FILE* output);
-    // Takes the terminal's width and height and lays the line out at them.
-    void takeWidth(FILE* output);
+    // Takes the width and height of the terminal the keys are read from and lays the line out at
+    // them.
+    void takeWidth();
     // The rows between the line's first row and the terminal's cursor after a resize from a
     // width at which the cursor stood at a position; screenRow is the cursor's row on the
     // screen when the terminal told it (npos otherwise), sure whether the rows are known (the
