@@ -85,13 +85,18 @@ tstring choiceList(const Question& q) {
     return list;
 }
 
+/* Prints UTF-8 text on the terminal's output, in the terminal's character set. */
+void show(AnswerState& s, const std::string& text) {
+    fputs(toTerminal(text, fileno(s.output)).c_str(), s.output);
+    fflush(s.output);
+}
+
 /* Prints the prompt and reads a line typed at the terminal: through its line reader when it
  * has one, else a line at a time from its input. */
 TerminalRead readTerminal(AnswerState& s, const std::string& prompt, tstring* line) {
     if (s.lineReader)
         return s.lineReader(fromDisk(prompt), line);
-    fputs(prompt.c_str(), s.output);
-    fflush(s.output);
+    show(s, prompt);
     return readLine(s.input, line) ? TerminalRead::line : TerminalRead::end;
 }
 
@@ -120,7 +125,7 @@ bool askTerminal(AnswerState& s, const Question& q, tstring* answer) {
     again += byDefault.empty() ? "? " : " (default " + toDisk(byDefault) + ")? ";
     std::string prompt = "\n" + toDisk(q.caption) + "\n" + toDisk(q.text) + "\n" + again;
     auto note = [&s, &prompt, &again](const tstring& text) {
-        fputs((toDisk(text) + "\n").c_str(), s.output);
+        show(s, toDisk(text) + "\n");
         prompt = again;
     };
     for (;;) {
@@ -130,9 +135,7 @@ bool askTerminal(AnswerState& s, const Question& q, tstring* answer) {
             return false;
         if (read == TerminalRead::cancel) {
             if (cancelAnswer(q, answer)) {
-                fputs((toDisk(answer->empty() ? tstring(_T("*Cancel*")) : *answer) + "\n").c_str(),
-                      s.output);
-                fflush(s.output);
+                show(s, toDisk(answer->empty() ? tstring(_T("*Cancel*")) : *answer) + "\n");
                 return true;
             }
             note(_T("\nThis box has no Cancel: answer ") + choiceList(q) + _T("."));

@@ -1,12 +1,11 @@
 /* codepage.cpp - text of the Windows 8-bit and double-byte code pages, through the C
  * library's iconv (see os_text.h). */
-#include <errno.h>
-#include <iconv.h>
 #include <stdio.h>
 #include <string.h>
 
 #include <memory>
 
+#include "iconv_converter.h"
 #include "os_text.h"
 
 namespace ov::os {
@@ -30,40 +29,6 @@ std::string iconvName(unsigned codePage) {
     snprintf(name, sizeof name, "CP%u", codePage);
     return name;
 }
-
-/* A conversion from one character set to another, closed when it goes. */
-class Converter {
-public:
-    Converter(const std::string& to, const std::string& from)
-        : handle_(iconv_open(to.c_str(), from.c_str())) {}
-    ~Converter() {
-        if (ready())
-            iconv_close(handle_);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-    bool ready() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
-
-    /* Converts from in (advancing it) into out, until the input ends or a sequence cannot
-     * be converted (in then points at it): false in the second case. */
-    bool convert(const char** in, size_t* inLeft, std::string* out) {
-        char buffer[256];
-        while (*inLeft > 0) {
-            char* at = buffer;
-            size_t room = sizeof buffer;
-            size_t done = iconv(handle_, const_cast<char**>(in), inLeft, &at, &room);
-            out->append(buffer, size_t(at - buffer));
-            if (done == size_t(-1) && errno != E2BIG) {
-                iconv(handle_, nullptr, nullptr, nullptr, nullptr);
-                return false;
-            }
-        }
-        return true;
-    }
-
-private:
-    iconv_t handle_;
-};
 
 /* The code page to use: the one named when iconv knows it, else the western one. */
 std::string knownPage(unsigned codePage) {

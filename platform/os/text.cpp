@@ -1,7 +1,14 @@
-/* text.cpp - UTF-8, Latin-1 and wide text conversions (see os_text.h). */
+/* text.cpp - UTF-8, Latin-1, wide and terminal text conversions (see os_text.h). */
 #include "os_text.h"
 
+#include <langinfo.h>
+#include <locale.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <cwctype>
+
+#include "iconv_converter.h"
 
 namespace ov::os {
 
@@ -106,6 +113,83 @@ bool equalIgnoringCase(const std::wstring& a, const std::wstring& b) {
         if (foldCase(a[i]) != foldCase(b[i]))
             return false;
     return true;
+}
+
+namespace {
+
+constexpr const char* kUtf8 = "UTF-8";
+// The character set the C locale names: ASCII, which says nothing of the terminal.
+constexpr const char* kAscii = "ANSI_X3.4-1968";
+
+bool continuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+/* The terminal's character set, from the locale the environment names (the program's own
+ * locale left as it is); UTF-8 where that is UTF-8, ASCII alone or no locale installed. */
+const std::string& terminalCharset() {
+    static const std::string charset = [] {
+        std::string name = kUtf8;
+        const locale_t named = newlocale(LC_CTYPE_MASK, "", locale_t(0));
+        if (named != locale_t(0)) {
+            const char* codeset = nl_langinfo_l(CODESET, named);
+            if (codeset != nullptr && *codeset != '\0' && std::strcmp(codeset, kAscii) != 0)
+                name = codeset;
+            freelocale(named);
+        }
+        return name;
+    }();
+    return charset;
+}
+
+bool utf8Terminal() {
+    return terminalCharset() == kUtf8;
+}
+
+} // namespace
+
+std::string toTerminal(const std::string& utf8, int fd) {
+    if (utf8Terminal() || !isatty(fd))
+        return utf8;
+    thread_local Converter fromUtf8(terminalCharset(), kUtf8);
+    std::string bytes;
+    const char* in = utf8.data();
+    size_t left = utf8.size();
+    while (fromUtf8.ready() && !fromUtf8.convert(&in, &left, &bytes)) {
+        // A character the set cannot show, or a byte that starts none: one '?' for it.
+        bytes += '?';
+        do {
+            ++in;
+            --left;
+        } while (left > 0 && continuationByte(*in));
+    }
+    return fromUtf8.ready() ? bytes : utf8;
+}
+
+TerminalInput::TerminalInput() {
+    if (!utf8Terminal())
+        m_toUtf8 = std::make_unique<Converter>(kUtf8, terminalCharset());
+}
+
+TerminalInput::~TerminalInput() = default;
+
+std::string TerminalInput::decode(const std::string& bytes) {
+    if (!m_toUtf8 || !m_toUtf8->ready())
+        return bytes;
+    const std::string whole = m_cut + bytes;
+    m_cut.clear();
+    std::string text;
+    const char* in = whole.data();
+    size_t left = whole.size();
+    while (!m_toUtf8->convert(&in, &left, &text)) {
+        if (errno == EINVAL) { // the rest comes with the next piece
+            m_cut.assign(in, left);
+            break;
+        }
+        text += *in++;
+        --left;
+    }
+    return text;
 }
 
 #ifdef _UNICODE

@@ -47,13 +47,18 @@ ValuePtr setvar(Interpreter&, const std::vector<ValuePtr>& args) {
 
 // (command items...): runs commands with their answers as acedCmd does, pause ("\\") handing
 // a prompt to the user; a command the items leave active goes on at its prompt with the
-// user's input (the script's next lines, the terminal) before command returns. nil.
-ValuePtr command(Interpreter&, const std::vector<ValuePtr>& args) {
+// user's input (the script's next lines, the terminal) before command returns. nil. Cancelled,
+// it fails; quietly where the command reported an error of its own Lisp (a command that calls
+// itself reports its one error once, not once a level).
+ValuePtr command(Interpreter& in, const std::vector<ValuePtr>& args) {
     resbuf* items = valuesToResbuf(args);
     if (!items && !args.empty())
         fail(_T("insufficient memory"));
+    const size_t reported = in.errorsReported();
     int status = hosted::runCommandItems(items, true);
     acutRelRb(items);
+    if (status == RTCAN && in.errorsReported() != reported)
+        failReported(_T("Function cancelled"));
     if (status == RTCAN)
         fail(_T("Function cancelled"));
     return nullptr;

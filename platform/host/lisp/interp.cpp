@@ -19,6 +19,10 @@ void fail(const tstring& message) {
     throw LispError{message};
 }
 
+void failReported(const tstring& message) {
+    throw LispError{message, true};
+}
+
 tstring asciiText(const char* text) {
     tstring out;
     for (; *text; ++text)
@@ -282,6 +286,7 @@ ValuePtr Interpreter::callUser(const Function& function, const std::vector<Value
 }
 
 void Interpreter::reportError(const tstring& message) {
+    ++reported_;
     ValuePtr handler = asFunction(*this, symbolValue(_T("*ERROR*")));
     if (handler) {
         try {
@@ -299,14 +304,16 @@ Interpreter::Result Interpreter::invoke(const ValuePtr& function,
                                         const std::vector<ValuePtr>& args) {
     ov::os::ScriptRun run;
     Result result;
+    bool reported = false;
     try {
         result.value = apply(function, args);
     } catch (const LispError& error) {
         result = Result{false, nullptr, error.message};
+        reported = error.reported;
     } catch (const std::bad_alloc&) {
         result = Result{false, nullptr, _T("insufficient memory")};
     }
-    if (!result.ok)
+    if (!result.ok && !reported)
         reportError(result.error);
     return result;
 }
@@ -315,16 +322,18 @@ Interpreter::Result Interpreter::evaluate(const tstring& text) {
     ov::os::ScriptRun run;
     Result result;
     size_t pos = 0;
+    bool reported = false;
     try {
         ValuePtr form;
         while (readExpression(*this, text, pos, form))
             result.value = eval(form);
     } catch (const LispError& error) {
         result = Result{false, nullptr, error.message};
+        reported = error.reported;
     } catch (const std::bad_alloc&) {
         result = Result{false, nullptr, _T("insufficient memory")};
     }
-    if (!result.ok)
+    if (!result.ok && !reported)
         reportError(result.error);
     return result;
 }

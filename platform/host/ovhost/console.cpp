@@ -3,8 +3,10 @@
  * line editing when it is a terminal (the answerer's questions too). At a terminal, keys typed
  * while a command runs are not echoed: the line editor shows them at the prompt that takes
  * them. Ctrl-D on an empty line quits at the command prompt, as QUIT does, and cancels any
- * other prompt, as Escape does. A terminal that names itself dumb (or has no name) gets no
- * cursor moves and no questions: it echoes and edits the lines itself, in the mode it is in. */
+ * other prompt, as Escape does. A terminal that names itself dumb (or has no name), and a
+ * standard output that is no terminal (a pipe to tee), get no cursor moves and no questions:
+ * the terminal echoes the keys, which the line editor reads one by one. The terminal is
+ * written in its locale's character set, a pipe and the log in UTF-8. */
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,15 +32,16 @@ std::string rowText;
 // What Ctrl-D on an empty line at the command prompt runs.
 constexpr const char* kQuitCommand = "QUIT";
 
-// Whether the terminal cannot move its cursor, by the name TERM gives it.
-bool dumbTerminal() {
-    return !movesCursor(std::getenv("TERM"));
+// Whether the output takes no cursor moves: the terminal cannot move its cursor, by the name
+// TERM gives it, or the output is no terminal.
+bool plainOutput() {
+    return !movesCursor(std::getenv("TERM")) || !isatty(STDOUT_FILENO);
 }
 
 // The terminal's line editor: the commands, the prompts and the answerer's questions share
 // its history and the keys typed ahead.
 LineEditor& editor() {
-    static LineEditor lineEditor(dumbTerminal());
+    static LineEditor lineEditor(plainOutput());
     return lineEditor;
 }
 
@@ -102,7 +105,8 @@ bool closeLog() {
 
 void print(const TCHAR* text) {
     std::string bytes = ov::os::toDisk(text);
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    const std::string shown = ov::os::toTerminal(bytes, STDOUT_FILENO);
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
     std::fflush(stdout);
     advanceRow(bytes);
     if (logFile)
@@ -151,9 +155,9 @@ void useTerminal() {
     hosted::setInputSource(readLine, isatty(0) != 0);
     if (isatty(0)) {
         ov::os::setTerminalLineReader(readAnswer);
-        // A terminal that cannot move its cursor echoes and edits the lines itself, in the mode
-        // it is in; any other is quiet until the program ends.
-        if (!dumbTerminal()) {
+        // A terminal whose output takes no cursor moves echoes the keys; any other is quiet
+        // until the program ends.
+        if (!plainOutput()) {
             static const TerminalMode quiet(0, TerminalMode::kQuiet);
         }
     }

@@ -17,6 +17,7 @@
 #include "os_answer.h"
 #include "os_files.h"
 #include "os_msgbox.h"
+#include "os_path.h"
 #include "ovhost.h"
 #include "rx_host.h"
 
@@ -272,9 +273,13 @@ bool settleChanges(AcApDocument* document) {
         return true;
     if (curDoc() != document)
         acDocManager->setCurDocument(document);
-    tstring name = savedFile(document);
-    if (name.empty())
-        name = document->docTitle();
+    // The drawing's file by the path it has on this system, as the user knows it; a drawing
+    // never saved by its title.
+    const tstring saved = savedFile(document);
+    const std::string native = saved.empty() ? std::string() : ov::os::nativePath(saved);
+    const tstring name = !native.empty()  ? ov::os::fromDisk(native)
+                         : !saved.empty() ? saved
+                                          : tstring(document->docTitle());
     size_t unanswered = ov::os::unansweredQuestions();
     int answer = MessageBox(nullptr, (_T("Save changes to ") + name + _T("?")).c_str(),
                             kHostCaption, MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3);

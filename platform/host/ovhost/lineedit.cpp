@@ -100,11 +100,11 @@ constexpr auto kResizeToldWithin = std::chrono::milliseconds(300);
 constexpr int kReportWaitMs = 500;
 // The largest row or column a cursor position report is read to.
 constexpr size_t kLargestReported = 100000;
-// The bytes of a control sequence after ESC [: parameters and intermediates, then a final
-// byte, which comes after them up to kLastFinal. After ESC O only parameters (digits and
-// separators, from kFirstParameterDigit) come before the final byte.
+// The bytes of a control sequence after ESC [: parameters (kFirstParameterDigit to
+// kLastParameter), then intermediates (kFirstParameter up to the parameters), then a final byte
+// (kFirstFinal to kLastFinal). After ESC O only parameters come before the final byte.
 constexpr char kFirstParameter = 0x20, kFirstParameterDigit = 0x30, kLastParameter = 0x3f,
-               kLastFinal = 0x7e;
+               kFirstFinal = 0x40, kLastFinal = 0x7e;
 // A mouse report: ESC [ M and three characters (the button, the column and the row), each one
 // byte or, where a terminal sends large coordinates in UTF-8, one character of two bytes.
 constexpr char kMouseReport = 'M';
@@ -241,6 +241,11 @@ bool takeCursorReport(std::string& bytes, size_t from, size_t& row, size_t& colu
 
 } // namespace
 
+void LineEditor::write(FILE* output, const std::string& text) {
+    const std::string bytes = ov::os::toTerminal(text, fileno(output));
+    std::fwrite(bytes.data(), 1, bytes.size(), output);
+}
+
 bool LineEditor::fill(int input) {
     m_unread.erase(0, m_unreadAt);
     m_unreadAt = 0;
@@ -250,7 +255,7 @@ bool LineEditor::fill(int input) {
         ;
     if (n <= 0)
         return false;
-    m_unread.append(buffer, size_t(n));
+    m_unread += m_keys.decode(std::string(buffer, size_t(n)));
     return true;
 }
 
@@ -262,7 +267,7 @@ bool LineEditor::pending(int input) {
 }
 
 bool LineEditor::readByte(int input, int waitMs, char& c) {
-    if (m_unreadAt >= m_unread.size()) {
+    while (m_unreadAt >= m_unread.size()) {
         pollfd ready = {input, POLLIN, 0};
         int n = 1;
         while (waitMs >= 0 && (n = poll(&ready, 1, waitMs)) < 0 && errno == EINTR)
@@ -286,8 +291,8 @@ bool LineEditor::waitForInput(int input, const ResizeWatch& resizes) {
             continue;
         if (ready[1].revents != 0) // drawn anew before the keys that came with it are read
             return true;
-        if (ready[0].revents != 0)
-            return fill(input);
+        if (ready[0].revents != 0 && !fill(input))
+            return false;
     }
     return true;
 }
@@ -310,17 +315,24 @@ void LineEditor::readSequence(int input, std::string& key) {
             if (c != kEscape)
                 readSequence(input, key);
         }
-    } else if (c == 'O' && readByte(input, kSequenceWaitMs, c)) {
-        while (c >= kFirstParameterDigit && c <= kLastParameter) { // ESC O 1;5P
+    } else if (c == 'O') {
+        // Parameters (ESC O 1;5P) and a final byte; any other byte, or none in time, ends no
+        // sequence.
+        std::string after;
+        bool read;
+        while ((read = readByte(input, kSequenceWaitMs, c)) && c >= kFirstParameterDigit &&
+               c <= kLastParameter) {
+            after += c;
             if (key.size() < kLongestSequence)
                 key += c;
-            if (!readByte(input, kSequenceWaitMs, c))
-                return;
         }
-        if (c >= kFirstParameter && c != '\x7f')
+        if (read && c >= kFirstFinal && c <= kLastFinal) {
             key += c;
-        else // a control character is a key of its own
+            return;
+        }
+        if (read)
             --m_unreadAt;
+        typeAfterIntroducer(key, after);
     } else if (c == '[') {
         readControlSequence(input, key);
     } else if (std::string_view(kStringIntroducers).find(c) != std::string_view::npos) {
@@ -367,19 +379,28 @@ bool LineEditor::readSequenceByte(int input, const std::string& key, char& c) {
     return false;
 }
 
-// The rest of a control sequence after ESC [: ESC [ [ and a byte (the Linux console's function
-// keys), a mouse report (ESC [ M and three characters), or parameters and a final byte.
+// The rest of a control sequence after ESC [: ESC [ [ and a final byte (the Linux console's
+// function keys), a mouse report (ESC [ M and three characters), or parameters, intermediates
+// and a final byte. A byte that cannot go on a sequence, or none more in time, ends none: the
+// bytes after ESC [ were keys typed after Alt+[, read together with it (a busy system), and are
+// given back to be typed; a cursor report awaited and cut off is dropped, never typed.
 void LineEditor::readControlSequence(int input, std::string& key) {
     char c;
     if (!readSequenceByte(input, key, c))
         return;
-    key += c;
     if (c == '[') {
-        if (readByte(input, kSequenceWaitMs, c))
-            key += c;
+        if (readByte(input, kSequenceWaitMs, c)) {
+            if (c >= kFirstFinal && c <= kLastFinal) {
+                key += std::string("[") + c;
+                return;
+            }
+            --m_unreadAt;
+        }
+        typeAfterIntroducer(key, "[");
         return;
     }
     if (c == kMouseReport) {
+        key += c;
         for (size_t i = 0; i < kMouseReportCharacters && readByte(input, kSequenceWaitMs, c); ++i) {
             key += c;
             for (size_t rest = expectedLength(c) - 1; rest > 0; --rest) {
@@ -394,21 +415,35 @@ void LineEditor::readControlSequence(int input, std::string& key) {
         }
         return;
     }
-    if (c < kFirstParameter || c > kLastFinal) { // no sequence: the byte is a key
-        key.pop_back();
-        --m_unreadAt;
-        return;
-    }
-    while (c <= kLastParameter) {
-        if (!readSequenceByte(input, key, c))
-            return;
-        if (c < kFirstParameter || c > kLastFinal) {
-            --m_unreadAt;
+    std::string after; // the bytes read after ESC [ so far, the final one not among them
+    bool intermediates = false;
+    for (;;) {
+        if (c >= kFirstFinal && c <= kLastFinal) {
+            key += c;
             return;
         }
-        if (key.size() < kLongestSequence || c > kLastParameter)
+        const bool parameter = c >= kFirstParameterDigit && c <= kLastParameter;
+        if ((parameter && intermediates) || c < kFirstParameter || c > kLastParameter) {
+            --m_unreadAt;
+            break;
+        }
+        intermediates = !parameter;
+        after += c;
+        if (key.size() < kLongestSequence)
             key += c;
+        if (!readSequenceByte(input, key, c))
+            break;
     }
+    const bool reportCut =
+        m_awaitedReports > 0 && after.find_first_not_of("0123456789;") == std::string::npos;
+    typeAfterIntroducer(key, reportCut ? std::string() : after);
+}
+
+// Alt+[ or Alt+O (key's ESC [ or ESC O) followed by bytes that end no sequence: the key is
+// Alt and that character alone, and the bytes (typed) are read again as keys.
+void LineEditor::typeAfterIntroducer(std::string& key, const std::string& typed) {
+    key.resize(2);
+    m_unread.insert(m_unreadAt, typed);
 }
 
 // A control string's text after its introducer, to its end: BEL, or the string terminator (ESC
@@ -675,7 +710,7 @@ void LineEditor::moveTo(FILE* output, size_t to) {
     out += "\r";
     if (to % m_width > 0)
         out += "\x1b[" + std::to_string(to % m_width) + "C";
-    std::fwrite(out.data(), 1, out.size(), output);
+    write(output, out);
     m_shown = to;
 }
 
@@ -694,7 +729,7 @@ void LineEditor::draw(FILE* output) {
             drawn += " \r";
         if (position < m_drawnEnd) // the line got shorter: clear what it covered
             drawn += position % m_width == 0 ? kClearBelowInLine : kClearBelow;
-        std::fwrite(drawn.data(), 1, drawn.size(), output);
+        write(output, drawn);
         m_shown = m_drawnEnd = position;
         m_lowest = std::max(m_lowest, position / m_width);
         m_changed = kNone;
@@ -704,8 +739,8 @@ void LineEditor::draw(FILE* output) {
 }
 
 void LineEditor::startLine(FILE* output, const std::string& printed) {
-    m_width = terminalWidth(fileno(output));
-    m_height = terminalHeight(fileno(output));
+    m_width = terminalWidth(m_input);
+    m_height = terminalHeight(m_input);
     size_t position = positionAfter(0, m_before.substr(0, m_before.size() - printed.size()),
                                     m_width, Tabs::kPrinted);
     std::string shown;
@@ -713,7 +748,7 @@ void LineEditor::startLine(FILE* output, const std::string& printed) {
     m_origin = position;
     if (m_origin > 0 && m_origin % m_width == 0) // the prompt fills its row: text starts below
         shown += " \r";
-    std::fwrite(shown.data(), 1, shown.size(), output);
+    write(output, shown);
     m_shown = m_drawnEnd = m_origin;
     m_lowest = m_origin / m_width;
     m_placed = false;
@@ -779,9 +814,9 @@ bool LineEditor::takeAnswer(size_t& row, size_t& column) {
     return false;
 }
 
-void LineEditor::takeWidth(FILE* output) {
-    m_width = terminalWidth(fileno(output));
-    m_height = terminalHeight(fileno(output));
+void LineEditor::takeWidth() {
+    m_width = terminalWidth(m_input);
+    m_height = terminalHeight(m_input);
     m_origin = positionAfter(0, m_before, m_width, Tabs::kPrinted);
     layOut(0);
 }
@@ -811,11 +846,11 @@ size_t LineEditor::rowsAboveCursorResized(int input, FILE* output, size_t drawnW
             screenRow = column = kNone;
         else if (std::chrono::steady_clock::now() - askedAt > kNearAnswer)
             std::this_thread::sleep_until(resizedAt + kResizeToldWithin);
-        if (terminalWidth(fileno(output)) == m_width)
+        if (terminalWidth(m_input) == m_width)
             break;
         // Resized again while the answer was awaited: the rows are taken at the width the
         // terminal has now (asked again where it answered), an answer from before left aside.
-        takeWidth(output);
+        takeWidth();
         screenRow = column = kNone;
     }
     const size_t keptRow = drawnAt / drawnWidth;
@@ -851,7 +886,7 @@ void LineEditor::drawFromRow(FILE* output, size_t first) {
         appendRow(out, row);
     if (end % m_width == 0 && end > first * m_width)
         out += " \r";
-    std::fwrite(out.data(), 1, out.size(), output);
+    write(output, out);
     m_shown = m_drawnEnd = std::max(end, first * m_width);
     m_lowest = std::max(last, first + m_height - 1);
     m_changed = kNone;
@@ -865,7 +900,7 @@ void LineEditor::redrawResized(int input, FILE* output) {
     size_t lastOnScreen = m_placed && m_lowest <= drawnLast + m_height - 1
                               ? drawnLast + m_height - 1 - m_lowest
                               : kNone;
-    takeWidth(output);
+    takeWidth();
     if (m_height != drawnHeight)
         lastOnScreen = kNone;
     size_t screenRow = kNone;
@@ -923,10 +958,12 @@ void LineEditor::redrawContinued(FILE* output) {
 LineEditor::Outcome LineEditor::readPlainLine(int input, FILE* output, const std::string& prompt,
                                               std::string& line) {
     clear();
-    std::fwrite(prompt.data(), 1, prompt.size(), output);
+    write(output, prompt);
     std::fflush(output);
-    // The terminal shows and edits the line itself: the keys it gives are taken as typed, so
-    // that what the line may not hold is left out as from any line.
+    // The terminal shows the keys as it echoes them, read one by one (a line is not held to the
+    // kernel's line length, Ctrl-C and Ctrl-D come as keys): they are taken as typed, so that
+    // what the line may not hold is left out as from any line.
+    const TerminalMode echoed(input, TerminalMode::kEchoed);
     std::string bytes;
     Outcome outcome = kEditing;
     while (outcome == kEditing)
@@ -938,6 +975,7 @@ LineEditor::Outcome LineEditor::readPlainLine(int input, FILE* output, const std
 
 LineEditor::Outcome LineEditor::readLine(int input, FILE* output, const std::string& before,
                                          const std::string& prompt, std::string& line) {
+    m_input = input;
     if (m_plain)
         return readPlainLine(input, output, prompt, line);
     TerminalMode raw(input, TerminalMode::kRaw);
@@ -948,7 +986,7 @@ LineEditor::Outcome LineEditor::readLine(int input, FILE* output, const std::str
     // The lines of the prompt before its last are output, printed once; its last line shares
     // the row with the line typed.
     const size_t lastRow = lastRowStart(prompt);
-    std::fwrite(prompt.data(), 1, lastRow, output);
+    write(output, prompt.substr(0, lastRow));
     m_before = (lastRow == 0 ? before : std::string()) + prompt.substr(lastRow);
     startLine(output, prompt.substr(lastRow));
     draw(output);

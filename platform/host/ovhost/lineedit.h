@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "os_text.h"
+
 namespace ovhost {
 
 class ResizeWatch;
@@ -16,9 +18,11 @@ class LineEditor {
 public:
     enum Outcome { kEditing, kLine, kCancel, kQuit, kEnd };
 
-    /* plain: the terminal cannot move its cursor (it names itself dumb): readLine prints the
-     * prompt and reads the line as the terminal gives it, echoed and edited by the terminal in
-     * the mode it is in, writing nothing more and asking nothing. */
+    /* plain: the output cannot take cursor moves (the terminal names itself dumb, or the output
+     * is no terminal): readLine prints the prompt and reads the line's keys one by one as they
+     * come, however long the line, echoed by the terminal as it echoes them, and edits the line
+     * as at any terminal (Enter, Escape, Ctrl-C, Ctrl-D as below), writing nothing more and
+     * asking nothing. */
     explicit LineEditor(bool plain = false) : m_plain(plain) {}
 
     /* Applies one key (the bytes the terminal sends for it, UTF-8 text as it comes):
@@ -34,7 +38,8 @@ public:
     void clear();
 
     /* Prints the prompt and reads one line from the terminal (input in raw mode, the line
-     * drawn on output as it changes; text printed before the prompt stays): kLine with the
+     * drawn on output as it changes, at the input terminal's width, in its locale's character
+     * set as the keys are read in it; text printed before the prompt stays): kLine with the
      * line, kCancel when Escape or Ctrl-C cancelled it and kQuit for Ctrl-D on an empty line
      * (both leave the cursor after the text typed), kEnd at the end of input or when the input
      * is no terminal. before is the text printed on the row before the prompt (since the last
@@ -54,7 +59,9 @@ public:
      * control character, another key's Escape, a longer pause than between pieces) was Alt and a
      * key (Alt+] sends ESC ]) and typing, which is taken as keys. Once a string's introducer is
      * read, the rest may come in pieces up to 1.5 s apart; a sequence's bytes come at once, and
-     * a key that comes later after ESC [ or ESC O (Alt+[ or Alt+O) is typing. The answer to the
+     * a key that comes later after ESC [ or ESC O (Alt+[ or Alt+O) is typing, and so are the bytes
+     * after them that end no valid sequence (a byte that cannot go on one, or none more in time:
+     * keys typed closely after Alt+[ read together). The answer to the
      * editor's cursor question is never typed, however late or split: while one is awaited, an
      * Escape alone waits as long for the rest of it. A LF right after a CR is
      * part of that Enter, however late it comes. Keys read after the line ends are kept for the
@@ -75,7 +82,11 @@ private:
     // Notes that the line changed from a byte on, for the next draw.
     void changedFrom(size_t byte);
 
-    // Reading: bytes come through a buffer; what is read past the line's end is kept.
+    // Writes text (UTF-8) to the terminal in its character set.
+    void write(FILE* output, const std::string& text);
+
+    // Reading: bytes come through a buffer, as UTF-8; what is read past the line's end is kept.
+    // fill reads what the terminal has (nothing more may be whole yet): false at the input's end.
     bool fill(int input);
     bool pending(int input);
     bool readByte(int input, int waitMs, char& c);
@@ -87,6 +98,7 @@ private:
     bool takeAnswer(size_t& row, size_t& column);
     bool readSequenceByte(int input, const std::string& key, char& c);
     void readControlSequence(int input, std::string& key);
+    void typeAfterIntroducer(std::string& key, const std::string& typed);
     void passControlString(int input);
     // Waits for input or a resize; false at the end of the input.
     bool waitForInput(int input, const ResizeWatch& resizes);
@@ -110,8 +122,9 @@ private:
     void draw(FILE* output);
     // Draws the prompt and the line again at the terminal's new width.
     void redrawResized(int input, FILE* output);
-    // Takes the terminal's width and height and lays the line out at them.
-    void takeWidth(FILE* output);
+    // Takes the width and height of the terminal the keys are read from and lays the line out at
+    // them.
+    void takeWidth();
     // The rows between the line's first row and the terminal's cursor after a resize from a
     // width at which the cursor stood at a position; screenRow is the cursor's row on the
     // screen when the terminal told it (npos otherwise), sure whether the rows are known (the
@@ -164,10 +177,12 @@ private:
     std::string m_line;
     size_t m_cursor = 0;
     std::vector<std::string> m_history;
-    size_t m_recalled = 0; // index into the history while walking it; size() is the new line
-    std::string m_unread;  // bytes read and not taken yet
-    size_t m_unreadAt = 0; // the next of them
-    size_t m_changed = 0;  // the first byte drawn differently since the last draw; npos: none
+    size_t m_recalled = 0;        // index into the history while walking it; size() is the new line
+    ov::os::TerminalInput m_keys; // the terminal's bytes to UTF-8
+    int m_input = 0;              // the terminal whose keys are read, and whose width is taken
+    std::string m_unread;         // bytes read and not taken yet
+    size_t m_unreadAt = 0;        // the next of them
+    size_t m_changed = 0; // the first byte drawn differently since the last draw; npos: none
     // The key read last was a CR: a LF read next is part of its Enter.
     bool m_afterCR = false;
     // The cursor questions asked whose answers have not been read: they may come late, split.

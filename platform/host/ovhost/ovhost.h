@@ -53,7 +53,8 @@ bool endsWith(const tstring& text, const TCHAR* ending);
  * printed, and the current document left) when it cannot be read. */
 bool openInPlace(const tstring& fileName);
 /* Before a drawing goes (QUIT, CLOSE, OPEN): when it has unsaved changes, asks "Save changes
- * to <name>?" (Yes, No, Cancel; Cancel when nobody answers) through the answerer, so a
+ * to <name>?" (the file by its path on this system, "/tmp/plant/d.dxf"; a drawing never
+ * saved by its title) (Yes, No, Cancel; Cancel when nobody answers) through the answerer, so a
  * script's answers, the terminal or the batch default answer it. Yes saves the drawing (to
  * its file, or the name asked for next), No lets its changes go. True when the drawing may
  * go; false for Cancel or a save that failed. When nobody answered (a batch run with no

@@ -165,10 +165,14 @@ TerminalMode::TerminalMode(int fd, Kind kind) : m_fd(fd) {
     if (tcgetattr(fd, &m_saved) != 0)
         return;
     termios mode = m_saved;
-    mode.c_lflag &= tcflag_t(~(ICANON | ECHO));
-    // A CR comes as the terminal sends it, so that a CR LF pasted is told from two Enters.
-    mode.c_iflag &= tcflag_t(~ICRNL);
-    if (kind == kRaw) // Ctrl-C comes as a key, cancelling the line, instead of as an interrupt
+    // Keys come one by one, not held to a line of the kernel's length.
+    mode.c_lflag &= tcflag_t(~ICANON);
+    if (kind != kEchoed) {
+        mode.c_lflag &= tcflag_t(~ECHO);
+        // A CR comes as the terminal sends it, so that a CR LF pasted is told from two Enters.
+        mode.c_iflag &= tcflag_t(~ICRNL);
+    }
+    if (kind != kQuiet) // Ctrl-C comes as a key, cancelling the line, instead of as an interrupt
         mode.c_lflag &= tcflag_t(~ISIG);
     mode.c_cc[VMIN] = 1;
     mode.c_cc[VTIME] = 0;

@@ -10,7 +10,10 @@ namespace ovhost {
 
 /* Sets a terminal's mode for a scope and restores the mode before at its end. Quiet: keys are
  * passed on as they come (a CR as a CR) and not echoed (the line editor shows them when it
- * reads them), Ctrl-C still interrupts. Raw: quiet, and Ctrl-C comes as a key too. ok() is
+ * reads them), Ctrl-C still interrupts. Raw: quiet, and Ctrl-C comes as a key too. Echoed (a
+ * terminal that cannot move its cursor): keys are passed on one by one as they come, however
+ * long the line, echoed and their CR taken as the terminal sets it, Ctrl-C and Ctrl-D coming
+ * as keys. ok() is
  * false when the file is no terminal (nothing changed then). Modes nest, the scopes ending in
  * the reverse order; while one is set, every signal that ends the program by its default
  * action (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE and the rest) restores the
@@ -22,7 +25,7 @@ namespace ovhost {
  * set last again, whatever the shell set meanwhile. */
 class TerminalMode {
 public:
-    enum Kind { kQuiet, kRaw };
+    enum Kind { kQuiet, kRaw, kEchoed };
     TerminalMode(int fd, Kind kind);
     ~TerminalMode();
     TerminalMode(const TerminalMode&) = delete;

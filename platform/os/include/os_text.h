@@ -1,11 +1,13 @@
 /* os_text.h - text conversions of the platform layer, the one place where text changes
  * width or encoding.
  *
- * Files on disk and the console are UTF-8 in the wide build and bytes in the 8-bit build.
+ * Files on disk and pipes are UTF-8 in the wide build and bytes in the 8-bit build; a terminal
+ * takes its locale's character set (see toTerminal).
  * The system code page of this platform is UTF-8; bytes that are not valid UTF-8 are read
  * as Latin-1, so any byte string converts to wide text without loss of length. */
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "os_export.h"
@@ -43,5 +45,34 @@ OV_OS_API std::string toWindowsCodePage(const std::wstring& text, unsigned codeP
 OV_OS_API tstring fromCodePage(const char* bytes);
 /* The other way round. NULL gives an empty text. */
 OV_OS_API std::string toCodePage(const TCHAR* text);
+
+/* The terminal's character set: a terminal is read and written in the character set of the
+ * locale the environment names for it (LC_ALL, LC_CTYPE or LANG, as setlocale(LC_CTYPE, "")
+ * takes them; ISO-8859-1 for de_DE.ISO-8859-1). Where that is UTF-8, or the locale names none
+ * beyond ASCII (the C locale) or is not installed, the terminal takes UTF-8 as it stands. Text
+ * through files and pipes is UTF-8 whatever the locale. */
+
+/* UTF-8 text to the bytes written to the file: in the terminal's character set where the file
+ * is a terminal (a character it cannot show becomes '?'), as it stands otherwise. */
+OV_OS_API std::string toTerminal(const std::string& utf8, int fd);
+
+class Converter;
+
+/* The bytes read from a terminal, in the pieces they come in, to UTF-8. */
+class OV_OS_API TerminalInput {
+public:
+    TerminalInput();
+    ~TerminalInput();
+    TerminalInput(const TerminalInput&) = delete;
+    TerminalInput& operator=(const TerminalInput&) = delete;
+    /* The UTF-8 of the bytes (as they stand at a UTF-8 terminal); a character cut off at their
+     * end waits for the rest in the next piece, and a byte that starts no character of the set
+     * is kept as it is (no UTF-8 either, so a line editor leaves it out). */
+    std::string decode(const std::string& bytes);
+
+private:
+    std::unique_ptr<Converter> m_toUtf8; // none at a UTF-8 terminal
+    std::string m_cut;                   // the start of a character cut off at a piece's end
+};
 
 } // namespace ov::os

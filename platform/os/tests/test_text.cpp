@@ -1,6 +1,13 @@
 /* Tests of the text idiom: conversions and Windows-meaning formatting. */
 #include <gtest/gtest.h>
 
+#include <pty.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "os_text.h"
 #include "tchar.h"
 
@@ -105,4 +112,41 @@ TEST(Text, WindowsCodePagesConvertBothWays) {
     /* A character the code page cannot hold becomes '?'. */
     EXPECT_EQ(ov::os::toWindowsCodePage(L"a\u041f\u20ac", 437), "a??");
     EXPECT_EQ(ov::os::toWindowsCodePage(L"\u00e9", 866), "?");
+}
+
+// A terminal whose locale's character set takes more than a byte a character and is not UTF-8
+// (EUC-JP, a locale of it made in a folder of the test's own): its keys read in pieces give
+// each character once it is whole, a byte that starts none is kept as it came (no UTF-8, so a
+// line editor leaves it out); text written to it is in EUC-JP, a character it cannot show '?',
+// and text written to a pipe stays UTF-8.
+TEST(Text, ATerminalIsReadAndWrittenInItsLocalesCharacterSet) {
+    char folder[] = "/tmp/ov-locale-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string locales = folder, source = locales + "/euc.src";
+    std::ofstream(source) << "LC_CTYPE\ncopy \"POSIX\"\nEND LC_CTYPE\n";
+    const std::string command =
+        "localedef -c -i " + source + " -f EUC-JP " + locales + "/euc >/dev/null 2>&1";
+    [[maybe_unused]] const int made = std::system(command.c_str()); // warns of the rest
+    if (!std::ifstream(locales + "/euc/LC_CTYPE").good()) {
+        std::filesystem::remove_all(locales);
+        GTEST_SKIP() << "localedef (the locales package scripts/setup installs) made no EUC-JP "
+                        "locale";
+    }
+    setenv("LOCPATH", folder, 1);
+    setenv("LC_ALL", "euc", 1);
+    ov::os::TerminalInput keys;
+    EXPECT_EQ(keys.decode("a\xa4"), "a");             // あ cut after its first byte
+    EXPECT_EQ(keys.decode("\xa2z"), "\xe3\x81\x82z"); // あ whole
+    EXPECT_EQ(keys.decode("\xffq"), "\xffq");         // no character
+    int terminal = -1, screen = -1, pipe[2] = {-1, -1};
+    ASSERT_EQ(openpty(&terminal, &screen, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(::pipe(pipe), 0);
+    const std::string text = "\xe3\x81\x82\xe2\x82\xac!"; // あ€!
+    EXPECT_EQ(ov::os::toTerminal(text, screen), "\xa4\xa2?!");
+    EXPECT_EQ(ov::os::toTerminal(text, pipe[1]), text);
+    for (int fd : {terminal, screen, pipe[0], pipe[1]})
+        close(fd);
+    unsetenv("LC_ALL");
+    unsetenv("LOCPATH");
+    std::filesystem::remove_all(locales);
 }

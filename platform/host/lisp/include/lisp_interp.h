@@ -16,13 +16,18 @@
 
 namespace hostlisp {
 
-/* An error inside Lisp; message is the host's text without the "; error: " prefix. */
+/* An error inside Lisp; message is the host's text without the "; error: " prefix. reported:
+ * the error that caused it was reported already, deeper down (a command that (command) ran
+ * failed with an error of its own Lisp), so the levels it ends are cancelled quietly. */
 struct LispError {
     tstring message;
+    bool reported = false;
 };
 
 /* Throws LispError with the message. */
 [[noreturn]] HOST_LISP_API void fail(const tstring& message);
+/* Throws LispError with the message, marked reported. */
+[[noreturn]] HOST_LISP_API void failReported(const tstring& message);
 /* Throws the host's "bad argument type: <predicate>: <value>" error. */
 [[noreturn]] HOST_LISP_API void badArgumentType(const char* predicate, const ValuePtr& value);
 
@@ -76,8 +81,11 @@ public:
     /* Calls the visitor with every symbol of the namespace. */
     void forEachSymbol(const std::function<void(Value& symbol)>& visitor);
 
-    /* Calls a function as apply() does, reporting a failure as evaluate() does. */
+    /* Calls a function as apply() does, reporting a failure as evaluate() does. evaluate() and
+     * invoke() report no error marked reported (it fails all the same). */
     Result invoke(const ValuePtr& function, const std::vector<ValuePtr>& args);
+    /* How many errors this interpreter has reported. */
+    size_t errorsReported() const { return reported_; }
 
     /* The printed form of a value as toText makes it, for callers outside evaluation (the
      * command line's echo of a value, an answer given as Lisp). False when the value cannot
@@ -107,6 +115,7 @@ private:
     std::unordered_map<tstring, ValuePtr> symbols_;
     ValuePtr t_;
     std::function<void(const tstring&, bool message)> output_;
+    size_t reported_ = 0;
 };
 
 /* The deepest nesting of evaluation, reading, printing and lists handed to applications. */

@@ -208,6 +208,25 @@ TEST(LineEditorKeys, KeysTypedAfterAltBracketOrAltOAreKept) {
     }
 }
 
+// Keys typed right after Alt+[ or Alt+O that reach the editor with it (a busy system reads
+// them together), or whose sequence stops short: where they cannot go on to a sequence's end
+// (a parameter after an intermediate, a control character, a byte that is no final one after
+// ESC [ [ or the parameters of ESC O, no more bytes in time), they are typed, every one.
+TEST(LineEditorKeys, KeysThatEndNoSequenceAfterAltBracketOrAltOAreTyped) {
+    const struct {
+        std::vector<std::string> keys; // a pause apart
+        std::string line;
+    } cases[] = {
+        {{"\x1b[(+ 1 2)\r"}, "a(+ 1 2)"}, {{"\x1b[1 2)\r"}, "a1 2)"},
+        {{"\x1b[12\r"}, "a12"},           {{"\x1b[[1\r"}, "a[1"},
+        {{"\x1bO1 x\r"}, "a1 x"},         {{"\x1bO12\r"}, "a12"},
+        {{"\x1b[1;2", "x\r"}, "a1;2x"},   {{"\x1bO5", "x\r"}, "a5x"},
+        {{"\x1b[1;5Ab\r"}, "ab"}, // a whole sequence is still passed over
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(typedKeys(c.keys, kTypingMs), c.line) << ::testing::PrintToString(c.keys);
+}
+
 // A string's start whose end never comes, then keys typed 300 ms apart for longer than the
 // pause that ends a string, and a pause: what came after the introducer shows as typed (no
 // terminal sends a string so), and the line goes on from there.

@@ -409,6 +409,21 @@ TEST(OvhostSession, CtrlCStopsTheRunningLispAndTheHostGoesOn) {
         << log;
 }
 
+// A command that calls itself through (command) until the stack's limit reports that one error
+// once, every level it ends cancelled quietly; so does a command whose Lisp fails inside
+// another's (command). The session goes on.
+TEST(OvhostSession, AnErrorInACommandRunByCommandIsReportedOnce) {
+    writeFile("itself.scr", "(defun c:itself () (command \"ITSELF\"))\nITSELF\n"
+                            "(defun c:inner () (car 1))\n(defun c:outer () (command \"INNER\"))\n"
+                            "OUTER\n(princ \"goes on\")\n");
+    EXPECT_EQ(runHost({_T("--log"), _T("itself.log"), _T("itself.scr")}), 1);
+    const std::string log = readFile("itself.log");
+    EXPECT_EQ(ovtest::countOf(log, "; error: "), 2u) << log.substr(0, 2000);
+    EXPECT_NE(log.find("ITSELF\n; error: stack limit reached\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("OUTER\n; error: bad argument type: consp: 1\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("goes on"), std::string::npos) << log;
+}
+
 TEST(OvhostSession, TheScriptTimeBoundsEachExpression) {
     writeFile("bounded.scr", "(while t)\n(princ \"goes on\")\n");
     EXPECT_EQ(runHost({_T("--script-time"), _T("0.2"), _T("--log"), _T("bounded.log"),

@@ -109,6 +109,26 @@ TEST(OvhostFileCommands, SaveAsAsksBeforeItReplacesAFile) {
     EXPECT_EQ(dxfLines("fresh.dxf"), 1);
 }
 
+// QUIT after changes to a drawing read from a file asks about it by the file's path on this
+// system, and so does the reason printed where nobody answered.
+TEST(OvhostFileCommands, QuitNamesTheDrawingsFileByItsPath) {
+    makeDxf("quit.dxf");
+    const std::string path = std::filesystem::absolute("quit.dxf").string();
+    writeFile("quit.scr", "LINE 0,0 2,2\n\nQUIT\n");
+    writeFile("quit.answers", "No\n");
+    std::remove("quit.txt");
+    EXPECT_EQ(runHost({"--open", "quit.dxf", "--answers", "quit.answers", "--transcript",
+                       "quit.txt", "quit.scr"}),
+              0);
+    EXPECT_NE(readFile("quit.txt").find("| Save changes to " + path + "?"), std::string::npos)
+        << readFile("quit.txt");
+    EXPECT_EQ(runHost({"--open", "quit.dxf", "--log", "quit.log", "quit.scr"}), 1);
+    EXPECT_NE(readFile("quit.log")
+                  .find("Nobody answered whether to save the changes to \"" + path + "\""),
+              std::string::npos)
+        << readFile("quit.log");
+}
+
 // A file name typed in double quotes at SAVEAS, OPEN and PLOT is the name inside them; PLOT
 // refuses a file it cannot write before it asks for the view.
 TEST(OvhostFileCommands, NamesInQuotesAndPlotFilesThatCannotBeWritten) {

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -59,10 +60,11 @@ bool awaitModes(int master, tcflag_t mask, tcflag_t wanted) {
     return false;
 }
 
-// Waits until the program reads the terminal in raw mode (its line editor): before that a
-// Ctrl-C typed interrupts instead of coming as a key.
+// Waits until the program's line editor reads the terminal key by key (raw, or echoed at a
+// terminal that cannot move its cursor): before that a Ctrl-C typed interrupts instead of
+// coming as a key.
 void awaitLineEditor(int master) {
-    awaitModes(master, ECHO | ISIG, 0);
+    awaitModes(master, ICANON | ISIG, 0);
 }
 
 // One step of a session: once the screen shows the text (after what the step before typed)
@@ -93,8 +95,25 @@ constexpr const char* kSessionTerminal = "xterm";
 
 // Runs the console host with the arguments in this process, as a terminal's session starts it:
 // every signal's action the default one, no core file left, TERM the terminal's name (not set
-// when null).
-[[noreturn]] void runHostHere(const std::vector<std::string>& arguments, const char* terminal) {
+// when null); with a tee log, its standard output a pipe to tee writing that log (ovhost | tee).
+[[noreturn]] void runHostHere(const std::vector<std::string>& arguments, const char* terminal,
+                              const std::string& teeLog = "") {
+    int piped[2];
+    if (!teeLog.empty() && pipe(piped) == 0) {
+        if (fork() == 0) {
+            // The host leads the terminal's session here, so its end hangs the terminal up:
+            // tee, as a shell's pipeline member would, writes the output to its end all the same.
+            std::signal(SIGHUP, SIG_IGN);
+            dup2(piped[0], STDIN_FILENO);
+            close(piped[0]);
+            close(piped[1]);
+            execlp("tee", "tee", teeLog.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        dup2(piped[1], STDOUT_FILENO);
+        close(piped[0]);
+        close(piped[1]);
+    }
     if (terminal != nullptr)
         setenv("TERM", terminal, 1);
     else
@@ -120,7 +139,7 @@ constexpr const char* kSessionTerminal = "xterm";
 // a stop reaches it (the system passes over the stops of a process group no shell could
 // continue).
 pid_t startAtTerminal(const std::vector<std::string>& arguments, int& master, bool asJob = false,
-                      const char* terminal = kSessionTerminal) {
+                      const char* terminal = kSessionTerminal, const std::string& teeLog = "") {
     winsize size{};
     size.ws_row = kRows;
     size.ws_col = kColumns;
@@ -133,7 +152,7 @@ pid_t startAtTerminal(const std::vector<std::string>& arguments, int& master, bo
         return -1;
     }
     if (pid == 0 && !asJob)
-        runHostHere(arguments, terminal);
+        runHostHere(arguments, terminal, teeLog);
     if (pid == 0) {
         const pid_t host = fork();
         if (host == 0) {
@@ -178,14 +197,15 @@ bool awaitStop(pid_t pid) {
     return false;
 }
 
-// Runs the console host with the arguments on a new pseudo-terminal and types the steps;
-// answers its exit status (-1 when it did not end by itself), the screen in screen and the
-// resizes in resizes. A step whose text never shows fails the test and ends the session.
+// Runs the console host with the arguments on a new pseudo-terminal (its output piped through
+// tee to teeLog where that is given) and types the steps; answers its exit status (-1 when it
+// did not end by itself), the screen in screen and the resizes in resizes. A step whose text
+// never shows fails the test and ends the session.
 int typeAtTerminal(const std::vector<std::string>& arguments, const std::vector<Step>& steps,
                    std::string& screen, std::vector<Resize>& resizes,
-                   const char* terminal = kSessionTerminal) {
+                   const char* terminal = kSessionTerminal, const std::string& teeLog = "") {
     int master = -1;
-    const pid_t pid = startAtTerminal(arguments, master, false, terminal);
+    const pid_t pid = startAtTerminal(arguments, master, false, terminal, teeLog);
     if (pid < 0)
         return -1;
     winsize size{};
@@ -1987,10 +2007,12 @@ TEST(OvhostTerminal, WideCharactersAndCombiningMarksShowOnceAfterResizes) {
 }
 
 // At a terminal that names itself dumb, or has no name, the host writes no escape sequence (no
-// cursor moves, clears or questions): the terminal echoes and edits the lines typed, and they
-// give the values they give elsewhere. An example script run there prints none either, and
-// the same as at a terminal that moves its cursor.
+// cursor moves, clears or questions): the terminal echoes the lines typed, and they give the
+// values they give elsewhere, a line longer than the kernel's line buffer (4,095) whole; Ctrl-C
+// cancels the line and Ctrl-D at the command prompt quits. An example script run there prints
+// none either, and the same as at a terminal that moves its cursor.
 TEST(OvhostTerminal, ADumbTerminalGetsNoEscapeSequence) {
+    const std::string longText(5000, 'x');
     const std::string examples = ovtest::fromEnv("OV_TEST_SOURCE_DIR") + "/examples/host/";
     std::map<std::string, std::string> scriptShown; // by the terminal's name
     for (const char* terminal : {"dumb", static_cast<const char*>(nullptr), kSessionTerminal}) {
@@ -2007,11 +2029,14 @@ TEST(OvhostTerminal, ADumbTerminalGetsNoEscapeSequence) {
                            {"3\r\n", "(strcat \"ab\" \"cd\")\r", 0, true},
                            {"\"abcd\"\r\n", "(getstring (strcat \"Your \" \"name: \"))\r", 0, true},
                            {"Your name: ", "plain\r", 0, true},
-                           {"\"plain\"\r\n", "QUIT\r", 0, true}},
+                           {"\"plain\"\r\n", "(strlen \"" + longText + "\")\r"},
+                           {"\r\n" + std::to_string(longText.size()) + "\r\n", "(+ 1\x03"},
+                           {"*Cancel*\r\nCommand: ", "\x04"}},
                           screen, resizes, terminal),
                       0)
-                << screen;
-            EXPECT_EQ(screen.find('\x1b'), std::string::npos) << screen;
+                << screen.substr(0, 1000);
+            EXPECT_EQ(screen.find('\x1b'), std::string::npos);
+            EXPECT_NE(screen.find("QUIT\r\n"), std::string::npos); // Ctrl-D quits as QUIT
         }
         for (const char* file :
              {"select_undo.dwg", "select_undo.dxf", "select_undo.png", "select_undo.svg"})
@@ -2026,4 +2051,87 @@ TEST(OvhostTerminal, ADumbTerminalGetsNoEscapeSequence) {
     }
     EXPECT_EQ(scriptShown["dumb"], scriptShown[kSessionTerminal]);
     EXPECT_EQ(scriptShown["no name"], scriptShown[kSessionTerminal]);
+}
+
+namespace {
+
+// Environment variables set for a scope (the programs started meanwhile take them), then
+// removed.
+class ScopedEnvironment {
+public:
+    explicit ScopedEnvironment(const std::vector<std::pair<std::string, std::string>>& values)
+        : m_values(values) {
+        for (const auto& [name, value] : m_values)
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+    ~ScopedEnvironment() {
+        for (const auto& value : m_values)
+            unsetenv(value.first.c_str());
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_values;
+};
+
+} // namespace
+
+// A terminal whose locale's character set is Latin-1 (a locale of it made in a folder of the
+// test's own): the keys it sends are read in Latin-1, at a terminal that moves its cursor and a
+// dumb one alike, and what the host shows is written in Latin-1; the log keeps UTF-8.
+TEST(OvhostTerminal, ALatin1TerminalIsReadAndWrittenInItsCharacterSet) {
+    char folder[4096];
+    const std::string locales =
+        std::string(getcwd(folder, sizeof folder) ? folder : ".") + "/latin1-locales";
+    std::filesystem::create_directories(locales);
+    std::ofstream("latin1.src") << "LC_CTYPE\ncopy \"POSIX\"\nEND LC_CTYPE\n";
+    const std::string made = ovtest::outputOf(
+        "localedef", {"-c", "-i", "latin1.src", "-f", "ISO-8859-1", locales + "/latin1"}, nullptr,
+        ovtest::Streams::withErrors);
+    if (!std::ifstream(locales + "/latin1/LC_CTYPE").good())
+        GTEST_SKIP() << "localedef (the locales package scripts/setup installs) made no Latin-1 "
+                        "locale: "
+                     << made;
+    const ScopedEnvironment latin1({{"LOCPATH", locales}, {"LC_ALL", "latin1"}});
+    const std::string word = "Stra\xdf"
+                             "e",
+                      utf8Word = "Stra\xc3\x9f"
+                                 "e";
+    for (const char* terminal : {kSessionTerminal, "dumb"}) {
+        SCOPED_TRACE(terminal);
+        std::remove("latin1.log");
+        std::string screen;
+        std::vector<Resize> resizes;
+        EXPECT_EQ(typeAtTerminal({"--log", "latin1.log"},
+                                 {{"Command: ", "(strlen \"" + word + "\")\r"},
+                                  {"\r\n6\r\n", "(princ \"" + word + "\")\r"},
+                                  {word + "\"" + word + "\"\r\nCommand: ", "QUIT\r"}},
+                                 screen, resizes, terminal),
+                  0)
+            << screen;
+        EXPECT_EQ(screen.find('\xc3'), std::string::npos) << screen;
+        EXPECT_NE(ovtest::readFile("latin1.log").find("(strlen \"" + utf8Word + "\")\n6\n"),
+                  std::string::npos)
+            << ovtest::readFile("latin1.log");
+    }
+}
+
+// The host's output piped through tee at a terminal that moves its cursor (ovhost | tee log):
+// the host writes no cursor move or question into the pipe, whatever the terminal's size, and
+// the log holds the session's text alone; the terminal echoes the keys, Ctrl-C cancels the line
+// and Ctrl-D at the command prompt quits.
+TEST(OvhostTerminal, AnOutputPipedThroughTeeGetsNoCursorMoves) {
+    std::remove("teed.log");
+    std::string screen;
+    std::vector<Resize> resizes;
+    typeAtTerminal({},
+                   {{"Command: ", "(strlen \"abc\")\r"},
+                    {"\r\n3\r\n", "(+ 1\x03", 40},
+                    {"*Cancel*\r\nCommand: ", "\x04"}},
+                   screen, resizes, kSessionTerminal, "teed.log");
+    EXPECT_EQ(screen.find('\x1b'), std::string::npos) << screen;
+    const std::string log = ovtest::readFile("teed.log");
+    EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
+    EXPECT_NE(log.find("Command: 3\nCommand: *Cancel*\nCommand: QUIT\n"), std::string::npos) << log;
 }
