@@ -2,7 +2,9 @@
  * previous) and interactively from the input, with filter lists, the document's selection
  * filters and its input-context reactors. */
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <unordered_set>
 
 #include "db_proc.h"
 #include "ed_api.h"
@@ -60,11 +62,14 @@ bool pointList(const resbuf* list, std::vector<Point2>& points, std::vector<Vec>
     return true;
 }
 
-bool has(const Members& members, AcDbObjectId id) {
+// The keys of the members' ids, for membership tests in constant time: a selection of many
+// objects tested member by member against a list grew with the square of its size.
+std::unordered_set<std::intptr_t> keysOf(const Members& members) {
+    std::unordered_set<std::intptr_t> keys;
+    keys.reserve(members.size());
     for (const Member& m : members)
-        if (m.id == id)
-            return true;
-    return false;
+        keys.insert(m.id.asOldId());
+    return keys;
 }
 
 // The entities of the current space that the shape selects and the filter passes.
@@ -201,15 +206,18 @@ void applyBatch(Members& selection, Members batch, bool removing) {
     std::vector<AcEdSSGetFilter*> filters = hosted::selectionFilters(document);
     if (!removing) {
         bool duplicates = hosted::duplicatesAllowed(document);
+        std::unordered_set<std::intptr_t> selected = keysOf(selection), offered;
         Members fresh;
-        for (const Member& m : batch)
-            if ((duplicates || !has(selection, m.id)) && !has(fresh, m.id))
+        for (const Member& m : batch) {
+            const std::intptr_t key = m.id.asOldId();
+            if ((duplicates || !selected.count(key)) && offered.insert(key).second)
                 fresh.push_back(m);
+        }
         Service service(selection, fresh);
         for (AcEdSSGetFilter* filter : filters)
             filter->ssgetAddFilter(0, service, idsOf(selection), idsOf(fresh));
         for (const Member& m : fresh)
-            if (!has(selection, m.id))
+            if (selected.insert(m.id.asOldId()).second)
                 selection.push_back(m);
         return;
     }
@@ -218,11 +226,16 @@ void applyBatch(Members& selection, Members batch, bool removing) {
     Service service(selection, batch);
     for (AcEdSSGetFilter* filter : filters)
         filter->ssgetRemoveFilter(0, service, idsOf(selection), idsOf(batch), indexes, paths);
+    const std::unordered_set<std::intptr_t> removed = keysOf(batch);
+    std::vector<bool> dropped(selection.size(), false);
+    for (int i = 0; i < indexes.length(); ++i)
+        if (indexes[i] >= 0 && size_t(indexes[i]) < selection.size())
+            dropped[size_t(indexes[i])] = true;
     Members kept;
     for (size_t i = 0; i < selection.size(); ++i)
-        if (!has(batch, selection[i].id) && !indexes.contains(int(i)))
+        if (!removed.count(selection[i].id.asOldId()) && !dropped[i])
             kept.push_back(selection[i]);
-    selection = kept;
+    selection = std::move(kept);
 }
 
 // The members an entity or selection-set name passed by a program stands for; false when
