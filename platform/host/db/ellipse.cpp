@@ -2,6 +2,7 @@
  * curve protocol and filing. */
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "curve_geometry.h"
 #include "db_ellipse.h"
@@ -248,21 +249,24 @@ Acad::ErrorStatus AcDbEllipse::transformBy(const AcGeMatrix3d& transform) {
         return Acad::eNotApplicable;
     AcGeEllipArc3d arc = ellipArc();
     arc.transformBy(transform);
-    AcGeVector3d major = arc.majorAxis() * arc.majorRadius();
-    AcGeVector3d minor = arc.minorAxis() * arc.minorRadius();
+    // The axes' directions and lengths apart: the normal is the cross product of the unit
+    // directions, which an ellipse of any size has.
+    AcGeVector3d major = arc.majorAxis(), minor = arc.minorAxis();
+    double majorRadius = arc.majorRadius(), minorRadius = arc.minorRadius();
     double start = arc.startAng();
     double end = arc.endAng();
-    if (arc.minorRadius() > arc.majorRadius()) {
+    if (minorRadius > majorRadius) {
         // The longer axis becomes the major one: the parameters turn back a quarter.
         const AcGeVector3d turned = -major;
         major = minor;
         minor = turned;
+        std::swap(majorRadius, minorRadius);
         start -= kTwoPi / 4.0;
         end -= kTwoPi / 4.0;
     }
     assertWriteEnabled();
-    take(arc.center(), major.crossProduct(minor), major, minor.length() / major.length(), start,
-         end);
+    take(arc.center(), major.crossProduct(minor), major * majorRadius, minorRadius / majorRadius,
+         start, end);
     return xDataTransformBy(transform);
 }
 

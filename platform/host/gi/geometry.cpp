@@ -1,5 +1,7 @@
 /* geometry.cpp - the recorder's geometry: each primitive is checked, taken to world
  * coordinates and appended to the display list with the traits in force. */
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "AcGeCircArc3d.h"
@@ -38,9 +40,20 @@ void toWorld(const AcGeMatrix3d& transform, const AcGePoint3d* points, std::size
         world[i] = transform * points[i];
 }
 
-/* Collinear or coincident points define no circle. */
+/* The vector's direction at any length: scaled by its largest component before it is
+ * normalised, so that a vector far shorter than the normalising tolerance (the side of a
+ * circle a millionth across) or one whose squared length overflows keeps its direction. The
+ * zero vector stays zero. */
+AcGeVector3d unitOf(const AcGeVector3d& vector) {
+    const double largest =
+        std::max(std::fabs(vector.x), std::max(std::fabs(vector.y), std::fabs(vector.z)));
+    return largest > 0.0 && std::isfinite(largest) ? (vector / largest).normal() : vector;
+}
+
+/* Collinear or coincident points define no circle: the sides from the first point are judged
+ * by their directions, so that three points define a circle at any size. */
 bool definesCircle(const AcGePoint3d& first, const AcGePoint3d& second, const AcGePoint3d& third) {
-    return !(second - first).crossProduct(third - first).isZeroLength();
+    return !unitOf(second - first).crossProduct(unitOf(third - first)).isZeroLength();
 }
 
 } // namespace
@@ -152,23 +165,25 @@ bool RecordingGeometry<Base>::circularArc(const AcGePoint3d& center, double radi
 }
 
 /* The world normal is the cross product of the images of two in-plane axes, which keeps the
- * arc's turning sense under a mirroring transform. */
+ * arc's turning sense under a mirroring transform. Directions are taken by unitOf, so that an
+ * arc of any radius, under a transform of any scale, keeps its plane. */
 template <class Base>
 bool RecordingGeometry<Base>::arc(PrimitiveKind kind, const AcGePoint3d& center, double radius,
                                   const AcGeVector3d& normal, const AcGeVector3d& startVector,
                                   double sweepAngle, AcGiArcType arcType) {
-    if (!(radius > 0.0) || normal.isZeroLength())
+    const AcGeVector3d unitNormal = unitOf(normal);
+    if (!(radius > 0.0) || unitNormal.isZeroLength())
         return m_state.aborted;
-    const AcGeVector3d unitNormal = normal.normal();
-    const AcGeVector3d inPlane = startVector - unitNormal * startVector.dotProduct(unitNormal);
+    const AcGeVector3d start = unitOf(startVector);
+    const AcGeVector3d inPlane = start - unitNormal * start.dotProduct(unitNormal);
     if (inPlane.isZeroLength() || m_state.aborted)
         return m_state.aborted;
     const AcGeMatrix3d& transform = m_state.modelToWorld();
     const AcGeVector3d u = transform * (inPlane.normal() * radius);
     const AcGeVector3d v = transform * (unitNormal.crossProduct(inPlane.normal()) * radius);
     m_state.list.primitives.addArc(m_state.traits.values, m_viewportPass, kind, transform * center,
-                                   u.length(), u.crossProduct(v).normal(), true, u.normal(),
-                                   sweepAngle, arcType);
+                                   u.length(), unitOf(unitOf(u).crossProduct(unitOf(v))), true,
+                                   unitOf(u), sweepAngle, arcType);
     return false;
 }
 

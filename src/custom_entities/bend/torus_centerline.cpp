@@ -19,6 +19,8 @@
 namespace {
 
 const double kLegsThreshold = 1.5708;
+/* The view ray of a hidden centre line's point, in lengths of the bend's reach. */
+const double kHideRayLength = 1000.0;
 
 /* Points along the curve at count equal steps of its parameter, its end included. */
 void samplePoints(const AcGeCircArc3d& curve, int count, AcGePoint3dArray& points) {
@@ -123,7 +125,9 @@ void Ov_Torus::viewportDrawCenterLineOnHide(AcGiViewportDraw* mode) const {
 }
 
 /* The torus patch of the bend with the larger tube radius, so that a moved point clears a
- * reducing tube too. */
+ * reducing tube too. The view ray is 1000 times the bend's reach long (bend and tube radius)
+ * and meets the surface within the global tolerance taken relative to that reach, so that a
+ * bend of any size is cleared alike. */
 void Ov_Torus::adjustPointsForCenterlineHide(const AcGeVector3d& direction,
                                              AcGePoint3dArray* points) const {
     const double tube = std::max(mTubeStartRadius, mTubeEndRadius);
@@ -132,13 +136,16 @@ void Ov_Torus::adjustPointsForCenterlineHide(const AcGeVector3d& direction,
                             from + std::fabs(mSweepAngle), -ov_Cust_degToRad(180.0),
                             ov_Cust_degToRad(180.0));
     const AcGeVector3d unit = direction.normal();
+    const double reach = std::fabs(mRadius) + tube;
+    AcGeTol tolerance = AcGeContext::gTol;
+    tolerance.setEqualPoint(AcGeContext::gTol.equalPoint() * reach);
     for (int i = 0; i < points->length(); ++i) {
         AcGePoint3d& p = (*points)[i];
-        const AcGeLineSeg3d ray(p, p + direction * 1000.0);
+        const AcGeLineSeg3d ray(p, p + unit * (kHideRayLength * reach));
         int count = 0;
         AcGePoint3d hit, second, third, fourth;
-        if (tube > 0.0 && surface.intersectWith(ray, count, hit, second, third, fourth) &&
-            count > 0)
+        if (tube > 0.0 &&
+            surface.intersectWith(ray, count, hit, second, third, fourth, tolerance) && count > 0)
             p = p + (hit - p) * 1.01;
         else
             p = p + unit * (2.0 * tube);

@@ -54,8 +54,10 @@ void Ov_Duct::buildVertexList(const AcGePoint3d& start, const AcGePoint3d& end,
     const AcGeVector3d width = mRefVec.normal();
     const bool startSquare = mStartNormal.isZeroLength() || mStartNormal == mEndNormal;
     const bool endSquare = mEndNormal.isZeroLength() || mEndNormal == mStartNormal;
-    const AcGeVector3d startUp = mRefVec.crossProduct(startSquare ? axis : -mStartNormal);
-    const AcGeVector3d endUp = mRefVec.crossProduct(endSquare ? axis : mEndNormal);
+    /* Across unit directions: the vectors a scaling leaves short give an up direction at any
+     * size of the duct. */
+    const AcGeVector3d startUp = width.crossProduct((startSquare ? axis : -mStartNormal).normal());
+    const AcGeVector3d endUp = width.crossProduct((endSquare ? axis : mEndNormal).normal());
     const int first = points.length();
     appendSection(start, startUp.normal() * sizes[1], width * sizes[0], open, points);
     const int second = points.length();

@@ -3,6 +3,8 @@
  * conversions dome_convert.cpp. */
 #include "ov_dome.h"
 
+#include <cmath>
+
 #include "AcGeLinearEnt3d.h"
 #include "cust_draw.h"
 #include "cust_settings.h"
@@ -81,13 +83,18 @@ int Ov_Dome::getSemiEllipDomeArcParams(AcGePoint3d& crownCenter, AcGePoint3d& kn
     lineEnd = AcGePoint3d(-r, 0.0, 0.0);
     lineEnd.rotateBy(ov_Cust_degToRad(30.0), AcGeVector3d::kZAxis, lineStart);
     /* The construction line meets the axis at the crown's centre and the base line at the
-     * knuckle's; a head of radius 0 has both at the origin. */
+     * knuckle's; a head of radius 0 has both at the origin. The meeting points are judged
+     * with the global tolerance taken relative to the radius, and the axis and the base line
+     * are given by the origin and their directions, so that rounding at any size stays far
+     * below the tolerance. */
+    AcGeTol tolerance = AcGeContext::gTol;
+    tolerance.setEqualPoint(AcGeContext::gTol.equalPoint() * std::fabs(r));
     const AcGeLine3d construction(lineStart, lineEnd);
     crownCenter = knuckleCenter = AcGePoint3d::kOrigin;
-    construction.intersectWith(AcGeLine3d(AcGePoint3d(0.0, 1.0, 0.0), AcGePoint3d::kOrigin),
-                               crownCenter);
-    construction.intersectWith(AcGeLine3d(AcGePoint3d::kOrigin, AcGePoint3d(-1.0, 0.0, 0.0)),
-                               knuckleCenter);
+    construction.intersectWith(AcGeLine3d(AcGePoint3d::kOrigin, AcGeVector3d::kYAxis), crownCenter,
+                               tolerance);
+    construction.intersectWith(AcGeLine3d(AcGePoint3d::kOrigin, -AcGeVector3d::kXAxis),
+                               knuckleCenter, tolerance);
     crownRadius = crownCenter.distanceTo(knuckleCenter) + (lineEnd.x - lineStart.x);
     return 0;
 }

@@ -110,11 +110,12 @@ int ov_Cust_getCirclePointsCutByPlane(const AcGePoint3d& center, double radius,
     AcGeCircArc3d circle(center, circleNormal, radius);
     int found = 0;
     AcGePoint3d first, second;
-    /* Tolerances of 1e-6 up to 0.1, larger after each failed attempt. */
+    /* Tolerances of 1e-6 up to 0.1 of the radius, larger after each failed attempt: a
+     * tolerance the size of the radius would take the circle for tangent to the plane. */
     double tolerance = 1e-6;
     for (int attempt = 0; attempt < 6; ++attempt, tolerance *= 10.0) {
         AcGeTol tol;
-        tol.setEqualPoint(tolerance);
+        tol.setEqualPoint(tolerance * radius);
         if (circle.intersectWith(plane, found, first, second, tol))
             break;
         found = 0;

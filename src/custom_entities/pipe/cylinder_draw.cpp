@@ -354,9 +354,11 @@ int Ov_Cylinder::viewportDrawSilhItems(AcGiViewportDraw* draw) const {
     const AcGePlane endPlane(mEnd, values.lastViewDirection);
     const AcGeCircArc3d startCircle(mStart, values.currentPipeAxis, mRadius);
     const AcGeCircArc3d endCircle(mEnd, values.currentPipeAxis, mRadius);
+    /* Tolerances of 1e-4 up to 0.1 of the radius, larger after each failed attempt: a
+     * tolerance the size of the radius would take the circle for tangent to the plane. */
     for (double t = 0.0001; t < 1.0; t *= 10.0) {
         AcGeTol tolerance;
-        tolerance.setEqualPoint(t);
+        tolerance.setEqualPoint(t * mRadius);
         int startCount = 0, endCount = 0;
         AcGePoint3d a1, a2, b1, b2;
         startCircle.intersectWith(startPlane, startCount, a1, a2, tolerance);

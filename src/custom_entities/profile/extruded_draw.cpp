@@ -184,7 +184,8 @@ int Ov_Extruded::getVertexList(const AcGiCommonDraw* draw, const AcGeCurve3d*,
         const AcGeVector3d w = path[i + 2] - path[i + 1];
         const AcGeVector3d axis = u.crossProduct(w);
         AcGeVector3d normal = u;
-        if (!axis.isZeroLength())
+        /* Judged by the directions, so that a bend of a path far below size 1 still turns. */
+        if (!u.isParallelTo(w))
             normal.rotateBy(u.angleTo(w, axis) / 2.0, axis);
         const AcGePlane plane(path[i + 1], normal);
         for (int j = 0; j < ring.length(); ++j)

@@ -129,11 +129,12 @@ const ClassCase kClasses[] = {
      "(280 . 0) (10 13.15 10 0) (11 0 1 0) (140 . 0.6) (141 . 0.1) (170 . 0)", 0, false},
 };
 
-/* The Lisp that makes the case's entity, set as e (the run ends when it cannot be made). */
-inline std::string made(const ClassCase& c) {
+/* The Lisp that makes the case's entity, set as e (the run ends when it cannot be made), with
+ * the entity groups given (a colour, say) after its layer. */
+inline std::string made(const ClassCase& c, const std::string& entityGroups = std::string()) {
     return std::string("(setq e (make '((0 . \"") + c.name +
-           "\") (100 . \"AcDbEntity\") (8 . \"0\") (100 . \"" + c.subclass + "\") " + c.data +
-           ")))\n";
+           "\") (100 . \"AcDbEntity\") (8 . \"0\") " + entityGroups + " (100 . \"" + c.subclass +
+           "\") " + c.data + ")))\n";
 }
 
 /* The Lisp that prints the label and what follows it on a line of its own. */

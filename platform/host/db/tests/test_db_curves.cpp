@@ -242,6 +242,26 @@ TEST_F(DbTest, EllipseTransformKeepsItsPoints) {
     EXPECT_EQ(ellipse.getParamAtPoint(squash * before[1], param), Acad::eOk);
 }
 
+/* An ellipse far below size 1 turns as one of size 1: its normal comes from the directions of
+ * its axes, not from their lengths' product. */
+TEST_F(DbTest, SmallEllipsesTurnAsLargeOnes) {
+    const AcGeMatrix3d quarter = AcGeMatrix3d::rotation(kPi / 2.0, AcGeVector3d::kZAxis);
+    for (double size : {1e-9, 1e-6, 1.0}) {
+        SCOPED_TRACE(size);
+        AcDbEllipse ellipse(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis,
+                            AcGeVector3d(2.0 * size, 0, 0), 0.5, 0.0, kPi / 2.0);
+        AcGePoint3d start, end;
+        ellipse.getStartPoint(start);
+        ellipse.getEndPoint(end);
+        ASSERT_EQ(ellipse.transformBy(quarter), Acad::eOk);
+        AcGePoint3d turnedStart, turnedEnd;
+        ellipse.getStartPoint(turnedStart);
+        ellipse.getEndPoint(turnedEnd);
+        EXPECT_LT(turnedStart.distanceTo(quarter * start), 1e-12 * size);
+        EXPECT_LT(turnedEnd.distanceTo(quarter * end), 1e-12 * size);
+    }
+}
+
 TEST_F(DbTest, ProjectedCirclesBecomeCirclesEllipsesOrLines) {
     AcDbCircle circle(AcGePoint3d(0, 0, 5), AcGeVector3d(1, 0, 1), 2.0);
     circle.setColorIndex(3);

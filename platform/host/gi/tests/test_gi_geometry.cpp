@@ -113,6 +113,41 @@ TEST_F(GiGeometryTest, CirclesAndArcsInBothForms) {
     EXPECT_EQ(list.primitives.size(), before);
 }
 
+/* A circle and an arc in a tilted plane, given by centre or by three points, record at any size
+ * as at size 1 scaled: the same unit normal and start direction, the radius scaled. A circle a
+ * millionth across is no straight line, and three points a billionth apart still define one. */
+TEST_F(GiGeometryTest, CirclesAndArcsRecordAtEverySizeAsAtSizeOne) {
+    const AcGeVector3d normal = AcGeVector3d(0, 1, 1).normal();
+    const AcGePoint3d first(1, 1, 1), second(0, 1.6, 0.4), third(-1, 1, 1);
+    const double sizes[] = {1.0, 1e-9, 1e-6, 1e-3, 1e3, 1e6, 1e9};
+    std::vector<ovgi::Primitive> atOne;
+    for (double size : sizes) {
+        SCOPED_TRACE(size);
+        const AcGeMatrix3d scaling = AcGeMatrix3d::scaling(size);
+        const std::size_t before = list.primitives.size();
+        ASSERT_FALSE(geometry->circle(scaling * AcGePoint3d(1, 2, 3), 0.8 * size, normal * size));
+        ASSERT_FALSE(geometry->circularArc(AcGePoint3d::kOrigin, 0.5 * size, normal,
+                                           AcGeVector3d(1, 1, 0) * size, 1.0, kAcGiArcSimple));
+        ASSERT_FALSE(geometry->circle(scaling * first, scaling * second, scaling * third));
+        ASSERT_FALSE(geometry->circularArc(scaling * first, scaling * second, scaling * third,
+                                           kAcGiArcSimple));
+        ASSERT_EQ(list.primitives.size(), before + 4);
+        for (std::size_t i = 0; i < 4; ++i) {
+            const ovgi::Primitive recorded = list.primitives.at(before + i);
+            if (size == 1.0) {
+                atOne.push_back(recorded);
+                continue;
+            }
+            const ovgi::Primitive& one = atOne[i];
+            EXPECT_NEAR(recorded.radius / size, one.radius, 1e-12 * one.radius) << i;
+            EXPECT_TRUE(recorded.normal.isEqualTo(one.normal)) << i;
+            EXPECT_TRUE(recorded.startVector.isEqualTo(one.startVector)) << i;
+            EXPECT_LT(recorded.center.distanceTo(scaling * one.center), 1e-12 * size) << i;
+            EXPECT_NEAR(recorded.sweepAngle, one.sweepAngle, 1e-12) << i;
+        }
+    }
+}
+
 TEST_F(GiGeometryTest, ModelTransformsTakePrimitivesToWorldAndMirroringKeepsArcEnds) {
     // A quarter arc from (1,0,0) to (0,1,0), mirrored in the YZ plane and moved by (10,0,0).
     const AcGeMatrix3d mirror =

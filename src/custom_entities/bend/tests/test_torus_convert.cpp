@@ -206,7 +206,8 @@ TEST_F(TorusConvertTest, BendArcsFollowTheBend) {
         delete static_cast<AcDbEntity*>(legs[i]);
 }
 
-/* Points of the hidden centre line leave the tube toward the viewer. */
+/* Points of the hidden centre line leave the tube toward the viewer, just above its top at
+ * any size of the bend. */
 TEST_F(TorusConvertTest, CenterLineForHideClearsTheTube) {
     Ov_Torus torus = quarter();
     AcArray<void*> entities;
@@ -215,13 +216,20 @@ TEST_F(TorusConvertTest, CenterLineForHideClearsTheTube) {
     EXPECT_EQ(entities.length(), 0); // showCenterlineOnHide clear
     torus.setShowCenterlineOnHide(1);
     ov_Cust_setTorusCenterlineMode(1);
-    torus.getAcDbCenterlineForHide(AcGeVector3d::kZAxis, entities);
-    ASSERT_EQ(entities.length(), 1);
-    auto* polyline = static_cast<AcDb3dPolyline*>(entities[0]);
-    ASSERT_EQ(polyline->numVerts(), 16);
-    for (int i = 0; i < polyline->numVerts(); ++i) // just above the tube's top
-        EXPECT_NEAR(polyline->vertexAt(i)->position().z, 3.0 + 1.01 * 2.0, 1e-6) << i;
-    delete polyline;
+    for (double size : {1.0, 1e-9, 1e-6, 1e3, 1e6, 1e9}) {
+        SCOPED_TRACE(size);
+        Ov_Torus scaled = torus;
+        ASSERT_EQ(scaled.transformBy(AcGeMatrix3d::scaling(size)), Acad::eOk);
+        entities.setLogicalLength(0);
+        scaled.getAcDbCenterlineForHide(AcGeVector3d::kZAxis, entities);
+        ASSERT_EQ(entities.length(), 1);
+        auto* polyline = static_cast<AcDb3dPolyline*>(entities[0]);
+        ASSERT_EQ(polyline->numVerts(), 16);
+        for (int i = 0; i < polyline->numVerts(); ++i) // just above the tube's top
+            EXPECT_NEAR(polyline->vertexAt(i)->position().z, (3.0 + 1.01 * 2.0) * size, 1e-6 * size)
+                << i;
+        delete polyline;
+    }
 }
 
 /* The solid is the torus segment: its volume by Pappus, its centroid on the bisector of the

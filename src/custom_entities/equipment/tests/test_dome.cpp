@@ -259,6 +259,21 @@ TEST_F(DomeTest, SemiEllipticalCrownAndKnuckleMeetTangentially) {
     EXPECT_POINT_NEAR(dome.getDomeApexPt(), 1, 2, 3 + crown.y + crownRadius);
 }
 
+/* The crown and knuckle centres are found at any radius: the arcs of a head scaled are those of
+ * the head of radius 1, scaled. */
+TEST_F(DomeTest, SemiEllipticalArcsAtEverySizeAreTheArcsOfSizeOneScaled) {
+    for (double size : {1e-9, 1e-6, 1e6, 1e9}) {
+        SCOPED_TRACE(size);
+        AcGePoint3d crown, knuckle, lineStart, lineEnd;
+        double crownRadius = 0.0;
+        sampleDome(2, size, 0.0)
+            .getSemiEllipDomeArcParams(crown, knuckle, lineStart, lineEnd, crownRadius);
+        EXPECT_NEAR(crown.y / size, 0.5 - std::sqrt(3.0), 1e-9);
+        EXPECT_NEAR(knuckle.x / size, -1 + 1 / (2 * std::sqrt(3.0)), 1e-9);
+        EXPECT_NEAR(crownRadius / size, 1.6726497, 1e-7);
+    }
+}
+
 TEST_F(DomeTest, FlatHeadsAndOverrides) {
     const AcGePoint3dArray flat = domeVertices(sampleDome(3));
     ASSERT_EQ(flat.length(), 36); // 17 rim points, the first again, 18 centres

@@ -89,16 +89,22 @@ TEST_F(CustDrawTest, ViewAlignedRingsHaveTheirSeamOnTheSilhouette) {
     }
 }
 
+/* At any size: the crossings are found with a tolerance relative to the radius. */
 TEST_F(CustDrawTest, CircleCutByAPlaneGivesTheHalfBetweenTheCrossings) {
     AcGePoint3dArray points;
-    ov_Cust_getCirclePointsCutByPlane(AcGePoint3d(1, 1, 0), 2.0, AcGeVector3d::kZAxis,
-                                      AcGeVector3d::kXAxis, 5, points);
-    ASSERT_EQ(points.length(), 5);
-    for (int i = 0; i < points.length(); ++i)
-        EXPECT_NEAR(points[i].distanceTo(AcGePoint3d(1, 1, 0)), 2.0, 1e-9);
-    EXPECT_NEAR(points[0].x, 1.0, 1e-9) << "starts on the plane";
-    EXPECT_NEAR(points[4].x, 1.0, 1e-9) << "ends on the plane";
-    EXPECT_NEAR(std::fabs(points[2].x - 1.0), 2.0, 1e-9) << "the half away from it between";
+    for (double size : {1.0, 1e-9, 1e-6, 1e6, 1e9}) {
+        SCOPED_TRACE(size);
+        const AcGePoint3d center(size, size, 0.0);
+        ov_Cust_getCirclePointsCutByPlane(center, 2.0 * size, AcGeVector3d::kZAxis,
+                                          AcGeVector3d::kXAxis, 5, points);
+        ASSERT_EQ(points.length(), 5);
+        for (int i = 0; i < points.length(); ++i)
+            EXPECT_NEAR(points[i].distanceTo(center), 2.0 * size, 1e-9 * size);
+        EXPECT_NEAR(points[0].x, size, 1e-9 * size) << "starts on the plane";
+        EXPECT_NEAR(points[4].x, size, 1e-9 * size) << "ends on the plane";
+        EXPECT_NEAR(std::fabs(points[2].x - size), 2.0 * size, 1e-9 * size)
+            << "the half away from it between";
+    }
 
     /* A plane parallel to the circle never crosses it: parameters 0 to pi. */
     ov_Cust_getCirclePointsCutByPlane(AcGePoint3d(0, 0, 0), 1.0, AcGeVector3d::kZAxis,
