@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -37,6 +38,7 @@ struct Value {
     std::string name;
     DWORD type = REG_NONE;
     std::string data; /* text types: the texts joined by '\0'; others: the bytes */
+    bool removed = false;
 };
 
 /* A name as compared: wide, each character folded. */
@@ -54,7 +56,22 @@ struct Key {
     std::vector<std::unique_ptr<Key>> subkeys;
     std::unordered_map<std::wstring, size_t> valueAt, subkeyAt;
 
-    void reindexValues() {
+    /* Values deleted are only marked (so that deleting many is linear) until the order of
+     * the values is asked for: then they go. */
+    size_t removedValues = 0;
+
+    void removeValue(size_t at) {
+        values[at].removed = true;
+        valueAt.erase(folded(values[at].name));
+        removedValues++;
+    }
+    void compactValues() {
+        if (removedValues == 0)
+            return;
+        values.erase(std::remove_if(values.begin(), values.end(),
+                                    [](const Value& v) { return v.removed; }),
+                     values.end());
+        removedValues = 0;
         valueAt.clear();
         for (size_t i = 0; i < values.size(); i++)
             valueAt[folded(values[i].name)] = i;
@@ -226,6 +243,8 @@ const char* typeName(DWORD type) {
 void writeKey(const Key& key, const std::string& path, std::string* out) {
     *out += "[" + path + "]\n";
     for (const Value& v : key.values) {
+        if (v.removed)
+            continue;
         *out += v.name.empty() ? "@" : "\"" + escape(v.name) + "\"";
         *out += std::string("=") + typeName(v.type) + ":";
         if (isText(v.type)) {
@@ -317,6 +336,7 @@ void clearRoots(Store& s) {
     for (int i = 0; i < 4; i++) {
         s.roots[i].name = rootNames[i];
         s.roots[i].values.clear();
+        s.roots[i].removedValues = 0;
         s.roots[i].subkeys.clear();
         s.roots[i].valueAt.clear();
         s.roots[i].subkeyAt.clear();
@@ -404,11 +424,22 @@ std::string installedStore() {
     return stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? file : std::string();
 }
 
+/* A file name that stays the same file when the process changes its current folder (as
+ * ovreg does for each library). */
+std::string fromCurrentFolder(const std::string& file) {
+    if (file.empty() || file[0] == '/')
+        return file;
+    char* folder = getcwd(nullptr, 0);
+    std::string absolute = folder ? std::string(folder) + "/" + file : file;
+    free(folder);
+    return absolute;
+}
+
 /* Names the store's file at first use: the setting in the environment, else the
  * installation's. */
 void nameFile(Store& s) {
     const char* file = getenv("OV_REGISTRY_FILE");
-    s.file = file ? file : installedStore();
+    s.file = file ? fromCurrentFolder(file) : installedStore();
     s.loaded = true;
 }
 
@@ -555,7 +586,7 @@ HKEY newHandle(Store& s, const std::vector<std::string>& path) {
 bool setRegistryFile(const std::string& nativePath) {
     Store& s = ready();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
-    s.file = nativePath;
+    s.file = fromCurrentFolder(nativePath);
     load(s);
     return s.problem.empty();
 }
@@ -761,6 +792,7 @@ LONG RegEnumValue(HKEY key, DWORD index, LPTSTR name, DWORD* nameLength, DWORD*,
     Key* k = keyOf(s, key);
     if (!k)
         return ERROR_INVALID_HANDLE;
+    k->compactValues();
     if (index >= k->values.size())
         return ERROR_NO_MORE_ITEMS;
     LONG rc = giveName(k->values[index].name, name, nameLength);
@@ -777,8 +809,7 @@ LONG RegDeleteValue(HKEY key, LPCTSTR name) {
         auto found = k->valueAt.find(folded(valueName));
         if (found == k->valueAt.end())
             return ERROR_FILE_NOT_FOUND;
-        k->values.erase(k->values.begin() + static_cast<long>(found->second));
-        k->reindexValues();
+        k->removeValue(found->second);
         *changed = true;
         return ERROR_SUCCESS;
     });

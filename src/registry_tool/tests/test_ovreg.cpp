@@ -12,6 +12,7 @@
 #include "os_registry.h"
 #include "ovhost_run.h"
 #include "ovreg.h"
+#include "script_library.h"
 
 using namespace ov::os;
 namespace fs = std::filesystem;
@@ -325,29 +326,6 @@ TEST_F(OvReg, AnInstallationsProgramUsesItsRegistryWithoutTheVariable) {
     EXPECT_EQ(valueOf(HKEY_CLASSES_ROOT, server), library);
 }
 
-/* A library of the test's own: a copy of the test library whose only resource is the
- * registry script given (objcopy puts it in the copy's resource section). */
-std::string libraryWithScript(const std::string& folder, const std::string& name,
-                              const std::string& script) {
-    std::string section = "OVRS";
-    for (const std::string& part : {std::string("REGISTRY"), std::string("#101"), script}) {
-        const uint32_t length = static_cast<uint32_t>(part.size());
-        for (int shift : {0, 8, 16, 24})
-            section += static_cast<char>((length >> shift) & 0xff);
-        section += part;
-    }
-    const std::string blob = folder + "/" + name + ".section", made = folder + "/" + name;
-    std::ofstream(blob, std::ios::binary) << section;
-    int status = -1;
-    const std::string output =
-        ovtest::outputOf("objcopy",
-                         {"--remove-section=.ov_resources", "--add-section=.ov_resources=" + blob,
-                          ovtest::fromEnv("OV_BIN_DIR") + "/ov_regtest.so", made},
-                         &status, ovtest::Streams::withErrors);
-    EXPECT_EQ(status, 0) << output;
-    return made;
-}
-
 /* Runs of ovreg at once, a long one (60,000 values, in seconds) and short ones started
  * while it runs, each keep all their keys and every other's. */
 TEST_F(OvReg, RunsAtOnceKeepEachOthersKeysAndALargeScriptTakesSeconds) {
@@ -357,13 +335,13 @@ TEST_F(OvReg, RunsAtOnceKeepEachOthersKeysAndALargeScriptTakesSeconds) {
     for (int i = 0; i < kValues; i++)
         large += "      val V" + std::to_string(i) + " = s 'value " + std::to_string(i) + "'\n";
     large += "    }\n  }\n}\n";
-    const std::string longRun = libraryWithScript(scratch, "large.so", large);
+    const std::string longRun = ovtest::libraryWithScript(scratch, "large.so", large);
     std::vector<std::string> shortRuns;
     for (int i = 0; i < kShortRuns; i++)
-        shortRuns.push_back(
-            libraryWithScript(scratch, "run" + std::to_string(i) + ".so",
-                              "HKLM\n{\n  NoRemove Software\n  {\n    'Run " + std::to_string(i) +
-                                  "'\n    {\n      val Done = s 'yes'\n    }\n  }\n}\n"));
+        shortRuns.push_back(ovtest::libraryWithScript(
+            scratch, "run" + std::to_string(i) + ".so",
+            "HKLM\n{\n  NoRemove Software\n  {\n    'Run " + std::to_string(i) +
+                "'\n    {\n      val Done = s 'yes'\n    }\n  }\n}\n"));
     const auto started = std::chrono::steady_clock::now();
     std::vector<std::future<std::pair<int, std::string>>> runs;
     for (size_t i = 0; i <= shortRuns.size(); i++)
@@ -398,7 +376,7 @@ TEST_F(OvReg, RunsAtOnceKeepEachOthersKeysAndALargeScriptTakesSeconds) {
 TEST_F(OvReg, FailuresSayWhyAndChangeNothing) {
     seedStore();
     const std::string good = ovtest::readFile(storeFile);
-    const std::string lineBreak = libraryWithScript(
+    const std::string lineBreak = ovtest::libraryWithScript(
         scratch, "break.so", "HKLM\n{\n  Software\n  {\n    'Line\nBreak' = s 'x'\n  }\n}\n");
     std::string output;
     EXPECT_EQ(ovreg({lineBreak}, &output), 1);
