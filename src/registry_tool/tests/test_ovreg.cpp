@@ -401,3 +401,15 @@ TEST_F(OvReg, FailuresSayWhyAndChangeNothing) {
     EXPECT_EQ(ovreg({"ov_regtest.so"}, &output), 1);
     EXPECT_EQ(output.find("Error - No registry file: set OV_REGISTRY_FILE"), 0u) << output;
 }
+
+/* A registry file named relative to the folder ovreg starts in stays that file while ovreg
+ * works in each library's folder. */
+TEST_F(OvReg, ARelativeRegistryFileNameKeepsItsFile) {
+    seedStore();
+    setenv("OV_REGISTRY_FILE", "registry.txt", 1);
+    std::string output;
+    ASSERT_EQ(ovreg({toDisk(library)}, &output, scratch), 0) << output;
+    const TCHAR* const server = _T("CLSID\\{3C6A1F0E-52B4-4D7A-8E19-0A2B4C6D8E01}\\InprocServer32");
+    EXPECT_EQ(valueOf(HKEY_CLASSES_ROOT, server), library);
+    EXPECT_FALSE(fs::exists(ovtest::fromEnv("OV_BIN_DIR") + "/registry.txt"));
+}
