@@ -111,20 +111,6 @@ LiveSlot liveSlots[kLiveSlots];
 /* The signals on whose default action (ending the process) the files are removed first. */
 const int kEndingSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
 
-extern "C" void removeLiveTemporaries(int signal) {
-    for (LiveSlot& slot : liveSlots) {
-        int held = kSlotHeld;
-        if (slot.state.compare_exchange_strong(held, kSlotClaimed))
-            unlink(slot.path);
-    }
-    /* then the signal's own action: the process ends as it would have */
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
-    raise(signal);
-}
-
 /* Sets the handler on the ending signals whose action is still the default one, once; a
  * program's own handler stays. */
 void watchEndingSignals() {
@@ -137,7 +123,7 @@ void watchEndingSignals() {
             (current.sa_flags & SA_SIGINFO))
             continue;
         struct sigaction action = {};
-        action.sa_handler = removeLiveTemporaries;
+        action.sa_handler = endingSignalHandler;
         sigemptyset(&action.sa_mask);
         sigaction(signal, &action, nullptr);
     }
@@ -210,6 +196,24 @@ void removeLeftovers(const std::string& folder, const std::string& prefix) {
 }
 
 } // namespace
+
+void removeTemporaryFilesNow() {
+    for (LiveSlot& slot : liveSlots) {
+        int held = kSlotHeld;
+        if (slot.state.compare_exchange_strong(held, kSlotClaimed))
+            unlink(slot.path);
+    }
+}
+
+void endingSignalHandler(int signal) {
+    removeTemporaryFilesNow();
+    /* then the signal's own action: the process ends as it would have */
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    raise(signal);
+}
 
 int lockNativeFolder(const std::string& nativeFolder) {
     int fd = open(nativeFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

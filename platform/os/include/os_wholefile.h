@@ -82,6 +82,15 @@ private:
 OV_OS_API bool replaceWholeFile(const std::string& nativeTarget, const void* data, size_t size,
                                 const std::string& backupPath = std::string());
 
+/* Removes the temporary files of the replacements the process is writing at this moment, as
+ * it ends on a signal; async-signal safe. FileReplacement sets endingSignalHandler on SIGHUP,
+ * SIGTERM, SIGINT and SIGQUIT where their action is the default one; a program that handles
+ * ending signals itself calls removeTemporaryFilesNow from its handler, and may take over a
+ * signal whose handler is endingSignalHandler as one at its default action. */
+OV_OS_API void removeTemporaryFilesNow();
+/* Removes the temporary files, then ends the process by the signal's default action. */
+OV_OS_API void endingSignalHandler(int signal);
+
 /* Takes the writers' lock of a native folder, shared by all processes: while one holds it,
  * another asking for the same folder waits. Every read-modify-write of a file that several
  * processes change (the registry store, ini files) reads and replaces the file under the
