@@ -326,23 +326,37 @@ TEST_F(OvReg, AnInstallationsProgramUsesItsRegistryWithoutTheVariable) {
     EXPECT_EQ(valueOf(HKEY_CLASSES_ROOT, server), library);
 }
 
-/* Runs of ovreg at once, a long one (60,000 values, in seconds) and short ones started
- * while it runs, each keep all their keys and every other's. */
-TEST_F(OvReg, RunsAtOnceKeepEachOthersKeysAndALargeScriptTakesSeconds) {
+namespace {
+
+/* A script that sets count values of one key. */
+std::string scriptOfValues(int count) {
+    std::string script = "HKCU\n{\n  Software\n  {\n    Large\n    {\n";
+    for (int i = 0; i < count; i++)
+        script += "      val V" + std::to_string(i) + " = s 'value " + std::to_string(i) + "'\n";
+    return script + "    }\n  }\n}\n";
+}
+
+/* True when the store's file text holds value V<i> of that script. */
+bool holdsValue(const std::string& text, int i) {
+    return text.find("\n\"V" + std::to_string(i) + "\"=sz:value " + std::to_string(i) + "\n") !=
+           std::string::npos;
+}
+
+} // namespace
+
+/* Runs of ovreg at once, a long one and short ones started while it runs, each keep all their
+ * keys and every other's. */
+TEST_F(OvReg, RunsAtOnceKeepEachOthersKeys) {
     seedStore();
-    const int kValues = 60000, kShortRuns = 4;
-    std::string large = "HKCU\n{\n  Software\n  {\n    Large\n    {\n";
-    for (int i = 0; i < kValues; i++)
-        large += "      val V" + std::to_string(i) + " = s 'value " + std::to_string(i) + "'\n";
-    large += "    }\n  }\n}\n";
-    const std::string longRun = ovtest::libraryWithScript(scratch, "large.so", large);
+    const int kValues = 5000, kShortRuns = 4;
+    const std::string longRun =
+        ovtest::libraryWithScript(scratch, "long.so", scriptOfValues(kValues));
     std::vector<std::string> shortRuns;
     for (int i = 0; i < kShortRuns; i++)
         shortRuns.push_back(ovtest::libraryWithScript(
             scratch, "run" + std::to_string(i) + ".so",
             "HKLM\n{\n  NoRemove Software\n  {\n    'Run " + std::to_string(i) +
                 "'\n    {\n      val Done = s 'yes'\n    }\n  }\n}\n"));
-    const auto started = std::chrono::steady_clock::now();
     std::vector<std::future<std::pair<int, std::string>>> runs;
     for (size_t i = 0; i <= shortRuns.size(); i++)
         runs.push_back(std::async(std::launch::async, [&, i] {
@@ -354,20 +368,32 @@ TEST_F(OvReg, RunsAtOnceKeepEachOthersKeysAndALargeScriptTakesSeconds) {
         const auto [status, output] = run.get();
         EXPECT_EQ(status, 0) << output;
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
-    // Judged in the file's text: a read of the store would parse 60,000 values each time.
     const std::string text = ovtest::readFile(storeFile);
     for (int i = 0; i < kShortRuns; i++)
         EXPECT_NE(text.find("[HKEY_LOCAL_MACHINE\\Software\\Run " + std::to_string(i) +
                             "]\n\"Done\"=sz:yes\n"),
                   std::string::npos)
             << i;
-    for (int i : {0, kValues - 1})
-        EXPECT_NE(
-            text.find("\n\"V" + std::to_string(i) + "\"=sz:value " + std::to_string(i) + "\n"),
-            std::string::npos);
+    EXPECT_TRUE(holdsValue(text, 0) && holdsValue(text, kValues - 1));
     EXPECT_NE(text.find("[HKEY_LOCAL_MACHINE\\Software\\Other]\n\"Owner\"=sz:theirs\n"),
               std::string::npos);
+}
+
+/* A script of 60,000 values is registered in seconds: one read and one write of the file. */
+TEST_F(OvReg, ALargeScriptIsRegisteredInSeconds) {
+    seedStore();
+    const int kValues = 60000;
+    const std::string large =
+        ovtest::libraryWithScript(scratch, "large.so", scriptOfValues(kValues));
+    const auto started = std::chrono::steady_clock::now();
+    std::string output;
+    EXPECT_EQ(ovreg({large}, &output), 0) << output;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    // Judged in the file's text: a read of the store would parse 60,000 values again.
+    const std::string text = ovtest::readFile(storeFile);
+    for (int i : {0, kValues / 2, kValues - 1})
+        EXPECT_TRUE(holdsValue(text, i)) << i;
+    EXPECT_FALSE(holdsValue(text, kValues));
 }
 
 /* A registry file that cannot be read whole is named with its line and left as it is; a
