@@ -68,9 +68,9 @@ struct Key {
     void compactValues() {
         if (removedValues == 0)
             return;
-        values.erase(std::remove_if(values.begin(), values.end(),
-                                    [](const Value& v) { return v.removed; }),
-                     values.end());
+        values.erase(
+            std::remove_if(values.begin(), values.end(), [](const Value& v) { return v.removed; }),
+            values.end());
         removedValues = 0;
         valueAt.clear();
         for (size_t i = 0; i < values.size(); i++)
