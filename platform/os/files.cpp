@@ -4,11 +4,11 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "os_path.h"
+#include "os_wholefile.h"
 
 namespace ov::os {
 
@@ -142,19 +142,9 @@ bool removeFolder(const tstring& path) {
 
 int lockFolder(const tstring& folder) {
     std::string native = nativePath(folder.empty() ? tstring(_T(".")) : folder);
-    int fd = native.empty() ? -1 : open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    if (native.empty())
         return -1;
-    int locked;
-    while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
-    }
-    if (locked != 0) {
-        int error = errno;
-        close(fd);
-        errno = error;
-        return -1;
-    }
-    return fd;
+    return lockNativeFolder(native);
 }
 
 void unlockFolder(int handle) {

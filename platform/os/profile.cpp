@@ -23,10 +23,14 @@ tstring trimLine(const tstring& text) {
     return text.substr(start, end - start + 1);
 }
 
+/* The UTF-8 byte order mark an editor may put at the start of a file. */
+const char kByteOrderMark[] = "\xEF\xBB\xBF";
+
 /* A file's lines without their line breaks. */
 struct ProfileText {
     std::vector<tstring> lines;
-    bool crlf = false; /* the file's lines end in CR LF */
+    bool crlf = false;         /* the file's lines end in CR LF */
+    std::string byteOrderMark; /* read past, and written back in front */
 };
 
 /* Reads a file into lines; false when it cannot be read (errno set; ENOENT when missing). */
@@ -34,6 +38,10 @@ bool readProfile(const TCHAR* file, ProfileText* text) {
     std::string bytes;
     if (!ov::os::readWholeFile(ov::os::nativePath(file), &bytes))
         return false;
+    if (bytes.compare(0, sizeof kByteOrderMark - 1, kByteOrderMark) == 0) {
+        text->byteOrderMark = kByteOrderMark;
+        bytes.erase(0, text->byteOrderMark.size());
+    }
     tstring all = ov::os::fromDisk(bytes);
     for (size_t start = 0; start < all.size();) {
         size_t end = all.find(_T('\n'), start);
@@ -182,7 +190,7 @@ std::string withSection(const ProfileText& text, const TCHAR* group,
         for (const tstring& l : lines)
             out += l + eol;
     }
-    return ov::os::toDisk(out);
+    return text.byteOrderMark + ov::os::toDisk(out);
 }
 
 } // namespace

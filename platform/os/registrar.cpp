@@ -31,6 +31,7 @@ struct ScriptValue {
 
 struct ScriptKey {
     tstring name;
+    int line = 0; /* the script's line of the name */
     bool noRemove = false, forceRemove = false, remove = false;
     bool hasDefault = false;
     std::vector<ScriptValue> values; /* the default value first, when set */
@@ -87,12 +88,12 @@ std::vector<ScriptToken> tokenizeScript(const tstring& script) {
                     line++;
                 t.text += script[i];
             }
-            tokens.push_back(t);
+            tokens.push_back(std::move(t));
         } else {
             ScriptToken t{tstring(), false, line};
             while (i < script.size() && !isBlank(script[i]) && script[i] != _T('\''))
                 t.text += script[i++];
-            tokens.push_back(t);
+            tokens.push_back(std::move(t));
         }
     }
     return tokens;
@@ -264,6 +265,7 @@ private:
             if (at >= tokens.size())
                 break;
         }
+        k.line = at < tokens.size() ? tokens[at].line : 0;
         k.name = name(_T("a key name"));
         if (at < tokens.size() && !tokens[at].quoted && tokens[at].text == _T("=")) {
             at++;
@@ -316,7 +318,25 @@ LONG deleteTree(HKEY parent, const tstring& name) {
     return rc == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : rc;
 }
 
-LONG registerKey(HKEY parent, const ScriptKey& k) {
+/* The reason a change of the store was refused, for a script's failure message. */
+tstring refusal(LONG rc) {
+    switch (rc) {
+    case ERROR_REGISTRY_CORRUPT:
+        return _T("the registry file cannot be read whole (") + fromDisk(registryProblem()) +
+               _T("); it is left as it is");
+    case ERROR_WRITE_FAULT:
+        return _T("the registry file cannot be written (") + fromDisk(registryFile()) + _T(")");
+    case ERROR_INVALID_PARAMETER:
+        return _T("a name the registry cannot keep (a line break or another control character)");
+    default:
+        return _T("the registry refused the change (error ") + fromDisk(std::to_string(rc)) +
+               _T(")");
+    }
+}
+
+/* Registers a key and all below it; on a refusal *failed names the key refused. */
+LONG registerKey(HKEY parent, const ScriptKey& k, const ScriptKey** failed) {
+    *failed = &k;
     if (k.remove)
         return deleteTree(parent, k.name);
     if (k.forceRemove) {
@@ -335,12 +355,14 @@ LONG registerKey(HKEY parent, const ScriptKey& k) {
                                v.data.data(), static_cast<DWORD>(v.data.size()));
     for (const ScriptKey& child : k.keys)
         if (rc == ERROR_SUCCESS)
-            rc = registerKey(key, child);
+            rc = registerKey(key, child, failed);
     RegCloseKey(key);
     return rc;
 }
 
-LONG unregisterKey(HKEY parent, const ScriptKey& k) {
+/* Unregisters a key and all below it; on a refusal *failed names the key refused. */
+LONG unregisterKey(HKEY parent, const ScriptKey& k, const ScriptKey** failed) {
+    *failed = &k;
     if (k.remove)
         return ERROR_SUCCESS;
     if (k.forceRemove && !k.noRemove)
@@ -351,7 +373,12 @@ LONG unregisterKey(HKEY parent, const ScriptKey& k) {
     LONG rc = ERROR_SUCCESS;
     for (const ScriptKey& child : k.keys)
         if (rc == ERROR_SUCCESS)
-            rc = unregisterKey(key, child);
+            rc = unregisterKey(key, child, failed);
+    if (rc != ERROR_SUCCESS) {
+        RegCloseKey(key);
+        return rc;
+    }
+    *failed = &k;
     /* A value already gone is no failure; a store that refuses the removal is. */
     for (const ScriptValue& v : k.values)
         if (rc == ERROR_SUCCESS && !v.name.empty()) {
@@ -381,16 +408,25 @@ bool applyRegistryScript(const tstring& script, const RegistrarReplacements& rep
         }
         return false;
     }
+    RegistryBatch batch;
     for (const Root& root : roots)
         for (const ScriptKey& k : root.keys) {
-            LONG rc = action == RegistrarAction::Register ? registerKey(root.key, k)
-                                                          : unregisterKey(root.key, k);
-            if (rc != ERROR_SUCCESS) {
-                if (error)
-                    *error = _T("the registry refused the change of key ") + k.name;
-                return false;
-            }
+            const ScriptKey* failed = &k;
+            LONG rc = action == RegistrarAction::Register ? registerKey(root.key, k, &failed)
+                                                          : unregisterKey(root.key, k, &failed);
+            if (rc == ERROR_SUCCESS)
+                continue;
+            if (error)
+                *error = _T("line ") + fromDisk(std::to_string(failed->line)) + _T(": key ") +
+                         failed->name + _T(": ") + refusal(rc);
+            return false;
         }
+    const LONG written = batch.commit();
+    if (written != ERROR_SUCCESS) {
+        if (error)
+            *error = refusal(written);
+        return false;
+    }
     if (error)
         error->clear();
     return true;

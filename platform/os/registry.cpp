@@ -5,10 +5,15 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "os_module.h"
@@ -20,6 +25,11 @@ namespace ov::os {
 namespace {
 
 const char* const storeHeading = "OV REGISTRY 1";
+/* The byte order mark an editor may put before the heading. */
+const char kByteOrderMark[] = "\xEF\xBB\xBF";
+/* Characters below this one (line breaks among them) are refused in key names: the store's
+ * file names each key on a line of its own. */
+constexpr wchar_t kFirstNameCharacter = 0x20;
 // The installation's registry file, in the folder above its bin folder.
 const char* const kInstalledStore = "registry.txt";
 
@@ -28,12 +38,49 @@ struct Value {
     std::string name;
     DWORD type = REG_NONE;
     std::string data; /* text types: the texts joined by '\0'; others: the bytes */
+    bool removed = false;
 };
 
+/* A name as compared: wide, each character folded. */
+std::wstring folded(const std::string& name) {
+    std::wstring text = fromUtf8(name);
+    for (wchar_t& c : text)
+        c = foldCase(c);
+    return text;
+}
+
+/* Values and subkeys in creation order, each also found by its folded name. */
 struct Key {
     std::string name;
     std::vector<Value> values;
     std::vector<std::unique_ptr<Key>> subkeys;
+    std::unordered_map<std::wstring, size_t> valueAt, subkeyAt;
+
+    /* Values deleted are only marked (so that deleting many is linear) until the order of
+     * the values is asked for: then they go. */
+    size_t removedValues = 0;
+
+    void removeValue(size_t at) {
+        values[at].removed = true;
+        valueAt.erase(folded(values[at].name));
+        removedValues++;
+    }
+    void compactValues() {
+        if (removedValues == 0)
+            return;
+        values.erase(
+            std::remove_if(values.begin(), values.end(), [](const Value& v) { return v.removed; }),
+            values.end());
+        removedValues = 0;
+        valueAt.clear();
+        for (size_t i = 0; i < values.size(); i++)
+            valueAt[folded(values[i].name)] = i;
+    }
+    void reindexSubkeys() {
+        subkeyAt.clear();
+        for (size_t i = 0; i < subkeys.size(); i++)
+            subkeyAt[folded(subkeys[i]->name)] = i;
+    }
 };
 
 /* An open key, kept by its path of names so it never dangles. */
@@ -44,12 +91,50 @@ struct KeyHandle {
 const char* const rootNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
                                  "HKEY_USERS"};
 
+/* What tells one version of the store's file from another. */
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec modified {};
+    struct timespec changed {};
+
+    bool operator==(const FileIdentity& o) const {
+        return exists == o.exists &&
+               (!exists ||
+                (device == o.device && inode == o.inode && size == o.size &&
+                 modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+                 changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec));
+    }
+};
+
+FileIdentity identityOf(const std::string& file) {
+    FileIdentity id;
+    struct stat st;
+    if (stat(file.c_str(), &st) != 0)
+        return id;
+    id.exists = true;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    id.size = st.st_size;
+    id.modified = st.st_mtim;
+    id.changed = st.st_ctim;
+    return id;
+}
+
 struct Store {
     std::recursive_mutex lock;
     bool loaded = false;
     std::string file;
     Key roots[4];
     std::set<KeyHandle*> handles;
+    std::string problem; /* why the file could not be read whole ("line 3: ..."); "" if it could */
+    FileIdentity read;   /* the file as it was when it was read */
+    /* A batch (RegistryBatch): its depth, the folder lock it holds, whether it changed keys. */
+    int batchDepth = 0;
+    int batchLock = -1;
+    bool batchChanged = false;
 };
 
 Store& store() {
@@ -62,17 +147,22 @@ bool sameName(const std::string& a, const std::string& b) {
 }
 
 Key* child(Key* key, const std::string& name) {
-    for (auto& sub : key->subkeys)
-        if (sameName(sub->name, name))
-            return sub.get();
-    return nullptr;
+    auto found = key->subkeyAt.find(folded(name));
+    return found == key->subkeyAt.end() ? nullptr : key->subkeys[found->second].get();
 }
 
 Value* valueOf(Key* key, const std::string& name) {
-    for (Value& v : key->values)
-        if (sameName(v.name, name))
-            return &v;
-    return nullptr;
+    auto found = key->valueAt.find(folded(name));
+    return found == key->valueAt.end() ? nullptr : &key->values[found->second];
+}
+
+/* Sets a value, replacing one of the same name. */
+void putValue(Key* key, Value v) {
+    auto placed = key->valueAt.emplace(folded(v.name), key->values.size());
+    if (placed.second)
+        key->values.push_back(std::move(v));
+    else
+        key->values[placed.first->second] = std::move(v);
 }
 
 std::vector<std::string> splitPath(const std::string& path) {
@@ -153,6 +243,8 @@ const char* typeName(DWORD type) {
 void writeKey(const Key& key, const std::string& path, std::string* out) {
     *out += "[" + path + "]\n";
     for (const Value& v : key.values) {
+        if (v.removed)
+            continue;
         *out += v.name.empty() ? "@" : "\"" + escape(v.name) + "\"";
         *out += std::string("=") + typeName(v.type) + ":";
         if (isText(v.type)) {
@@ -173,7 +265,7 @@ void writeKey(const Key& key, const std::string& path, std::string* out) {
         writeKey(*sub, path + "\\" + sub->name, out);
 }
 
-/* Writes the store file; true without a file. */
+/* Writes the store file (true without one) and notes the file as written. */
 bool save(Store& s) {
     if (s.file.empty())
         return true;
@@ -181,7 +273,10 @@ bool save(Store& s) {
     for (int i = 0; i < 4; i++)
         for (const auto& sub : s.roots[i].subkeys)
             writeKey(*sub, std::string(rootNames[i]) + "\\" + sub->name, &text);
-    return replaceWholeFile(s.file, text.data(), text.size());
+    if (!replaceWholeFile(s.file, text.data(), text.size()))
+        return false;
+    s.read = identityOf(s.file);
+    return true;
 }
 
 int rootIndex(const std::string& name) {
@@ -233,10 +328,7 @@ bool parseValue(const std::string& line, Key* key) {
         if (v.type == REG_DWORD && v.data.size() != 4)
             return false;
     }
-    if (Value* old = valueOf(key, v.name))
-        *old = v;
-    else
-        key->values.push_back(v);
+    putValue(key, std::move(v));
     return true;
 }
 
@@ -244,62 +336,77 @@ void clearRoots(Store& s) {
     for (int i = 0; i < 4; i++) {
         s.roots[i].name = rootNames[i];
         s.roots[i].values.clear();
+        s.roots[i].removedValues = 0;
         s.roots[i].subkeys.clear();
+        s.roots[i].valueAt.clear();
+        s.roots[i].subkeyAt.clear();
     }
 }
 
 Key* create(Key* key, const std::vector<std::string>& parts, bool* created);
 
-/* Reads the store file into the roots; false for an unreadable or malformed file. */
-bool load(Store& s) {
-    clearRoots(s);
-    if (s.file.empty())
-        return true;
-    std::string text;
-    if (!readWholeFile(s.file, &text))
-        return errno == ENOENT;
+/* Why the text of a store file cannot be read whole ("line 3: ..."), or "" when the keys
+ * it holds are now in the roots. Lines may end in CR LF; a byte order mark before the
+ * heading is passed over. */
+std::string parse(Store& s, const std::string& text) {
+    size_t start = text.compare(0, sizeof kByteOrderMark - 1, kByteOrderMark) == 0
+                       ? sizeof kByteOrderMark - 1
+                       : 0;
     Key* current = nullptr;
-    bool first = true;
-    for (size_t start = 0; start < text.size();) {
+    for (size_t number = 1; start < text.size(); number++) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
         std::string line = text.substr(start, end - start);
         start = end + 1;
-        if (first) {
-            first = false;
-            if (line != storeHeading) {
-                clearRoots(s);
-                return false;
-            }
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::string at = "line " + std::to_string(number) + ": ";
+        if (number == 1) {
+            if (line != storeHeading)
+                return at + "not the heading \"" + storeHeading + "\"";
             continue;
         }
         if (line.empty())
             continue;
-        bool ok;
         if (line[0] == '[' && line.back() == ']') {
             // A key name cannot hold a NUL: cut there, it would name its parent (or open
             // the key itself) through the API.
-            if (line.find('\0') != std::string::npos) {
-                clearRoots(s);
-                return false;
-            }
+            if (line.find('\0') != std::string::npos)
+                return at + "a key name holds a NUL";
             std::vector<std::string> parts = splitPath(line.substr(1, line.size() - 2));
             int root = parts.empty() ? -1 : rootIndex(parts[0]);
-            ok = root >= 0;
-            if (ok) {
-                bool created;
-                current = create(&s.roots[root], {parts.begin() + 1, parts.end()}, &created);
-            }
-        } else {
-            ok = current && parseValue(line, current);
-        }
-        if (!ok) {
-            clearRoots(s);
-            return false;
+            if (root < 0)
+                return at + "a key outside the four roots";
+            bool created;
+            current = create(&s.roots[root], {parts.begin() + 1, parts.end()}, &created);
+        } else if (!current) {
+            return at + "a value before the first key";
+        } else if (!parseValue(line, current)) {
+            return at + "not a value line (\"name\"=type:data)";
         }
     }
-    return true;
+    return text.empty() ? "the file is empty" : "";
+}
+
+/* Reads the store file into the roots. When it cannot be read whole the roots are empty
+ * and s.problem says why; a missing file is an empty store. */
+void load(Store& s) {
+    clearRoots(s);
+    s.problem.clear();
+    s.read = FileIdentity();
+    if (s.file.empty())
+        return;
+    s.read = identityOf(s.file);
+    std::string text;
+    if (!readWholeFile(s.file, &text)) {
+        if (errno != ENOENT)
+            s.problem = std::string("it cannot be read: ") + strerror(errno);
+        return;
+    }
+    s.problem = parse(s, text);
+    if (!s.problem.empty())
+        clearRoots(s);
 }
 
 /* The registry file of the installation the running program belongs to: kInstalledStore in
@@ -317,14 +424,35 @@ std::string installedStore() {
     return stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? file : std::string();
 }
 
+/* A file name that stays the same file when the process changes its current folder (as
+ * ovreg does for each library). */
+std::string fromCurrentFolder(const std::string& file) {
+    if (file.empty() || file[0] == '/')
+        return file;
+    char* folder = getcwd(nullptr, 0);
+    std::string absolute = folder ? std::string(folder) + "/" + file : file;
+    free(folder);
+    return absolute;
+}
+
+/* Names the store's file at first use: the setting in the environment, else the
+ * installation's. */
+void nameFile(Store& s) {
+    const char* file = getenv("OV_REGISTRY_FILE");
+    s.file = file ? fromCurrentFolder(file) : installedStore();
+    s.loaded = true;
+}
+
+/* The store, read from its file at first use and again whenever another process has
+ * replaced the file since (not during a batch, which holds the file's lock). */
 Store& ready() {
     Store& s = store();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     if (!s.loaded) {
-        const char* file = getenv("OV_REGISTRY_FILE");
-        s.file = file ? file : installedStore();
+        nameFile(s);
         load(s);
-        s.loaded = true;
+    } else if (!s.file.empty() && s.batchDepth == 0 && !(identityOf(s.file) == s.read)) {
+        load(s);
     }
     return s;
 }
@@ -334,6 +462,7 @@ Key* create(Key* key, const std::vector<std::string>& parts, bool* created) {
     for (const std::string& name : parts) {
         Key* next = child(key, name);
         if (!next) {
+            key->subkeyAt[folded(name)] = key->subkeys.size();
             key->subkeys.push_back(std::make_unique<Key>());
             next = key->subkeys.back().get();
             next->name = name;
@@ -342,6 +471,38 @@ Key* create(Key* key, const std::vector<std::string>& parts, bool* created) {
         key = next;
     }
     return key;
+}
+
+/* Makes one change of the store: edit changes the keys in memory, sets *changed when it
+ * changed any, and answers the call's result. With a file, the change is made under the
+ * writers' lock of the file's folder on the file as it is on disk then, and written at once
+ * (in a batch: at its end), so that no process loses another's change. A file that cannot
+ * be read whole is never written over (ERROR_REGISTRY_CORRUPT); a failed write leaves the
+ * store as the file holds it (ERROR_WRITE_FAULT). */
+LONG change(Store& s, const std::function<LONG(bool*)>& edit) {
+    std::lock_guard<std::recursive_mutex> guard(s.lock);
+    bool changed = false;
+    if (s.file.empty())
+        return edit(&changed);
+    if (s.batchDepth > 0) {
+        if (!s.problem.empty())
+            return ERROR_REGISTRY_CORRUPT;
+        LONG rc = edit(&changed);
+        s.batchChanged = s.batchChanged || changed;
+        return rc;
+    }
+    int lock = lockWritersOf(s.file);
+    if (lock < 0)
+        return ERROR_WRITE_FAULT;
+    load(s);
+    LONG rc = s.problem.empty() ? edit(&changed) : ERROR_REGISTRY_CORRUPT;
+    if (changed && (rc != ERROR_SUCCESS || !save(s))) {
+        load(s); /* back to what the file holds */
+        if (rc == ERROR_SUCCESS)
+            rc = ERROR_WRITE_FAULT;
+    }
+    close(lock);
+    return rc;
 }
 
 /* The path of names of a handle (a root or an open key); false for a bad handle. */
@@ -425,8 +586,21 @@ HKEY newHandle(Store& s, const std::vector<std::string>& path) {
 bool setRegistryFile(const std::string& nativePath) {
     Store& s = ready();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
-    s.file = nativePath;
-    return load(s);
+    s.file = fromCurrentFolder(nativePath);
+    load(s);
+    return s.problem.empty();
+}
+
+std::string registryFile() {
+    Store& s = ready();
+    std::lock_guard<std::recursive_mutex> guard(s.lock);
+    return s.file;
+}
+
+std::string registryProblem() {
+    Store& s = ready();
+    std::lock_guard<std::recursive_mutex> guard(s.lock);
+    return s.problem.empty() ? std::string() : s.file + ": " + s.problem;
 }
 
 void resetRegistry() {
@@ -434,12 +608,68 @@ void resetRegistry() {
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     clearRoots(s);
     s.file.clear();
+    s.problem.clear();
+    s.read = FileIdentity();
     s.loaded = false;
+}
+
+RegistryBatch::RegistryBatch() {
+    Store& s = store();
+    s.lock.lock();
+    if (!s.loaded)
+        nameFile(s); /* read below, under the lock */
+    if (s.batchDepth++ > 0)
+        return;
+    s.batchChanged = false;
+    if (s.file.empty())
+        return;
+    s.batchLock = lockWritersOf(s.file);
+    load(s);
+}
+
+LONG RegistryBatch::commit() {
+    Store& s = store();
+    std::lock_guard<std::recursive_mutex> guard(s.lock);
+    if (s.batchDepth > 1 || !s.batchChanged || s.file.empty())
+        return ERROR_SUCCESS;
+    if (!s.problem.empty())
+        return ERROR_REGISTRY_CORRUPT;
+    s.batchChanged = false;
+    if (s.batchLock < 0 || !save(s)) {
+        load(s);
+        return ERROR_WRITE_FAULT;
+    }
+    return ERROR_SUCCESS;
+}
+
+RegistryBatch::~RegistryBatch() {
+    Store& s = store();
+    if (--s.batchDepth == 0 && !s.file.empty()) {
+        if (s.batchChanged)
+            load(s); /* the changes that were not committed go */
+        if (s.batchLock >= 0)
+            close(s.batchLock);
+        s.batchLock = -1;
+    }
+    s.lock.unlock();
 }
 
 } // namespace ov::os
 
 using namespace ov::os;
+
+namespace {
+
+/* True when a key path can be kept in the store's file: no name holds a line break or
+ * another control character. */
+bool keepableKeyPath(const std::string& path) {
+    for (wchar_t c : fromUtf8(path))
+        if (c < kFirstNameCharacter)
+            return false;
+    return true;
+}
+
+} // namespace
 
 LONG RegOpenKeyEx(HKEY key, LPCTSTR subKey, DWORD, REGSAM, HKEY* result) {
     if (!result)
@@ -471,19 +701,23 @@ LONG RegCreateKeyEx(HKEY key, LPCTSTR subKey, DWORD, LPTSTR, DWORD, REGSAM, void
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = NULL;
+    const std::string sub = textArgument(subKey);
+    if (!keepableKeyPath(sub))
+        return ERROR_INVALID_PARAMETER;
     Store& s = ready();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
-    std::vector<std::string> path;
-    Key* base;
-    if (!pathOf(s, key, &path) || !(base = keyAt(s, path)))
-        return ERROR_INVALID_HANDLE;
-    std::vector<std::string> parts = splitPath(textArgument(subKey));
-    bool created;
-    create(base, parts, &created);
-    if (created && !save(s)) {
-        load(s); /* back to what the file holds */
-        return ERROR_WRITE_FAULT;
-    }
+    bool created = false;
+    LONG rc = change(s, [&](bool* changed) {
+        std::vector<std::string> path;
+        Key* base;
+        if (!pathOf(s, key, &path) || !(base = keyAt(s, path)))
+            return ERROR_INVALID_HANDLE;
+        create(base, splitPath(sub), &created);
+        *changed = created;
+        return ERROR_SUCCESS;
+    });
+    if (rc != ERROR_SUCCESS)
+        return rc;
     if (disposition)
         *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     return RegOpenKeyEx(key, subKey, 0, 0, result);
@@ -529,19 +763,14 @@ LONG RegSetValueEx(HKEY key, LPCTSTR name, DWORD, DWORD type, const BYTE* data, 
         v.data.assign(reinterpret_cast<const char*>(data), size);
     }
     Store& s = ready();
-    std::lock_guard<std::recursive_mutex> guard(s.lock);
-    Key* k = keyOf(s, key);
-    if (!k)
-        return ERROR_INVALID_HANDLE;
-    if (Value* old = valueOf(k, v.name))
-        *old = v;
-    else
-        k->values.push_back(v);
-    if (!save(s)) {
-        load(s);
-        return ERROR_WRITE_FAULT;
-    }
-    return ERROR_SUCCESS;
+    return change(s, [&](bool* changed) {
+        Key* k = keyOf(s, key);
+        if (!k)
+            return ERROR_INVALID_HANDLE;
+        putValue(k, v);
+        *changed = true;
+        return ERROR_SUCCESS;
+    });
 }
 
 LONG RegEnumKeyEx(HKEY key, DWORD index, LPTSTR name, DWORD* nameLength, DWORD*, LPTSTR, DWORD*,
@@ -563,6 +792,7 @@ LONG RegEnumValue(HKEY key, DWORD index, LPTSTR name, DWORD* nameLength, DWORD*,
     Key* k = keyOf(s, key);
     if (!k)
         return ERROR_INVALID_HANDLE;
+    k->compactValues();
     if (index >= k->values.size())
         return ERROR_NO_MORE_ITEMS;
     LONG rc = giveName(k->values[index].name, name, nameLength);
@@ -570,55 +800,47 @@ LONG RegEnumValue(HKEY key, DWORD index, LPTSTR name, DWORD* nameLength, DWORD*,
 }
 
 LONG RegDeleteValue(HKEY key, LPCTSTR name) {
+    const std::string valueName = textArgument(name);
     Store& s = ready();
-    std::lock_guard<std::recursive_mutex> guard(s.lock);
-    Key* k = keyOf(s, key);
-    if (!k)
-        return ERROR_INVALID_HANDLE;
-    for (size_t i = 0; i < k->values.size(); i++)
-        if (sameName(k->values[i].name, textArgument(name))) {
-            k->values.erase(k->values.begin() + static_cast<long>(i));
-            if (!save(s)) {
-                load(s);
-                return ERROR_WRITE_FAULT;
-            }
-            return ERROR_SUCCESS;
-        }
-    return ERROR_FILE_NOT_FOUND;
+    return change(s, [&](bool* changed) {
+        Key* k = keyOf(s, key);
+        if (!k)
+            return ERROR_INVALID_HANDLE;
+        auto found = k->valueAt.find(folded(valueName));
+        if (found == k->valueAt.end())
+            return ERROR_FILE_NOT_FOUND;
+        k->removeValue(found->second);
+        *changed = true;
+        return ERROR_SUCCESS;
+    });
 }
 
 namespace {
 
-/* Deletes a key below key, with all below it when tree is set; one save for the whole. */
+/* Deletes a key below key, with all below it when tree is set; one change of the store. */
 LONG deleteKey(HKEY key, LPCTSTR subKey, bool tree) {
-    Store& s = ready();
-    std::lock_guard<std::recursive_mutex> guard(s.lock);
-    std::vector<std::string> path;
-    if (!pathOf(s, key, &path) || !keyAt(s, path))
-        return ERROR_INVALID_HANDLE;
     std::vector<std::string> parts = splitPath(textArgument(subKey));
     if (parts.empty())
         return ERROR_INVALID_PARAMETER;
-    std::string last = parts.back();
-    parts.pop_back();
-    for (const std::string& p : parts)
-        path.push_back(p);
-    Key* parent = keyAt(s, path);
-    Key* target = parent ? child(parent, last) : nullptr;
-    if (!target)
-        return ERROR_FILE_NOT_FOUND;
-    if (!tree && !target->subkeys.empty())
-        return ERROR_ACCESS_DENIED;
-    for (size_t i = 0; i < parent->subkeys.size(); i++)
-        if (parent->subkeys[i].get() == target) {
-            parent->subkeys.erase(parent->subkeys.begin() + static_cast<long>(i));
-            break;
-        }
-    if (!save(s)) {
-        load(s);
-        return ERROR_WRITE_FAULT;
-    }
-    return ERROR_SUCCESS;
+    Store& s = ready();
+    return change(s, [&](bool* changed) {
+        std::vector<std::string> path;
+        if (!pathOf(s, key, &path) || !keyAt(s, path))
+            return ERROR_INVALID_HANDLE;
+        for (size_t i = 0; i + 1 < parts.size(); i++)
+            path.push_back(parts[i]);
+        Key* parent = keyAt(s, path);
+        auto found = parent ? parent->subkeyAt.find(folded(parts.back()))
+                            : std::unordered_map<std::wstring, size_t>::iterator();
+        if (!parent || found == parent->subkeyAt.end())
+            return ERROR_FILE_NOT_FOUND;
+        if (!tree && !parent->subkeys[found->second]->subkeys.empty())
+            return ERROR_ACCESS_DENIED;
+        parent->subkeys.erase(parent->subkeys.begin() + static_cast<long>(found->second));
+        parent->reindexSubkeys();
+        *changed = true;
+        return ERROR_SUCCESS;
+    });
 }
 
 } // namespace

@@ -4,13 +4,16 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdint.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <vector>
 
 namespace ov::os {
@@ -28,6 +31,9 @@ constexpr mode_t kNewFileMode = 0644;
 constexpr size_t kRandomPart = 6;
 /* What a backup link made during a commit adds to the temporary file's name. */
 const char kBackupLinkSuffix[] = ".bak";
+/* How often a temporary file is made again when a clean-up of another save removed it
+ * before its lock was taken. */
+constexpr int kCreateAttempts = 8;
 
 std::string nativeFolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -55,6 +61,21 @@ std::string resolvedTarget(const std::string& target) {
     return realpath(target.c_str(), resolved) ? std::string(resolved) : target;
 }
 
+/* Takes an exclusive lock, waiting for it. */
+bool lockWaiting(int fd) {
+    int locked;
+    while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    return locked == 0;
+}
+
+/* True when the open file fd is the one path names now. */
+bool isNamedBy(int fd, const std::string& path) {
+    struct stat open, named;
+    return fstat(fd, &open) == 0 && open.st_nlink > 0 && stat(path.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 /* True when a writer still holds the temporary file: a living writer keeps it locked. */
 bool heldByWriter(const std::string& temporary) {
     int fd = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
@@ -63,6 +84,74 @@ bool heldByWriter(const std::string& temporary) {
     bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     close(fd);
     return held;
+}
+
+/* Removes a temporary file that no writer holds. Its lock is taken first and kept while it is
+ * removed: a writer that made the file but has not locked it yet waits for the lock, then
+ * finds its file gone and makes another (see FileReplacement). */
+void removeAbandoned(const std::string& temporary) {
+    int fd = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && isNamedBy(fd, temporary))
+        unlink(temporary.c_str());
+    close(fd);
+}
+
+/* The temporary files this process is writing, so that a hang-up or a termination removes
+ * them on its way out. A slot is free, being filled, or holds a path; the signal handler
+ * claims a slot that holds a path before it reads it. */
+constexpr int kLiveSlots = 64;
+enum SlotState { kSlotFree, kSlotFilling, kSlotHeld, kSlotClaimed };
+struct LiveSlot {
+    std::atomic<int> state{kSlotFree};
+    char path[PATH_MAX];
+};
+LiveSlot liveSlots[kLiveSlots];
+/* The signals on whose default action (ending the process) the files are removed first. */
+const int kEndingSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
+
+/* Sets the handler on the ending signals whose action is still the default one, once; a
+ * program's own handler stays. */
+void watchEndingSignals() {
+    static std::atomic<bool> watching{false};
+    if (watching.exchange(true))
+        return;
+    for (int signal : kEndingSignals) {
+        struct sigaction current = {};
+        if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
+            (current.sa_flags & SA_SIGINFO))
+            continue;
+        struct sigaction action = {};
+        action.sa_handler = endingSignalHandler;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+/* Records a temporary file being written; the slot's number, or -1 when all are taken (the
+ * file is then removed only by a later save). */
+int recordLive(const std::string& path) {
+    if (path.size() >= PATH_MAX)
+        return -1;
+    watchEndingSignals();
+    for (int i = 0; i < kLiveSlots; i++) {
+        int free = kSlotFree;
+        if (!liveSlots[i].state.compare_exchange_strong(free, kSlotFilling))
+            continue;
+        memcpy(liveSlots[i].path, path.c_str(), path.size() + 1);
+        liveSlots[i].state.store(kSlotHeld);
+        return i;
+    }
+    return -1;
+}
+
+/* Forgets a temporary file that was renamed or removed. */
+void forgetLive(int slot) {
+    if (slot < 0)
+        return;
+    int held = kSlotHeld;
+    liveSlots[slot].state.compare_exchange_strong(held, kSlotFree);
 }
 
 /* True when text is a random part as mkostemp makes it. */
@@ -82,7 +171,7 @@ void removeLeftovers(const std::string& folder, const std::string& prefix) {
     DIR* dir = opendir(folder.c_str());
     if (!dir)
         return;
-    std::vector<std::string> stale;
+    std::vector<std::string> stale, backupLinks;
     const size_t suffixLength = sizeof kBackupLinkSuffix - 1;
     while (struct dirent* entry = readdir(dir)) {
         std::string name = entry->d_name;
@@ -92,15 +181,56 @@ void removeLeftovers(const std::string& folder, const std::string& prefix) {
         if (rest.size() == kRandomPart + suffixLength &&
             rest.compare(kRandomPart, suffixLength, kBackupLinkSuffix) == 0)
             rest.resize(kRandomPart);
-        if (isRandomPart(rest) && !heldByWriter(folder + "/" + prefix + rest))
+        if (!isRandomPart(rest))
+            continue;
+        if (rest.size() == name.size() - prefix.size())
             stale.push_back(folder + "/" + name);
+        else if (!heldByWriter(folder + "/" + prefix + rest))
+            backupLinks.push_back(folder + "/" + name);
     }
     closedir(dir);
     for (const std::string& path : stale)
+        removeAbandoned(path);
+    for (const std::string& path : backupLinks)
         unlink(path.c_str());
 }
 
 } // namespace
+
+void removeTemporaryFilesNow() {
+    for (LiveSlot& slot : liveSlots) {
+        int held = kSlotHeld;
+        if (slot.state.compare_exchange_strong(held, kSlotClaimed))
+            unlink(slot.path);
+    }
+}
+
+void endingSignalHandler(int signal) {
+    removeTemporaryFilesNow();
+    /* then the signal's own action: the process ends as it would have */
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    raise(signal);
+}
+
+int lockNativeFolder(const std::string& nativeFolder) {
+    int fd = open(nativeFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (!lockWaiting(fd)) {
+        int error = errno;
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+int lockWritersOf(const std::string& nativeFile) {
+    return lockNativeFolder(nativeFolderOf(resolvedTarget(nativeFile)));
+}
 
 bool readWholeFile(const std::string& nativePath, std::string* bytes, size_t limit) {
     bytes->clear();
@@ -177,15 +307,33 @@ FileReplacement::FileReplacement(const std::string& nativeTarget) {
     std::string name = m_target.substr(m_target.rfind('/') + 1);
     std::string prefix = "." + name.substr(0, kNameKept) + ".";
     removeLeftovers(folder, prefix);
-    m_temporary = folder + "/" + prefix + std::string(kRandomPart, 'X');
-    m_fd = mkostemp(&m_temporary[0], O_CLOEXEC);
+    /* The lock tells other saves that this file is being written, not left over. Until it is
+     * taken, another save may find the file unlocked and remove it: a file no longer there
+     * once locked is made again. */
+    for (int attempt = 0; attempt < kCreateAttempts && m_fd < 0; attempt++) {
+        m_temporary = folder + "/" + prefix + std::string(kRandomPart, 'X');
+        m_fd = mkostemp(&m_temporary[0], O_CLOEXEC);
+        if (m_fd < 0) {
+            m_error = errno;
+            m_temporary.clear();
+            return;
+        }
+        if (!lockWaiting(m_fd)) {
+            fail(errno);
+            return;
+        }
+        if (!isNamedBy(m_fd, m_temporary)) {
+            close(m_fd);
+            m_fd = -1;
+        }
+    }
     if (m_fd < 0) {
-        m_error = errno;
+        m_error = EAGAIN;
         m_temporary.clear();
         return;
     }
-    /* The lock tells later saves that this file is being written, not left over. */
-    if (flock(m_fd, LOCK_EX) != 0 || fchmod(m_fd, mode) != 0)
+    m_liveSlot = recordLive(m_temporary);
+    if (fchmod(m_fd, mode) != 0)
         fail(errno);
 }
 
@@ -207,6 +355,8 @@ void FileReplacement::abandon() {
         unlink(m_temporary.c_str());
         m_temporary.clear();
     }
+    forgetLive(m_liveSlot);
+    m_liveSlot = -1;
 }
 
 void FileReplacement::fail(int error) {
@@ -258,6 +408,8 @@ bool FileReplacement::commit(const std::string& backupPath) {
     }
     m_committed = true;
     m_temporary.clear();
+    forgetLive(m_liveSlot);
+    m_liveSlot = -1;
     flushFolder(nativeFolderOf(m_target));
     return true;
 }

@@ -12,6 +12,9 @@ namespace ov::outside {
 
 namespace {
 
+/* The UTF-8 byte order mark an editor may put at the start of a file. */
+const char kByteOrderMark[] = "\xEF\xBB\xBF";
+
 std::wstring trim(const std::wstring& text) {
     size_t start = 0, end = text.size();
     while (start < end && std::iswspace(static_cast<wint_t>(text[start])))
@@ -21,25 +24,50 @@ std::wstring trim(const std::wstring& text) {
     return text.substr(start, end - start);
 }
 
+bool hasLineBreak(const std::wstring& text) {
+    return text.find_first_of(L"\r\n") != std::wstring::npos;
+}
+
+/* True when a group name reads back from its heading as given. */
+bool keepableGroup(const std::wstring& group) {
+    return !group.empty() && trim(group) == group && !hasLineBreak(group) &&
+           group.find(L']') == std::wstring::npos;
+}
+
+/* True when a key reads back from its item line as given. */
+bool keepableKey(const std::wstring& key) {
+    return !key.empty() && trim(key) == key && !hasLineBreak(key) &&
+           key.find(L'=') == std::wstring::npos && key[0] != L'[' && key[0] != L';';
+}
+
 } // namespace
 
 bool IniDocument::load(const std::string& nativePath) {
     groups.clear();
     groups.push_back(Group());
+    byteOrderMark.clear();
+    lineEnd = "\n";
     std::string bytes;
     if (!ov::os::readWholeFile(nativePath, &bytes))
         return errno == ENOENT;
-    std::wstring text = ov::os::fromUtf8(bytes);
     size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos)
-            end = text.size();
+    if (bytes.compare(0, sizeof kByteOrderMark - 1, kByteOrderMark) == 0) {
+        byteOrderMark = kByteOrderMark;
+        start = byteOrderMark.size();
+    }
+    for (bool first = true; start < bytes.size(); first = false) {
+        size_t end = bytes.find('\n', start);
         Line line;
-        line.text = text.substr(start, end - start);
-        if (!line.text.empty() && line.text.back() == L'\r')
-            line.text.pop_back();
-        start = end + 1;
+        line.bytes = bytes.substr(start, end == std::string::npos ? end : end - start);
+        start = end == std::string::npos ? bytes.size() : end + 1;
+        line.end = end == std::string::npos ? "" : "\n";
+        if (!line.bytes.empty() && line.bytes.back() == '\r') {
+            line.bytes.pop_back();
+            line.end = "\r" + line.end;
+        }
+        if (first && !line.end.empty())
+            lineEnd = line.end;
+        line.text = ov::os::fromUtf8(line.bytes);
         std::wstring trimmed = trim(line.text);
         if (!trimmed.empty() && trimmed[0] == L'[') {
             Group g;
@@ -53,7 +81,6 @@ bool IniDocument::load(const std::string& nativePath) {
         }
         size_t eq = line.text.find(L'=');
         if (!trimmed.empty() && trimmed[0] != L';' && eq != std::wstring::npos) {
-            line.item = true;
             line.key = trim(line.text.substr(0, eq));
             line.value = trim(line.text.substr(eq + 1));
             line.item = !line.key.empty();
@@ -64,11 +91,34 @@ bool IniDocument::load(const std::string& nativePath) {
 }
 
 bool IniDocument::save(const std::string& nativePath) const {
-    std::string bytes;
+    std::string bytes = byteOrderMark;
+    const Line* previous = nullptr;
     for (const Group& g : groups)
-        for (const Line& line : g.lines)
-            bytes += ov::os::toUtf8(line.text) + "\n";
+        for (const Line& line : g.lines) {
+            if (previous)
+                bytes += previous->end.empty() ? lineEnd : previous->end;
+            bytes += line.bytes;
+            previous = &line;
+        }
+    if (previous)
+        bytes += previous->end;
     return ov::os::replaceWholeFile(nativePath, bytes.data(), bytes.size());
+}
+
+IniDocument::Line IniDocument::madeLine(const std::wstring& text) const {
+    Line line;
+    line.text = text;
+    line.bytes = ov::os::toUtf8(text);
+    line.end = lineEnd;
+    return line;
+}
+
+IniDocument::Line IniDocument::madeItem(const std::wstring& key, const std::wstring& value) const {
+    Line line = madeLine(key + L"=" + value);
+    line.item = true;
+    line.key = key;
+    line.value = value;
+    return line;
 }
 
 const IniDocument::Group* IniDocument::find(const std::wstring& group) const {
@@ -116,14 +166,12 @@ bool IniDocument::value(const std::wstring& group, const std::wstring& key,
 }
 
 bool IniDocument::addGroup(const std::wstring& group) {
-    if (find(group))
+    if (!keepableGroup(group) || find(group))
         return false;
     Group g;
     g.name = group;
     g.header = true;
-    Line header;
-    header.text = L"[" + group + L"]";
-    g.lines.push_back(header);
+    g.lines.push_back(madeLine(L"[" + group + L"]"));
     groups.push_back(g);
     return true;
 }
@@ -137,29 +185,30 @@ bool IniDocument::removeGroup(const std::wstring& group) {
     return false;
 }
 
-void IniDocument::setValue(const std::wstring& group, const std::wstring& key,
+bool IniDocument::setValue(const std::wstring& group, const std::wstring& key,
                            const std::wstring& value) {
+    if (!keepableKey(key) || hasLineBreak(value))
+        return false;
     Group* g = find(group);
     if (!g) {
-        addGroup(group);
+        if (!addGroup(group))
+            return false;
         g = &groups.back();
     }
-    for (Line& line : g->lines)
-        if (line.item && ov::os::equalIgnoringCase(line.key, key)) {
-            line.value = value;
-            line.text = line.key + L"=" + value;
-            return;
+    for (Line& old : g->lines)
+        if (old.item && ov::os::equalIgnoringCase(old.key, key)) {
+            Line changed = madeItem(old.key, value);
+            changed.end = old.end;
+            old = changed;
+            return true;
         }
-    Line line;
-    line.item = true;
-    line.key = key;
-    line.value = value;
-    line.text = key + L"=" + value;
+    Line line = madeItem(key, value);
     /* after the group's last item, so the blank lines before the next group stay there */
     size_t at = g->lines.size();
     while (at > 1 && trim(g->lines[at - 1].text).empty())
         at--;
     g->lines.insert(g->lines.begin() + static_cast<long>(at), line);
+    return true;
 }
 
 bool IniDocument::clearGroup(const std::wstring& group) {

@@ -1,5 +1,7 @@
 /* ini_document.h - one ini file in memory: groups of "key = value" lines, kept with every
- * other line as it was read so that writing it back changes only what was changed. */
+ * other line as it was read so that writing it back changes only what was changed: the lines
+ * not changed keep their bytes (their line ends, text that is not UTF-8), a byte order mark
+ * at the start is read past and kept, and new lines end as the file's first line does. */
 #pragma once
 
 #include <string>
@@ -24,21 +26,29 @@ public:
     /* False when the group or key is missing. The first of repeated keys counts. */
     bool value(const std::wstring& group, const std::wstring& key, std::wstring* value) const;
 
-    /* Adds an empty group at the end; false when it exists. */
+    /* Adds an empty group at the end; false when it exists or its name cannot be kept. */
     bool addGroup(const std::wstring& group);
     /* Removes a group and its lines; false when it does not exist. */
     bool removeGroup(const std::wstring& group);
-    /* Sets the first item of the key, or appends one (adding the group at the end). */
-    void setValue(const std::wstring& group, const std::wstring& key, const std::wstring& value);
+    /* Sets the first item of the key, or appends one (adding the group at the end). False,
+     * nothing changed, for a name or value that would not read back as given: a value with a
+     * line break, a key with '=', a line break, blanks at an end or a first character that
+     * starts a group or a comment, a group name with ']', a line break or blanks at an end. */
+    bool setValue(const std::wstring& group, const std::wstring& key, const std::wstring& value);
     /* Removes the items of a group, keeping its comments; false when it does not exist. */
     bool clearGroup(const std::wstring& group);
 
 private:
     struct Line {
         std::wstring text; /* the line as read or as made */
+        std::string bytes; /* the line's bytes in the file, without its line end */
+        std::string end;   /* its line end: "\n", "\r\n", or "" for a last line without one */
         bool item = false;
         std::wstring key, value;
     };
+    /* A line made by a change, written in UTF-8 with the file's line end. */
+    Line madeLine(const std::wstring& text) const;
+    Line madeItem(const std::wstring& key, const std::wstring& value) const;
     struct Group {
         std::wstring name; /* empty for the lines before the first group */
         bool header = false;
@@ -48,6 +58,8 @@ private:
     const Group* find(const std::wstring& group) const;
 
     std::vector<Group> groups;
+    std::string byteOrderMark;  /* as read, written back before the first line */
+    std::string lineEnd = "\n"; /* the first line's end, for lines made */
 };
 
 } // namespace ov::outside

@@ -1,10 +1,14 @@
 /* ini_service.cpp - the configuration server's ini service: files read once into the
- * server's cache, changes written through at once (see cfg_server.h). */
+ * server's cache; each change is made on the file as it is on disk, under the writers' lock of
+ * its folder, written at once and then cached (see cfg_server.h). */
 #include "ini_service.h"
 
 #include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "os_path.h"
+#include "os_wholefile.h"
 #include "outside_common.h"
 
 namespace ov::outside {
@@ -49,10 +53,7 @@ public:
         return *item ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT Put(BSTR key, BSTR value) override {
-        return change([&](IniDocument& d) {
-            d.setValue(name, textOf(key), textOf(value));
-            return true;
-        })
+        return change([&](IniDocument& d) { return d.setValue(name, textOf(key), textOf(value)); })
                    ? S_OK
                    : E_FAIL;
     }
@@ -105,6 +106,22 @@ private:
     std::vector<std::wstring> names;
 };
 
+/* Drops the cached copies of the file at native that were read under other names (a
+ * folder's symbolic link, a hard link), so that they are read again after its change. */
+void forgetOtherNames(ServerState& state, const std::string& native) {
+    struct stat written;
+    if (stat(native.c_str(), &written) != 0)
+        return;
+    for (auto it = state.cache.begin(); it != state.cache.end();) {
+        struct stat other;
+        if (it->first != native && stat(it->first.c_str(), &other) == 0 &&
+            other.st_dev == written.st_dev && other.st_ino == written.st_ino)
+            it = state.cache.erase(it);
+        else
+            ++it;
+    }
+}
+
 HRESULT answer(bool done, VARIANT_BOOL* out) {
     if (out)
         *out = done ? VARIANT_TRUE : VARIANT_FALSE;
@@ -116,14 +133,21 @@ HRESULT answer(bool done, VARIANT_BOOL* out) {
 bool changeIniFile(BSTR file, const std::function<bool(IniDocument&)>& edit) {
     ServerState& state = serverState();
     std::lock_guard<std::recursive_mutex> guard(state.lock);
-    std::string native;
-    auto doc = iniDocument(state, file, &native);
-    if (!doc)
+    const std::string native = ov::os::nativePath(pathOf(file));
+    if (native.empty())
         return false;
-    IniDocument changed = *doc;
-    if (!edit(changed) || !changed.save(native))
+    /* The change is made on the file as it is on disk, under the writers' lock of its folder,
+     * so that what other processes (or an editor) wrote since it was cached stays. */
+    const int lock = ov::os::lockWritersOf(native);
+    if (lock < 0)
         return false;
-    *doc = changed;
+    auto changed = std::make_shared<IniDocument>();
+    const bool done = changed->load(native) && edit(*changed) && changed->save(native);
+    close(lock);
+    if (!done)
+        return false;
+    forgetOtherNames(state, native);
+    state.cache[native] = changed;
     return true;
 }
 
@@ -182,13 +206,10 @@ HRESULT IniService::AddGroup(BSTR file, BSTR group, VARIANT_BOOL* done) {
 
 HRESULT IniService::SetValue(BSTR file, BSTR group, BSTR key, BSTR value, VARIANT_BOOL* done) {
     std::wstring g = textOf(group), k = textOf(key);
-    return answer(!g.empty() && !k.empty() &&
-                      changeIniFile(file,
-                                    [&](IniDocument& d) {
-                                        d.setValue(g, k, textOf(value));
-                                        return true;
-                                    }),
-                  done);
+    return answer(
+        !g.empty() && !k.empty() &&
+            changeIniFile(file, [&](IniDocument& d) { return d.setValue(g, k, textOf(value)); }),
+        done);
 }
 
 HRESULT IniService::RemoveGroup(BSTR file, BSTR group, VARIANT_BOOL* done) {

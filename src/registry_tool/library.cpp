@@ -59,11 +59,12 @@ BOOL applyScript(HMODULE module, LPCTSTR type, LPTSTR name, LONG_PTR param) {
     /* The script's bytes are text of the system's code page. */
     const std::string bytes(data, SizeofResource(module, found));
     const tstring script = fromCodePage(bytes.c_str());
-    if (!applyRegistryScript(script, run->replacements, run->action, NULL)) {
+    tstring why;
+    if (!applyRegistryScript(script, run->replacements, run->action, &why)) {
         print((run->action == RegistrarAction::Register
                    ? _T("Warning - failed to register resource:")
                    : _T("Warning - failed to unregister resource:")) +
-              resourceName(name));
+              resourceName(name) + _T(" - ") + why);
         run->ok = false;
     }
     return TRUE;

@@ -29,6 +29,7 @@
 #include "gs_view.h"
 #include "os_answer.h"
 #include "os_interrupt.h"
+#include "os_registry.h"
 #include "ovhost.h"
 #include "rx_host.h"
 
@@ -120,6 +121,17 @@ bool runSession(const ovhost::Options& options, const tstring& script) {
     return hosted::runCommands() == RTNORM;
 }
 
+// A registry file that cannot be read whole is left as it is: the user is told at start that
+// no setting is kept until it is mended.
+void reportRegistryProblem() {
+    const std::string problem = ov::os::registryProblem();
+    if (!problem.empty())
+        ovrx_print((_T("The registry file cannot be read whole, so it is left as it is and ")
+                    _T("no setting is kept: ") +
+                    ov::os::fromDisk(problem) + _T("\n"))
+                       .c_str());
+}
+
 int fail(const tstring& message) {
     std::fprintf(stderr, "ovhost: %s\n", ov::os::toDisk(message).c_str());
     return 2;
@@ -164,7 +176,8 @@ int main(int argc, char** argv) {
     catchInterrupts();
     ovrx_setPrinter(ovhost::print);
     ov::os::setRefusalPrinter(ovrx_print); // each refusal is a message of its own
-    ovgs_exportGetGsView(true);            // a full CAD host: applications find the windows' views
+    reportRegistryProblem();
+    ovgs_exportGetGsView(true); // a full CAD host: applications find the windows' views
     ovhost::addDrawingCommands();
     ovhost::addFileCommands();
     ovhost::addHelpCommand();

@@ -18,6 +18,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "os_wholefile.h"
+
 namespace ovhost {
 
 namespace {
@@ -80,6 +82,7 @@ bool inForeground(int fd) {
 // Restores the terminal's mode and ends the program by the signal's own action. Async-signal
 // safe: tcsetattr, sigaction and raise only.
 void restoreModeAndEnd(int signal) {
+    ov::os::removeTemporaryFilesNow(); // a save cut short leaves no temporary file
     const int fd = modeBeforeFd;
     if (fd >= 0)
         tcsetattr(fd, TCSANOW, &modeBefore);
@@ -141,7 +144,10 @@ void handleSignals() {
     installed = true;
     for (int signal = 1; signal <= SIGRTMAX; ++signal) {
         struct sigaction before {};
-        if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler != SIG_DFL)
+        // The replacement of files' handler of an ending signal is taken over: the one here
+        // removes the temporary files too.
+        if (sigaction(signal, nullptr, &before) != 0 ||
+            (before.sa_handler != SIG_DFL && before.sa_handler != ov::os::endingSignalHandler))
             continue;
         const bool ending = std::find(std::begin(kSignalsNotEnding), std::end(kSignalsNotEnding),
                                       signal) == std::end(kSignalsNotEnding);

@@ -23,8 +23,9 @@
  * with no subkeys and no values but the default value the script sets, so what was there
  * before registering stays; a ForceRemove key goes with all below it.
  *
- * A script is read whole before anything is applied: a script that cannot be read changes
- * nothing. Not thread-safe against other writers of the same keys. */
+ * A script is read whole before anything is applied, and applied as one change of the store
+ * (a RegistryBatch: one read and one write of its file, under its lock): a script that cannot
+ * be read, or one change of which the store refuses, changes nothing. */
 #pragma once
 
 #include <map>
@@ -40,8 +41,9 @@ typedef std::map<tstring, tstring> RegistrarReplacements;
 enum class RegistrarAction { Register, Unregister };
 
 /* Applies script to the registry store. False, with *error (when given) telling why, when
- * the script cannot be read ("line 7: ..." naming the line; nothing is changed) or the
- * store refuses a change (changes made before stay). */
+ * the script cannot be read ("line 7: ..." naming the line), the store refuses a change
+ * ("line 9: key <name>: " and the reason) or its file cannot be written; nothing is then
+ * changed. */
 OV_OS_API bool applyRegistryScript(const tstring& script, const RegistrarReplacements& replacements,
                                    RegistrarAction action, tstring* error);
 

@@ -1,8 +1,17 @@
 /* os_registry.h - the Windows registry as a file-backed store: keys (names found without
  * regard to case, spelled as created), typed values, enumeration.
  *
- * The store lives in one text file (UTF-8), named by the setting below; it is read at first
- * use and written again, through a temporary file and a rename, after every change. Without
+ * The store lives in one text file (UTF-8), named by the setting below, which several
+ * processes share. It is read at first use and again whenever another process has replaced
+ * it. Every change is made under the writers' lock of the file's folder (os_wholefile.h) on
+ * the file as it is on disk then, and written at once through a temporary file and a rename
+ * (a RegistryBatch gathers many changes into one such write), so no process loses another's
+ * change. A file that cannot be read whole (not a store, a line that is not one of its
+ * lines) leaves the store empty, is never written over, and every change is refused with
+ * ERROR_REGISTRY_CORRUPT; registryProblem says why. Lines may end in CR LF. Key names
+ * holding a line break or another control character are refused (ERROR_INVALID_PARAMETER);
+ * value names and texts are escaped in the file, so everything kept reads back as it was.
+ * Without
  * a setting or OV_REGISTRY_FILE in the environment, the store is the installation's file
  * registry.txt in the folder above the running program's bin folder, where the product's
  * installation puts it; where there is none, the store is kept in memory only. Texts are stored as
@@ -52,7 +61,8 @@ extern "C" {
  * again). ERROR_FILE_NOT_FOUND when it does not exist. Close *result with RegCloseKey. */
 OV_OS_API LONG RegOpenKeyEx(HKEY key, LPCTSTR subKey, DWORD options, REGSAM access, HKEY* result);
 /* Opens a key, creating it and its missing parents; *disposition (when given) tells which.
- * ERROR_WRITE_FAULT when the store file cannot be written (nothing changed). */
+ * ERROR_WRITE_FAULT when the store file cannot be written (nothing changed). Every change
+ * below answers ERROR_WRITE_FAULT and ERROR_REGISTRY_CORRUPT as this one does. */
 OV_OS_API LONG RegCreateKeyEx(HKEY key, LPCTSTR subKey, DWORD reserved, LPTSTR keyClass,
                               DWORD options, REGSAM access, void* security, HKEY* result,
                               DWORD* disposition);
@@ -92,8 +102,32 @@ namespace ov::os {
  * cannot be read or is not a store (the store is then empty). */
 OV_OS_API bool setRegistryFile(const std::string& nativePath);
 
+/* The store's file (native path), or "" when the store is kept in memory only. */
+OV_OS_API std::string registryFile();
+
+/* Why the store's file cannot be read whole ("<file>: line 3: not a value line ..."), or ""
+ * when it can (or is missing: an empty store). While there is a reason, every change is
+ * refused and the file stays as it is. */
+OV_OS_API std::string registryProblem();
+
 /* Test hook: forgets the store and the file setting; the next use starts again from the
  * environment. */
 OV_OS_API void resetRegistry();
+
+/* Gathers the changes of the store made while it lives into one change of the store's file:
+ * it takes the writers' lock of the file's folder and reads the file as it is on disk, and
+ * commit writes it once. Changes not committed are dropped when it goes (kept, without a
+ * file). Other threads wait for the store until it goes; a batch within a batch is part of
+ * the outer one, whose commit writes. */
+class OV_OS_API RegistryBatch {
+public:
+    RegistryBatch();
+    ~RegistryBatch();
+    RegistryBatch(const RegistryBatch&) = delete;
+    RegistryBatch& operator=(const RegistryBatch&) = delete;
+    /* Writes the changes: ERROR_SUCCESS, ERROR_WRITE_FAULT (the store is then as the file
+     * holds it) or ERROR_REGISTRY_CORRUPT. */
+    LONG commit();
+};
 
 } // namespace ov::os

@@ -29,9 +29,11 @@ OV_OS_API bool readWholeFile(const std::string& nativePath, std::string* bytes,
  * the target is read-only (EACCES, as Windows keeps it) or a folder (EISDIR), ready() is false
  * and error() says why; a target that is not a regular file (a device, a pipe) is refused
  * (EINVAL). A target that is a symbolic link has the file it names replaced. The temporary
- * file is removed unless commit succeeds; it is locked while it is written, and the
- * temporary files of the same target that earlier replacements left unlocked (their process
- * was killed) are removed first. */
+ * file is removed unless commit succeeds, also when the process ends on a hang-up, a
+ * termination or an interruption whose action is the default one; it is locked from before
+ * it is written until it is renamed, and the temporary files of the same target that earlier
+ * replacements left unlocked (their process was killed) are removed first, each under its
+ * lock, so that no living writer's file is ever removed. */
 class OV_OS_API FileReplacement {
 public:
     explicit FileReplacement(const std::string& nativeTarget);
@@ -70,6 +72,7 @@ private:
     std::string m_target;
     std::string m_temporary;
     int m_fd = -1;
+    int m_liveSlot = -1; /* where the process's exit clean-up knows the temporary file */
     int m_error = 0;
     bool m_committed = false;
 };
@@ -78,6 +81,24 @@ private:
  * (backupPath as for commit). False on failure with errno set; the target is then untouched. */
 OV_OS_API bool replaceWholeFile(const std::string& nativeTarget, const void* data, size_t size,
                                 const std::string& backupPath = std::string());
+
+/* Removes the temporary files of the replacements the process is writing at this moment, as
+ * it ends on a signal; async-signal safe. FileReplacement sets endingSignalHandler on SIGHUP,
+ * SIGTERM, SIGINT and SIGQUIT where their action is the default one; a program that handles
+ * ending signals itself calls removeTemporaryFilesNow from its handler, and may take over a
+ * signal whose handler is endingSignalHandler as one at its default action. */
+OV_OS_API void removeTemporaryFilesNow();
+/* Removes the temporary files, then ends the process by the signal's default action. */
+OV_OS_API void endingSignalHandler(int signal);
+
+/* Takes the writers' lock of a native folder, shared by all processes: while one holds it,
+ * another asking for the same folder waits. Every read-modify-write of a file that several
+ * processes change (the registry store, ini files) reads and replaces the file under the
+ * lock of its folder, which the replacement by rename leaves in place. Returns a descriptor
+ * that closing releases, or -1 when the folder cannot be opened (errno set). */
+OV_OS_API int lockNativeFolder(const std::string& nativeFolder);
+/* The writers' lock of the folder that holds nativeFile (the file a symbolic link names). */
+OV_OS_API int lockWritersOf(const std::string& nativeFile);
 
 /* The name of the backup a save keeps beside a file: its extension replaced by ".bak"
  * ("plant.dwg" -> "plant.bak"), or ".bak" added to a name without one. */

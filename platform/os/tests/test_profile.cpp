@@ -94,6 +94,12 @@ TEST_F(Profile, SectionsWrittenHereAreReadByConfigParser) {
     writeFile("dos.ini", "[A]\r\nx=1\r\n");
     ASSERT_TRUE(WritePrivateProfileSection(_T("B"), _T("y=2\0"), _T("C:\\dos.ini")));
     EXPECT_EQ(readFile("dos.ini"), "[A]\r\nx=1\r\n[B]\r\ny=2\r\n");
+    /* A byte order mark in front hides no group, and stays in front. */
+    writeFile("bom.ini", "\xEF\xBB\xBF[A]\r\nx=1\r\n");
+    TCHAR value[8];
+    EXPECT_EQ(GetPrivateProfileString(_T("A"), _T("x"), NULL, value, 8, _T("C:\\bom.ini")), 1u);
+    ASSERT_TRUE(WritePrivateProfileSection(_T("A"), _T("x=2\0"), _T("C:\\bom.ini")));
+    EXPECT_EQ(readFile("bom.ini"), "\xEF\xBB\xBF[A]\r\nx=2\r\n");
     ASSERT_TRUE(WritePrivateProfileSection(_T("New"), _T("\0"), _T("C:\\made.ini")));
     EXPECT_EQ(readFile("made.ini"), "[New]\n");
 }

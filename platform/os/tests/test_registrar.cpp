@@ -183,6 +183,27 @@ TEST_F(Registrar, MalformedScriptsAreRefusedWithTheirLineAndChangeNothing) {
     }
 }
 
+/* A script whose change the store refuses (a key name holding a line break, a registry file
+ * that cannot be read whole) changes nothing, and the reason names the script's line. */
+TEST_F(Registrar, ARefusedChangeChangesNothingAndSaysWhere) {
+    const std::string before = store();
+    tstring error;
+    EXPECT_FALSE(applyRegistryScript(_T("HKCR\n{\n  First = s 'x'\n  Second\n  {\n")
+                                     _T("    'Line\nBreak' = s 'y'\n  }\n}\n"),
+                                     replacements, RegistrarAction::Register, &error));
+    EXPECT_EQ(error.find(_T("line 6: key Line\nBreak: a name the registry cannot keep")), 0u)
+        << toDisk(error);
+    EXPECT_EQ(store(), before);
+    EXPECT_EQ(valueOf(_T("First")), _T("<missing>"));
+
+    writeFile("registry.txt", before + "typed by hand\n");
+    EXPECT_FALSE(applyRegistryScript(_T("HKCR\n{\n  First = s 'x'\n}\n"), replacements,
+                                     RegistrarAction::Register, &error));
+    EXPECT_EQ(error.find(_T("line 3: key First: the registry file cannot be read whole")), 0u)
+        << toDisk(error);
+    EXPECT_EQ(store(), before + "typed by hand\n");
+}
+
 TEST_F(Registrar, TypeLibrariesRegisterAndUnregister) {
     setText(HKEY_CLASSES_ROOT, _T("TypeLib\\{00000000-1111-2222-3333-444444444444}\\1.0"), NULL,
             _T("Another Library"));

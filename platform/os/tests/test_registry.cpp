@@ -1,5 +1,7 @@
 /* Tests of the registry store: keys, typed values, enumeration, persistence in its file. */
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "os_registry.h"
 #include "os_text.h"
@@ -150,4 +152,165 @@ TEST_F(Registry, BadOrUnwritableFilesAreRefused) {
         RegCreateKeyEx(HKEY_LOCAL_MACHINE, _T("A"), 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL),
         ERROR_WRITE_FAULT);
     EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, _T("A"), 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+}
+
+/* A file the store cannot read whole (an unknown heading, a hand-typed line, a key outside
+ * the roots) is reported, its keys are not half taken, and no change writes over it. */
+TEST_F(Registry, AFileNotReadWholeIsReportedAndNeverWrittenOver) {
+    const std::string good = "OV REGISTRY 1\n[HKEY_LOCAL_MACHINE\\Software\\Plant]\n"
+                             "\"Path\"=sz:C:\\\\plant\n";
+    const struct {
+        std::string text, problem;
+    } cases[] = {
+        {"OV REGISTRY 2\n[HKEY_LOCAL_MACHINE\\Software\\Plant]\n", "line 1: not the heading"},
+        {good + "Path=C:\\other\n", "line 4: not a value line"},
+        {good + "[HKEY_NOWHERE\\Software]\n", "line 4: a key outside the four roots"},
+        {"OV REGISTRY 1\n\"Path\"=sz:x\n", "line 2: a value before the first key"},
+        {"", "the file is empty"},
+    };
+    for (const auto& c : cases) {
+        writeFile("registry.txt", c.text);
+        EXPECT_FALSE(setRegistryFile(scratch + "/registry.txt")) << c.problem;
+        EXPECT_EQ(registryProblem().find(scratch + "/registry.txt: " + c.problem), 0u)
+            << registryProblem();
+        HKEY key = NULL;
+        EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, _T("Software\\Plant"), 0, KEY_READ, &key),
+                  ERROR_FILE_NOT_FOUND);
+        EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, _T("Software\\New"), 0, NULL, 0,
+                                 KEY_ALL_ACCESS, NULL, &key, NULL),
+                  ERROR_REGISTRY_CORRUPT);
+        EXPECT_EQ(setText(HKEY_CURRENT_USER, _T("x"), _T("1")), ERROR_REGISTRY_CORRUPT);
+        EXPECT_EQ(readFile("registry.txt"), c.text);
+    }
+}
+
+/* Lines saved with CR LF and a byte order mark before the heading, as an editor may leave
+ * them, read as the store wrote them; a change keeps every key. */
+TEST_F(Registry, CrLfLinesAndAByteOrderMarkAreRead) {
+    writeFile("registry.txt",
+              "\xEF\xBB\xBFOV REGISTRY 1\r\n[HKEY_LOCAL_MACHINE\\Software\\Plant]\r\n"
+              "\"Path\"=sz:C:\\\\plant\r\n\r\n[HKEY_CURRENT_USER\\Software\\Plant]\r\n"
+              "@=dword:01,00,00,00\r\n");
+    ASSERT_TRUE(setRegistryFile(scratch + "/registry.txt")) << registryProblem();
+    HKEY key = NULL;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, _T("Software\\Plant"), 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    EXPECT_EQ(getText(key, _T("Path")), _T("C:\\plant"));
+    EXPECT_EQ(setText(key, _T("Added"), _T("yes")), ERROR_SUCCESS);
+    RegCloseKey(key);
+    resetRegistry();
+    ASSERT_TRUE(setRegistryFile(scratch + "/registry.txt"));
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, _T("Software\\Plant"), 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    EXPECT_EQ(getText(key, _T("Path")), _T("C:\\plant"));
+    EXPECT_EQ(getText(key, _T("Added")), _T("yes"));
+    RegCloseKey(key);
+    DWORD number = 0, size = 4;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, _T("Software\\Plant"), 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryValueEx(key, NULL, NULL, NULL, reinterpret_cast<BYTE*>(&number), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(number, 1u);
+    RegCloseKey(key);
+}
+
+/* A key name the file cannot hold on its line is refused; value names and texts of any
+ * characters read back from the file as they were given. */
+TEST_F(Registry, NamesAreKeptAsGivenOrRefused) {
+    ASSERT_TRUE(setRegistryFile(scratch + "/registry.txt"));
+    HKEY key = NULL;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, _T("Software\\Plant"), 0, NULL, 0, KEY_ALL_ACCESS,
+                             NULL, &key, NULL),
+              ERROR_SUCCESS);
+    const std::string before = readFile("registry.txt");
+    for (const TCHAR* bad : {_T("Software\\A\nB"), _T("Software\\A\r]"), _T("Tab\there")}) {
+        HKEY refused = NULL;
+        EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, bad, 0, NULL, 0, KEY_ALL_ACCESS, NULL,
+                                 &refused, NULL),
+                  ERROR_INVALID_PARAMETER);
+    }
+    EXPECT_EQ(readFile("registry.txt"), before);
+    const TCHAR* const names[] = {_T("a\"b"),
+                                  _T("x\n[HKEY_CURRENT_USER\\Evil]"),
+                                  _T("@"),
+                                  _T("=sz:"),
+                                  _T("back\\slash\\"),
+                                  _T("\u00e9t\u00e9")};
+    for (const TCHAR* name : names)
+        ASSERT_EQ(setText(key, name, name), ERROR_SUCCESS);
+    RegCloseKey(key);
+    resetRegistry();
+    ASSERT_TRUE(setRegistryFile(scratch + "/registry.txt")) << registryProblem();
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, _T("Software\\Plant"), 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    for (const TCHAR* name : names)
+        EXPECT_EQ(getText(key, name), tstring(name));
+    RegCloseKey(key);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, _T("Evil"), 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+}
+
+/* A process that read the store earlier changes the file as another process left it: the
+ * other's keys stay, and its reads see them. */
+TEST_F(Registry, AChangeIsMadeOnTheFileAsItIsOnDisk) {
+    ASSERT_TRUE(setRegistryFile(scratch + "/registry.txt"));
+    HKEY key = NULL;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, _T("Software\\Plant"), 0, NULL, 0, KEY_ALL_ACCESS,
+                             NULL, &key, NULL),
+              ERROR_SUCCESS);
+    writeFile("registry.txt", readFile("registry.txt") +
+                                  "[HKEY_LOCAL_MACHINE\\Software\\Other]\n\"Owner\"=sz:theirs\n");
+    EXPECT_EQ(setText(key, _T("Mine"), _T("1")), ERROR_SUCCESS);
+    RegCloseKey(key);
+    const std::string text = readFile("registry.txt");
+    EXPECT_NE(text.find("\"Owner\"=sz:theirs\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Mine\"=sz:1\n"), std::string::npos) << text;
+    HKEY other = NULL;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, _T("Software\\Other"), 0, KEY_READ, &other),
+              ERROR_SUCCESS);
+    EXPECT_EQ(getText(other, _T("Owner")), _T("theirs"));
+    RegCloseKey(other);
+}
+
+/* Processes writing one store file at once each find all their keys in it at the end. */
+TEST_F(Registry, ProcessesWritingAtOnceKeepEachOthersKeys) {
+    const int kWriters = 3, kKeysEach = 5;
+    const std::string file = scratch + "/registry.txt";
+    std::vector<pid_t> writers;
+    for (int w = 0; w < kWriters; w++) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            resetRegistry();
+            bool ok = setRegistryFile(file);
+            for (int k = 0; k < kKeysEach && ok; k++) {
+                tstring name = _T("Software\\Writer") + fromDisk(std::to_string(w)) + _T("\\Key") +
+                               fromDisk(std::to_string(k));
+                HKEY key = NULL;
+                ok = RegCreateKeyEx(HKEY_LOCAL_MACHINE, name.c_str(), 0, NULL, 0, KEY_ALL_ACCESS,
+                                    NULL, &key, NULL) == ERROR_SUCCESS &&
+                     setText(key, _T("v"), _T("1")) == ERROR_SUCCESS;
+                RegCloseKey(key);
+            }
+            _exit(ok ? 0 : 1);
+        }
+        writers.push_back(child);
+    }
+    for (pid_t child : writers) {
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    resetRegistry();
+    ASSERT_TRUE(setRegistryFile(file)) << registryProblem();
+    for (int w = 0; w < kWriters; w++)
+        for (int k = 0; k < kKeysEach; k++) {
+            tstring name = _T("Software\\Writer") + fromDisk(std::to_string(w)) + _T("\\Key") +
+                           fromDisk(std::to_string(k));
+            HKEY key = NULL;
+            EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, name.c_str(), 0, KEY_READ, &key),
+                      ERROR_SUCCESS)
+                << toDisk(name);
+            EXPECT_EQ(getText(key, _T("v")), _T("1"));
+            RegCloseKey(key);
+        }
 }

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -157,4 +158,62 @@ TEST(BackupPath, ReplacesTheExtension) {
     EXPECT_EQ(backupPathOf("/d/plant.v2.dxf"), "/d/plant.v2.bak");
     EXPECT_EQ(backupPathOf("/d.x/plant"), "/d.x/plant.bak");
     EXPECT_EQ(backupPathOf("/d/.hidden"), "/d/.hidden.bak");
+}
+
+/* A hang-up while a file is being written removes the writer's temporary file on its way
+ * out: only the old file stays. */
+TEST_F(WholeFile, AHangUpRemovesTheWritersTemporaryFile) {
+    writeFile("plant.dwg", "old");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FileReplacement file(at("plant.dwg"));
+        bool ok = file.ready() && file.write("half of a new drawing", 12);
+        ssize_t told = write(ready[1], ok ? "y" : "n", 1);
+        for (;;)
+            pause();
+        _exit(told == 1 ? 0 : 1);
+    }
+    close(ready[1]);
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    close(ready[0]);
+    EXPECT_EQ(answer, 'y');
+    EXPECT_EQ(names().size(), 2u); /* the temporary file is there while the writer lives */
+    ASSERT_EQ(kill(child, SIGHUP), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP);
+    EXPECT_EQ(names(), std::vector<std::string>{"plant.dwg"});
+    EXPECT_EQ(readFile("plant.dwg"), "old");
+}
+
+/* Writers of one target replacing it at once each find their temporary file where they left
+ * it: every save succeeds, and the target is always one writer's whole content. */
+TEST_F(WholeFile, WritersOfOneTargetNeverRemoveEachOthersTemporaryFiles) {
+    const int kWriters = 4, kSaves = 40;
+    std::vector<pid_t> writers;
+    for (int w = 0; w < kWriters; w++) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::string content(1000, static_cast<char>('a' + w));
+            int failed = 0;
+            for (int i = 0; i < kSaves; i++)
+                failed += !replaceWholeFile(at("plant.dwg"), content.data(), content.size());
+            _exit(failed == 0 ? 0 : 1);
+        }
+        writers.push_back(child);
+    }
+    for (pid_t child : writers) {
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string last = readFile("plant.dwg");
+    ASSERT_EQ(last.size(), 1000u);
+    EXPECT_EQ(last, std::string(1000, last[0]));
+    EXPECT_EQ(names(), std::vector<std::string>{"plant.dwg"});
 }

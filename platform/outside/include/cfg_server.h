@@ -48,8 +48,12 @@ struct IIniGroups : IUnknown {
 };
 
 /* Ini files: groups of "key = value" lines. Names of groups and keys are found without
- * regard to case. A file is read once into the service's cache (shared by the process) and
- * every change is written to the file at once, keeping its other lines as they are. */
+ * regard to case. A file is read once into the service's cache (shared by the process). Every
+ * change is made on the file as it is on disk, under the writers' lock of its folder (so no
+ * process loses another's change), and written at once, keeping the bytes of its other lines
+ * (their line ends and a leading byte order mark too); the cache then holds the file as
+ * written. A change whose name or value would not read back as given (a line break, a key
+ * with '=', a group with ']') is refused: VARIANT_FALSE, the file untouched. */
 struct IIniService : IUnknown {
     /* {0F955EEC-F5F1-4DF3-8AF0-E3BCB87E1B0B} */
     static constexpr IID iid = {

@@ -1,6 +1,8 @@
 /* Tests of the ini service: reading, groups and items, writing through with the file's other
  * lines kept; Python's configparser judges the files written. */
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "cfg_server.h"
 #include "cfg_settings.h"
@@ -178,4 +180,96 @@ TEST_F(IniTest, ReadOnlyFilesAreNotChanged) {
     EXPECT_EQ(done, VARIANT_FALSE);
     ini->SetValue(file, Text(L""), Text(L"x"), Text(L"2"), &done);
     EXPECT_EQ(done, VARIANT_FALSE);
+}
+
+/* A change is made on the file as it is on disk: what another process wrote after this one
+ * cached the file stays, and so does what was written under another name of the file. */
+TEST_F(IniTest, AChangeIsMadeOnTheFileAsItIsOnDisk) {
+    writeFile("cfg/ov.ini", "[GENERAL]\nLanguage=ENG\n");
+    ASSERT_EQ(symlink((scratch + "/cfg").c_str(), (scratch + "/link").c_str()), 0);
+    Text file(L"C:\\cfg\\ov.ini"), linked(L"C:\\link\\ov.ini");
+    EXPECT_EQ(value(L"C:\\cfg\\ov.ini", L"GENERAL", L"Language"), L"ENG");
+    EXPECT_EQ(value(L"C:\\link\\ov.ini", L"GENERAL", L"Language"), L"ENG");
+    writeFile("cfg/ov.ini", "[GENERAL]\nLanguage=ENG\nTheirs=1\n");
+    VARIANT_BOOL done = 0;
+    ini->SetValue(file, Text(L"GENERAL"), Text(L"Mine"), Text(L"2"), &done);
+    EXPECT_EQ(done, VARIANT_TRUE);
+    ini->SetValue(linked, Text(L"GENERAL"), Text(L"Linked"), Text(L"3"), &done);
+    EXPECT_EQ(done, VARIANT_TRUE);
+    EXPECT_EQ(value(L"C:\\cfg\\ov.ini", L"GENERAL", L"Mine"), L"2");
+    EXPECT_EQ(parsedByPython("cfg/ov.ini"), "[GENERAL] Language=ENG Theirs=1 Mine=2 Linked=3\n");
+}
+
+/* Processes setting keys of one file at once each find all their keys in it. */
+TEST_F(IniTest, ProcessesWritingAtOnceKeepEachOthersKeys) {
+    const int kWriters = 3, kKeysEach = 5;
+    writeFile("cfg/ov.ini", "[GENERAL]\nLanguage=ENG\n");
+    std::vector<pid_t> writers;
+    for (int w = 0; w < kWriters; w++) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            VARIANT_BOOL done = VARIANT_TRUE;
+            for (int k = 0; k < kKeysEach && done == VARIANT_TRUE; k++)
+                ini->SetValue(Text(L"C:\\cfg\\ov.ini"), Text(L"W" + std::to_wstring(w)),
+                              Text(L"K" + std::to_wstring(k)), Text(L"v"), &done);
+            _exit(done == VARIANT_TRUE ? 0 : 1);
+        }
+        writers.push_back(child);
+    }
+    for (pid_t child : writers) {
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string parsed = parsedByPython("cfg/ov.ini");
+    for (int w = 0; w < kWriters; w++)
+        EXPECT_NE(parsed.find("[W" + std::to_string(w) + "] K0=v K1=v K2=v K3=v K4=v\n"),
+                  std::string::npos)
+            << parsed;
+}
+
+/* A write changes its own line only: the others keep their bytes (CR LF ends, text that is
+ * not UTF-8), a byte order mark stays in front, and new lines end as the file's do. */
+TEST_F(IniTest, AWriteKeepsTheBytesOfOtherLines) {
+    writeFile("bom.ini", "\xEF\xBB\xBF[S]\r\nName=\xE9t\xE9\r\nKey = old\r\n\r\n[T]\r\nX=1");
+    Text file(L"C:\\bom.ini");
+    VARIANT_BOOL done = 0;
+    ini->SetValue(file, Text(L"s"), Text(L"key"), Text(L"new"), &done);
+    EXPECT_EQ(done, VARIANT_TRUE);
+    ini->SetValue(file, Text(L"S"), Text(L"Added"), Text(L"\u00e9"), &done);
+    ini->SetValue(file, Text(L"T"), Text(L"Y"), Text(L"2"), &done);
+    EXPECT_EQ(readFile("bom.ini"), "\xEF\xBB\xBF[S]\r\nName=\xE9t\xE9\r\nKey=new\r\n"
+                                   "Added=\xC3\xA9\r\n\r\n[T]\r\nX=1\r\nY=2\r\n");
+    EXPECT_EQ(value(L"C:\\bom.ini", L"S", L"Key"), L"new");
+}
+
+/* A name or value that would change the file's groups or read back as something else is
+ * refused, and the file stays as it was. */
+TEST_F(IniTest, NamesAndValuesThatWouldNotReadBackAreRefused) {
+    writeFile("cfg/ov.ini", "[GENERAL]\nLanguage=ENG\n");
+    Text file(L"C:\\cfg\\ov.ini");
+    const struct {
+        const wchar_t *group, *key, *value;
+    } cases[] = {
+        {L"GENERAL", L"Language", L"x\n[Other]\nK=injected"},
+        {L"GENERAL", L"Language", L"x\rK=injected"},
+        {L"GENERAL", L"A=B", L"1"},
+        {L"GENERAL", L"[Other]", L"1"},
+        {L"GENERAL", L";note", L"1"},
+        {L"GENERAL", L" padded ", L"1"},
+        {L"GENERAL", L"K\nL", L"1"},
+        {L"S]x", L"K", L"1"},
+        {L"S\n[T", L"K", L"1"},
+    };
+    for (const auto& c : cases) {
+        VARIANT_BOOL done = VARIANT_TRUE;
+        ini->SetValue(file, Text(c.group), Text(c.key), Text(c.value), &done);
+        EXPECT_EQ(done, VARIANT_FALSE) << ov::os::toUtf8(c.key) << ov::os::toUtf8(c.value);
+    }
+    VARIANT_BOOL done = VARIANT_TRUE;
+    ini->AddGroup(file, Text(L"S]x"), &done);
+    EXPECT_EQ(done, VARIANT_FALSE);
+    EXPECT_EQ(readFile("cfg/ov.ini"), "[GENERAL]\nLanguage=ENG\n");
+    EXPECT_EQ(value(L"C:\\cfg\\ov.ini", L"GENERAL", L"Language"), L"ENG");
 }

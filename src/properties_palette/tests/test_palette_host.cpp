@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <future>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "os_registry.h"
 #include "ovhost_run.h"
+#include "script_library.h"
 
 namespace {
 
@@ -147,4 +150,91 @@ TEST_F(PaletteInHost, SelectionsShowTheirMainEntitiesOrNothing) {
                       "    TAG = *VARIES* (read-only)\n",
                       "#picked member\n", "[OV_EQP]\n    TAG = P-2 (read-only)\n"}))
         << log;
+}
+
+/* Console host sessions and ovreg runs at once on one registry file and one ini file: the
+ * sessions set the palette's switch (in the registry) and keys of the ini file, the runs
+ * register keys of their own, and every key each of them answered is found at the end. */
+TEST_F(PaletteInHost, SessionsAndRegistryRunsAtOnceKeepEachOthersKeys) {
+    namespace fs = std::filesystem;
+    const int kSessions = 2, kRuns = 3, kRounds = 4;
+    const std::string folder = (fs::current_path() / "shared").string();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string registry = folder + "/registry.txt", ini = folder + "/shared.ini";
+    std::ofstream(ini) << "[GENERAL]\nLanguage=ENG\n";
+    setenv("OV_REGISTRY_FILE", registry.c_str(), 1);
+    const std::string bin = ovtest::fromEnv("OV_BIN_DIR");
+    // The configuration server is installed as scripts/install does it (its ini service).
+    int status = -1;
+    std::string output = ovtest::outputOf(bin + "/ovreg", {bin + "/libovoutside.so"}, &status);
+    ASSERT_EQ(status, 0) << output;
+
+    std::vector<std::string> libraries;
+    for (int r = 0; r < kRuns; r++)
+        libraries.push_back(ovtest::libraryWithScript(
+            folder, "run" + std::to_string(r) + ".so",
+            "HKLM\n{\n  NoRemove Software\n  {\n    'Run " + std::to_string(r) +
+                "'\n    {\n      val Done = s 'yes'\n    }\n  }\n}\n"));
+    for (int s = 0; s < kSessions; s++) {
+        std::string script = "(arxload \"ovtestcad.arx\")\n(arxload \"Ov_CADProperties.arx\")\n";
+        for (int k = 0; k < kRounds; k++)
+            script += "(ov_Ini_set \"C:" + ini + "\" \"S" + std::to_string(s) + "\" \"K" +
+                      std::to_string(k) + "\" \"v\")\nOV_SHOW_KDXPROPS\n" + (k % 2 ? "1" : "0") +
+                      "\n";
+        std::ofstream(folder + "/session" + std::to_string(s) + ".scr") << script;
+    }
+    std::vector<std::future<int>> all;
+    for (int s = 0; s < kSessions; s++)
+        all.push_back(std::async(std::launch::async, [&, s] {
+            return ovtest::runHost({"--log", folder + "/session" + std::to_string(s) + ".log",
+                                    folder + "/session" + std::to_string(s) + ".scr"});
+        }));
+    for (const std::string& library : libraries)
+        all.push_back(std::async(std::launch::async, [&, library] {
+            int ran = -1;
+            ovtest::outputOf(bin + "/ovreg", {library}, &ran);
+            return ran;
+        }));
+    for (auto& one : all)
+        EXPECT_EQ(one.get(), 0);
+    unsetenv("OV_REGISTRY_FILE");
+
+    const std::string text = ovtest::readFile(registry);
+    for (int r = 0; r < kRuns; r++)
+        EXPECT_NE(text.find("[HKEY_LOCAL_MACHINE\\Software\\Run " + std::to_string(r) +
+                            "]\n\"Done\"=sz:yes\n"),
+                  std::string::npos)
+            << text;
+    EXPECT_NE(text.find("\"SHOWPROPS\"=sz:1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("InprocServer32"), std::string::npos) << text;
+    // configparser judges the ini file: every session's keys, the first line kept.
+    const std::string parsed = ovtest::outputOf(
+        "/usr/bin/python3",
+        {"-c",
+         "import configparser,sys\nc=configparser.ConfigParser(interpolation=None)\n"
+         "c.optionxform=str\nc.read(sys.argv[1])\n"
+         "for s in c.sections(): print(s, ' '.join(k+'='+v for k,v in c.items(s)))",
+         ini});
+    EXPECT_NE(parsed.find("GENERAL Language=ENG\n"), std::string::npos) << parsed;
+    for (int s = 0; s < kSessions; s++)
+        EXPECT_NE(parsed.find("S" + std::to_string(s) + " K0=v K1=v K2=v K3=v\n"),
+                  std::string::npos)
+            << parsed;
+}
+
+/* A registry file with a line the store cannot read (typed by hand, with CR LF ends) is
+ * named at the host's start and stays as it was, whatever the session sets. */
+TEST_F(PaletteInHost, ARegistryFileNotReadWholeIsReportedAndLeftAsItIs) {
+    const std::string broken = "OV REGISTRY 1\r\n[HKEY_CURRENT_USER\\Software\\Plant]\r\n"
+                               "\"Kept\"=sz:yes\r\nTyped=by hand\r\n";
+    std::ofstream(kRegistryFile, std::ios::binary) << broken;
+    std::string log;
+    runScript("(arxload \"Ov_CADProperties.arx\")\nOV_SHOW_KDXPROPS\n1\n", log);
+    EXPECT_NE(log.find("The registry file cannot be read whole, so it is left as it is and no "
+                       "setting is kept: "),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("palette.reg: line 4: not a value line"), std::string::npos) << log;
+    EXPECT_EQ(ovtest::readFile(kRegistryFile), broken);
 }

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <future>
 
 #include "os_path.h"
 #include "os_registry.h"
 #include "ovhost_run.h"
 #include "ovreg.h"
+#include "script_library.h"
 
 using namespace ov::os;
 namespace fs = std::filesystem;
@@ -233,7 +237,7 @@ TEST_F(OvReg, FailedLibrariesAreNamedAndTheExitCodeSaysSo) {
          1,
          "Unrecognized argument :/Q\n"
          "Error - Could not get the library file name.\n"
-         "Warning - failed to register resource:7\n"
+         "Warning - failed to register resource:7 - line 5: \"q\" is not a value type\n"
          "Error - Library failed :no_such_library.so\n"
          "Error - Library failed :ov_regtest.so\n"},
         /* A file that is not a library does not load. */
@@ -271,8 +275,9 @@ TEST_F(OvReg, UnregisteringFromARegistryThatCannotBeWrittenFailsAndSaysSo) {
     std::string output;
     ASSERT_EQ(ovreg({"ov_regtest.so"}, &output), 0) << output;
     const std::string registered = ovtest::readFile(storeFile);
-    const std::string failed = "Warning - failed to unregister resource:101\n"
-                               "Warning - failed to unregister resource:APPKEYS\n"
+    const std::string why = " - the registry file cannot be written (" + storeFile + ")\n";
+    const std::string failed = "Warning - failed to unregister resource:101" + why +
+                               "Warning - failed to unregister resource:APPKEYS" + why +
                                "Error - Library failed :ov_regtest.so\n";
 
     fs::permissions(storeFile, fs::perms::owner_write | fs::perms::group_write,
@@ -319,4 +324,118 @@ TEST_F(OvReg, AnInstallationsProgramUsesItsRegistryWithoutTheVariable) {
     ASSERT_EQ(status, 0) << output;
     const TCHAR* const server = _T("CLSID\\{3C6A1F0E-52B4-4D7A-8E19-0A2B4C6D8E01}\\InprocServer32");
     EXPECT_EQ(valueOf(HKEY_CLASSES_ROOT, server), library);
+}
+
+namespace {
+
+/* A script that sets count values of one key. */
+std::string scriptOfValues(int count) {
+    std::string script = "HKCU\n{\n  Software\n  {\n    Large\n    {\n";
+    for (int i = 0; i < count; i++)
+        script += "      val V" + std::to_string(i) + " = s 'value " + std::to_string(i) + "'\n";
+    return script + "    }\n  }\n}\n";
+}
+
+/* True when the store's file text holds value V<i> of that script. */
+bool holdsValue(const std::string& text, int i) {
+    return text.find("\n\"V" + std::to_string(i) + "\"=sz:value " + std::to_string(i) + "\n") !=
+           std::string::npos;
+}
+
+} // namespace
+
+/* Runs of ovreg at once, a long one and short ones started while it runs, each keep all their
+ * keys and every other's. */
+TEST_F(OvReg, RunsAtOnceKeepEachOthersKeys) {
+    seedStore();
+    const int kValues = 5000, kShortRuns = 4;
+    const std::string longRun =
+        ovtest::libraryWithScript(scratch, "long.so", scriptOfValues(kValues));
+    std::vector<std::string> shortRuns;
+    for (int i = 0; i < kShortRuns; i++)
+        shortRuns.push_back(ovtest::libraryWithScript(
+            scratch, "run" + std::to_string(i) + ".so",
+            "HKLM\n{\n  NoRemove Software\n  {\n    'Run " + std::to_string(i) +
+                "'\n    {\n      val Done = s 'yes'\n    }\n  }\n}\n"));
+    std::vector<std::future<std::pair<int, std::string>>> runs;
+    for (size_t i = 0; i <= shortRuns.size(); i++)
+        runs.push_back(std::async(std::launch::async, [&, i] {
+            std::string output;
+            int status = ovreg({i == 0 ? longRun : shortRuns[i - 1]}, &output);
+            return std::make_pair(status, output);
+        }));
+    for (auto& run : runs) {
+        const auto [status, output] = run.get();
+        EXPECT_EQ(status, 0) << output;
+    }
+    const std::string text = ovtest::readFile(storeFile);
+    for (int i = 0; i < kShortRuns; i++)
+        EXPECT_NE(text.find("[HKEY_LOCAL_MACHINE\\Software\\Run " + std::to_string(i) +
+                            "]\n\"Done\"=sz:yes\n"),
+                  std::string::npos)
+            << i;
+    EXPECT_TRUE(holdsValue(text, 0) && holdsValue(text, kValues - 1));
+    EXPECT_NE(text.find("[HKEY_LOCAL_MACHINE\\Software\\Other]\n\"Owner\"=sz:theirs\n"),
+              std::string::npos);
+}
+
+/* A script of 60,000 values is registered in seconds: one read and one write of the file. */
+TEST_F(OvReg, ALargeScriptIsRegisteredInSeconds) {
+    seedStore();
+    const int kValues = 60000;
+    const std::string large =
+        ovtest::libraryWithScript(scratch, "large.so", scriptOfValues(kValues));
+    const auto started = std::chrono::steady_clock::now();
+    std::string output;
+    EXPECT_EQ(ovreg({large}, &output), 0) << output;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    // Judged in the file's text: a read of the store would parse 60,000 values again.
+    const std::string text = ovtest::readFile(storeFile);
+    for (int i : {0, kValues / 2, kValues - 1})
+        EXPECT_TRUE(holdsValue(text, i)) << i;
+    EXPECT_FALSE(holdsValue(text, kValues));
+}
+
+/* A registry file that cannot be read whole is named with its line and left as it is; a
+ * script the store refuses is named with its line and reason; without a registry file
+ * ovreg says so. Each exits with 1. */
+TEST_F(OvReg, FailuresSayWhyAndChangeNothing) {
+    seedStore();
+    const std::string good = ovtest::readFile(storeFile);
+    const std::string lineBreak = ovtest::libraryWithScript(
+        scratch, "break.so", "HKLM\n{\n  Software\n  {\n    'Line\nBreak' = s 'x'\n  }\n}\n");
+    std::string output;
+    EXPECT_EQ(ovreg({lineBreak}, &output), 1);
+    EXPECT_NE(output.find("Warning - failed to register resource:101 - line 5: key Line\nBreak: "
+                          "a name the registry cannot keep"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(ovtest::readFile(storeFile), good);
+
+    for (const std::string& broken : {good + "typed by hand\r\n", std::string("OV REGISTRY 2\n")}) {
+        std::ofstream(storeFile, std::ios::binary) << broken;
+        EXPECT_EQ(ovreg({"ov_regtest.so"}, &output), 1);
+        EXPECT_EQ(output.find("Error - The registry file cannot be read whole, so it is left as "
+                              "it is: " +
+                              storeFile + ": line "),
+                  0u)
+            << output;
+        EXPECT_EQ(ovtest::readFile(storeFile), broken);
+    }
+
+    unsetenv("OV_REGISTRY_FILE");
+    EXPECT_EQ(ovreg({"ov_regtest.so"}, &output), 1);
+    EXPECT_EQ(output.find("Error - No registry file: set OV_REGISTRY_FILE"), 0u) << output;
+}
+
+/* A registry file named relative to the folder ovreg starts in stays that file while ovreg
+ * works in each library's folder. */
+TEST_F(OvReg, ARelativeRegistryFileNameKeepsItsFile) {
+    seedStore();
+    setenv("OV_REGISTRY_FILE", "registry.txt", 1);
+    std::string output;
+    ASSERT_EQ(ovreg({toDisk(library)}, &output, scratch), 0) << output;
+    const TCHAR* const server = _T("CLSID\\{3C6A1F0E-52B4-4D7A-8E19-0A2B4C6D8E01}\\InprocServer32");
+    EXPECT_EQ(valueOf(HKEY_CLASSES_ROOT, server), library);
+    EXPECT_FALSE(fs::exists(ovtest::fromEnv("OV_BIN_DIR") + "/registry.txt"));
 }
