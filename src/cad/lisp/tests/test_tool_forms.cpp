@@ -137,6 +137,13 @@ TEST_F(ToolFormsScript, FormsAnswerWhatTheyPromise) {
         {"trim refused", "nil"},
         {"replace", "\"a+b+c\""},
         {"replace none", "nil"},
+        {"substr far", "\"abcdefghij\""},
+        {"pad far", "40000"},
+        {"right far", "\"abc\""},
+        {"compare far", "(0 -1)"},
+        {"width refused", "nil"},
+        {"replace far", "(80010 \"abcdefghijkl\")"},
+        {"expand far", "\"ijklsouth\""},
         // Diagnostics and messages.
         {"output none", "nil"},
         {"output wrong", "nil"},
@@ -145,6 +152,8 @@ TEST_F(ToolFormsScript, FormsAnswerWhatTheyPromise) {
         {"condition wrong", "nil"},
         {"message", "\"Pipe\""},
         {"wide message", "1000"},
+        {"wide message far", "40000"},
+        {"long message refused", "nil"},
         {"messages", "((\"A\" . \"Alpha\") (\"B\" . \"Beta\"))"},
         {"degrees", "180.0"},
     };
