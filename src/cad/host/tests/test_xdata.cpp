@@ -167,6 +167,27 @@ TEST_F(XdataFixture, LispFormsReadEntitiesByHandleAndPrintTheirUsage) {
     EXPECT_EQ(run("(ov_XData_setFld \"FFFFF\" 1 \"A\" \"OV_TEST\")"), "nil");
 }
 
+TEST_F(XdataFixture, LispFormsRefuseTextsLongerThanExtendedDataKeeps) {
+    /* 256 characters are kept whole; one more refuses the form (usage, nil, nothing stored)
+     * instead of being cut or stored whole: as a value, inside a field list, as a name */
+    const std::string h = "\"" + handle() + "\"";
+    const std::string fits = "\"" + std::string(256, 'x') + "\"";
+    const std::string over = "\"" + std::string(257, 'y') + "\"";
+    EXPECT_EQ(run("(ov_XData_setFld " + h + " " + fits + " \"A\" \"OV_TEST\")"), "T");
+    EXPECT_EQ(run("(strlen (ov_XData_getFld " + h + " \"A\" \"OV_TEST\"))"), "256");
+    for (const std::string& form :
+         {"(ov_XData_setFld " + h + " " + over + " \"B\" \"OV_TEST\")",
+          "(ov_XData_setFldList " + h + " '((\"B\" 1 " + over + ")) \"OV_TEST\")",
+          "(ov_XData_setFld " + h + " 1 " + over + " \"OV_TEST\")",
+          "(ov_XData_setHandle " + h + " " + over + " \"B\" \"OV_TEST\")"}) {
+        cadtest::printed().clear();
+        EXPECT_EQ(run(form), "nil") << form.substr(0, 40);
+        EXPECT_NE(cadtest::printed().find("ERROR  (ov_XData_"), std::string::npos)
+            << cadtest::printed();
+    }
+    EXPECT_EQ(block(), "A:C(" + std::string(256, 'x') + ")");
+}
+
 TEST_F(XdataFixture, ApplicationDataGathersEveryBlockInOrder) {
     ads_name three;
     resbuf* xdata =
