@@ -156,6 +156,13 @@ TEST_F(ToolFormsScript, FormsAnswerWhatTheyPromise) {
         {"long message refused", "nil"},
         {"messages", "((\"A\" . \"Alpha\") (\"B\" . \"Beta\"))"},
         {"degrees", "180.0"},
+        // Geometry: finite wherever the answer is, and a 2 mm figure judged as a 1 m one.
+        {"far length", "(5.0e+200 5.0e-200)"},
+        {"far unit", "(0.6 0.8 0.0)"},
+        {"far midpoint", "(1.0e+308 0.0 0.0)"},
+        {"far parallel", "T"},
+        {"far radians", "1.74533e+306"},
+        {"small meeting", "(0.0015 0.0 0.0)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(shown(log, c.name), c.value) << c.name;
