@@ -291,17 +291,18 @@ TEST_F(XdataFixture, ManyFieldsAreWrittenAndReadInLinearithmicTime) {
     resbuf* chain = acutBuildList(1001, kTestApp, 0);
     ASSERT_EQ(ov_XData_fromFldList(chain, list, 1), 1);
     ASSERT_EQ(ov_XData_fromFldList(chain, list, 0), 1);
-    resbuf* lisp = ov_FldList_toRb(list, 1, 1);          /* and in Lisp form */
-    EXPECT_EQ(ov_Rb_length(lisp), 2 + 4 * kXdataFields); /* "(", then ("name" value) each */
-    ov_ResBuf_release(lisp);
     ov_FldList_destroy(list);
     EXPECT_EQ(ov_Rb_length(chain), 1 + 4 * kXdataFields); /* "{", name, value, "}" each */
     expectAll(ov_XData_toFldList(chain, kTestApp), kXdataFields);
     ov_ResBuf_release(chain);
-    /* drawing data: the same writer and reader behind a record of the drawing */
+    /* drawing data: the same writer and reader behind a record of the drawing; and the
+     * Lisp form of a list */
     const int kDwgDataFields = 20000;
     list = manyFields(kDwgDataFields);
     ASSERT_EQ(ov_DwgData_setFldList(nullptr, OV_DWGDATA_APP, _T("MANY"), list, 1), 1);
+    resbuf* lisp = ov_FldList_toRb(list, 1, 1);
+    EXPECT_EQ(ov_Rb_length(lisp), 2 + 4 * kDwgDataFields); /* "(", then ("name" value) each */
+    ov_ResBuf_release(lisp);
     ov_FldList_destroy(list);
     expectAll(ov_DwgData_getFldList(nullptr, OV_DWGDATA_APP, _T("MANY"), nullptr), kDwgDataFields);
 
