@@ -2,6 +2,7 @@
 #include "os_crt.h"
 
 #include <errno.h>
+#include <unistd.h>
 
 #include <map>
 #include <memory>
@@ -82,6 +83,22 @@ TCHAR* _tfullpath(TCHAR* buf, const TCHAR* path, size_t size) {
 
 int _taccess(const TCHAR* path, int mode) {
     return result(path && fileAccess(path, mode));
+}
+
+int _fileno(FILE* stream) {
+    if (!stream) {
+        errno = EINVAL;
+        return -1;
+    }
+    return fileno(stream);
+}
+
+int _chsize(int fd, long size) {
+    if (size < 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ftruncate(fd, size);
 }
 
 int _tutime(const TCHAR* path, struct _utimbuf* times) {

@@ -1,7 +1,10 @@
 /* diag.cpp - the diagnostics log (see ov_diag.h). */
 #include "ov_diag.h"
 
+#include <errno.h>
+
 #include "at_unload.h"
+#include "os_crt.h"
 #include "ov_file.h"
 #include "ov_mem.h"
 #include "ov_msg.h"
@@ -16,6 +19,35 @@ FILE* OV_DiagOutputStream = NULL;
 
 static const TCHAR kDefaultLogName[] = _T("OV_DIAG.LOG");
 static const TCHAR kOpenFailure[] = _T("Failed to open the diagnostics output file\n");
+static const TCHAR kWriteFailure[] = _T("Failed to write the diagnostics output file");
+
+/* What became of a line for the log file. */
+enum LineFate { kLineWritten, kFileNotOpened, kLineNotWritten };
+
+/* Appends "<shown> (<line>) <shared buffer>" to the log file, opened and closed for the line.
+ * A line that cannot be written whole (a full disk, a file size limit) is cut off again, so
+ * that the file holds whole lines only; errno then tells why. */
+static LineFate appendToFile(const TCHAR* shown, int line) {
+    FILE* log = OV_DiagCurrentFileName ? _tfopen(OV_DiagCurrentFileName, _T("a")) : NULL;
+    if (!log)
+        return kFileNotOpened;
+    OV_DiagOutputStream = log;
+    /* unbuffered, so that a failed write leaves nothing behind to be written at closing */
+    setvbuf(log, NULL, _IONBF, 0);
+    long before = fseek(log, 0, SEEK_END) == 0 ? ftell(log) : -1;
+    bool written = _ftprintf(log, _T("%s (%d) %s\n"), shown, line, OV_DiagMsgBuf) >= 0;
+    int error = errno;
+    if (!written && before >= 0)
+        _chsize(_fileno(log), before);
+    if (fclose(log) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    OV_DiagOutputStream = NULL;
+    if (!written)
+        errno = error;
+    return written ? kLineWritten : kLineNotWritten;
+}
 
 short ov_Diag_getLevel(void) {
     return OV_DiagCurrentLevel;
@@ -42,15 +74,10 @@ void ov_Diag_putOutput(int length, const TCHAR* buffer, const TCHAR* sourceFile,
     }
     bool console = OV_DiagCurrentOutput == 1 || OV_DiagCurrentOutput == 3;
     if (OV_DiagCurrentOutput == 2 || OV_DiagCurrentOutput == 3) {
-        FILE* log = OV_DiagCurrentFileName ? _tfopen(OV_DiagCurrentFileName, _T("a")) : NULL;
-        if (log) {
-            OV_DiagOutputStream = log;
-            _ftprintf(log, _T("%s (%d) %s\n"), shown, line, OV_DiagMsgBuf);
-            fclose(log);
-            OV_DiagOutputStream = NULL;
-        } else {
-            /* the line is not lost: it and every later line go to the console */
-            _tperror(kOpenFailure);
+        LineFate fate = appendToFile(shown, line);
+        if (fate != kLineWritten) {
+            /* said once: the line is not lost, it and every later line go to the console */
+            _tperror(fate == kFileNotOpened ? kOpenFailure : kWriteFailure);
             OV_DiagCurrentOutput = 1;
             console = true;
         }

@@ -94,10 +94,14 @@ int ov_Point_subtract(double* out, const double* a, const double* b) {
 
 int ov_Point_midpoint(double* out, const double* a, const double* b) {
     TRACE("ov_Point_midpoint");
-    double sum[3];
-    if (!ov_Vector_add(sum, a, b))
+    if (!out || !a || !b)
         return 0;
-    return ov_Vector_scale(out, sum, 0.5);
+    for (int i = 0; i < 3; i++) {
+        double sum = a[i] + b[i];
+        /* halves added when the sum overflows */
+        out[i] = isfinite(sum) ? sum * 0.5 : a[i] * 0.5 + b[i] * 0.5;
+    }
+    return 1;
 }
 
 int ov_Point_colinear(const double* a, const double* b, const double* c) {
@@ -120,16 +124,15 @@ int ov_Point_colinearWithinTol(const double* a, const double* b, const double* c
 
 int ov_Point_projectOntoLine(double* out, const double* p, const double* a, const double* b) {
     TRACE("ov_Point_projectOntoLine");
-    double u[3], w[3], length;
-    if (!out || !ov_Vector_subtract(u, a, b) || !ov_Vector_subtract(w, a, p))
-        return 0;
-    ov_Vector_magnitude(&length, u);
-    if (!(length > OV_POINT_TOLERANCE))
+    double u[3], w[3];
+    /* a line no longer than the tolerance has no direction */
+    if (!out || !ov_Vector_subtract(u, a, b) || !ov_Vector_subtract(w, a, p) ||
+        !ov_Vector_normalize(u))
         return 0;
     double along;
     ov_Vector_dotProduct(&along, u, w);
-    /* a + unit(u) (u . w) / |u| */
-    ov_Vector_scale(u, u, along / (length * length));
+    /* a + unit(u) (u . w) / |u|, as unit(u) (unit(u) . w) so that nothing overflows */
+    ov_Vector_scale(u, u, along);
     return ov_Vector_add(out, a, u);
 }
 
@@ -205,12 +208,13 @@ int ov_Point_intersectPoint(double* out, const double* a1, const double* a2, con
     return ov_Point_intersectPointWithinTol(out, a1, a2, b1, b2, OV_POINT_TOLERANCE);
 }
 
-int ov_Point_intersectPointWithinTol(double* out, const double* a1, const double* a2,
-                                     const double* b1, const double* b2, double tolerance) {
-    TRACE("ov_Point_intersectPoint");
+/* The intersection of two lines whose figure is of about size 1, by the tolerance as it stands
+ * (see ov_Point_intersectPointWithinTol). */
+static int intersectAtSizeOne(double* out, const double* a1, const double* a2, const double* b1,
+                              const double* b2, double tolerance) {
     double u[3], v[3];
-    if (!out || !ov_Vector_subtract(u, a1, a2) || !ov_Vector_subtract(v, b1, b2))
-        return 0;
+    ov_Vector_subtract(u, a1, a2);
+    ov_Vector_subtract(v, b1, b2);
     double lengthU, lengthV;
     ov_Vector_magnitude(&lengthU, u);
     ov_Vector_magnitude(&lengthV, v);
@@ -239,6 +243,45 @@ int ov_Point_intersectPointWithinTol(double* out, const double* a1, const double
         !ov_Point_colinearWithinTol(meet, a1, a2, tolerance))
         return 0;
     return ov_Point_copy(out, meet);
+}
+
+/* The tolerance holds for a figure of size 1 and scales with the figure: the four points are
+ * taken relative to a1 and scaled by powers of two (exactly) until the largest coordinate
+ * difference lies in [1, 2), the lines are intersected there, and the answer is scaled back.
+ * So a figure of any size from the smallest to the largest double is judged alike. */
+int ov_Point_intersectPointWithinTol(double* out, const double* a1, const double* a2,
+                                     const double* b1, const double* b2, double tolerance) {
+    TRACE("ov_Point_intersectPoint");
+    if (!out || !a1 || !a2 || !b1 || !b2)
+        return 0;
+    const double* const points[4] = {a1, a2, b1, b2};
+    /* first to coordinates below 2, so that the differences cannot overflow */
+    int place = 0;
+    for (const double* p : points) {
+        if (!ovTripleIsFinite(p))
+            return 0;
+        int exponent = ovTripleExponent(p);
+        place = exponent > place ? exponent : place;
+    }
+    double origin[3], figure[4][3], largest[3] = {0.0, 0.0, 0.0};
+    ovTripleScale(origin, a1, -place);
+    for (int i = 0; i < 4; i++) {
+        ovTripleScale(figure[i], points[i], -place);
+        ov_Vector_subtract(figure[i], origin, figure[i]);
+        for (int axis = 0; axis < 3; axis++)
+            largest[axis] = fmax(largest[axis], fabs(figure[i][axis]));
+    }
+    /* then the figure to size 1 */
+    int size = ovTripleExponent(largest);
+    for (double* p : figure)
+        ovTripleScale(p, p, -size);
+    double meet[3];
+    if (!intersectAtSizeOne(meet, figure[0], figure[1], figure[2], figure[3], tolerance))
+        return 0;
+    ovTripleScale(meet, meet, size);
+    ov_Vector_add(meet, origin, meet);
+    ovTripleScale(out, meet, place);
+    return 1;
 }
 
 int ov_Point_fromDelimitedString(double* out, const TCHAR* text, const TCHAR* delimiters) {

@@ -3,6 +3,7 @@
 #include "ov_str.h"
 
 #include <limits.h>
+#include <math.h>
 
 #include <type_traits>
 
@@ -606,11 +607,19 @@ int ov_Base36_increment(TCHAR* text, int n) {
 /* ---- angles ---- */
 
 static const double kPi = 3.141592653589793;
+static const double kHalfTurnDegrees = 180.0;
+
+/* value * by / over, the multiplication first; where that product overflows and the result
+ * need not, the division comes first. */
+static double multiplyThenDivide(double value, double by, double over) {
+    double product = value * by;
+    return isfinite(product) || !isfinite(value) ? product / over : value / over * by;
+}
 
 double ov_Cnv_dtor(double degrees) {
-    return degrees * kPi / 180.0;
+    return multiplyThenDivide(degrees, kPi, kHalfTurnDegrees);
 }
 
 double ov_Cnv_rtod(double radians) {
-    return radians * 180.0 / kPi;
+    return multiplyThenDivide(radians, kHalfTurnDegrees, kPi);
 }

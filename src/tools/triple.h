@@ -51,3 +51,23 @@ static inline int ovTripleEqual(const double* a, const double* b, double toleran
     }
     return 1;
 }
+
+/* The power of two of the largest coordinate of t (its ilogb), so that t / 2^exponent has its
+ * largest coordinate in [1, 2); 0 for a zero triple or one with a coordinate that is not
+ * finite. Scaling by a power of two is exact, so work on a scaled triple neither overflows nor
+ * underflows, and its answer is scaled back once. */
+static inline int ovTripleExponent(const double* t) {
+    double largest = fmax(fabs(t[0]), fmax(fabs(t[1]), fabs(t[2])));
+    return isfinite(largest) && largest > 0.0 ? ilogb(largest) : 0;
+}
+
+/* out = t * 2^exponent. */
+static inline void ovTripleScale(double* out, const double* t, int exponent) {
+    for (int i = 0; i < 3; i++)
+        out[i] = ldexp(t[i], exponent);
+}
+
+/* 1 when every coordinate of t is finite. */
+static inline int ovTripleIsFinite(const double* t) {
+    return isfinite(t[0]) && isfinite(t[1]) && isfinite(t[2]);
+}

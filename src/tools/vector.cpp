@@ -11,8 +11,30 @@
 
 static const double zAxis[3] = {0.0, 0.0, 1.0};
 
+static double plainDot(const double* a, const double* b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+/* |v|, finite wherever the true length is: computed on v scaled to about 1. */
 static double lengthOf(const double* v) {
-    return sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    int exponent = ovTripleExponent(v);
+    double scaled[3];
+    ovTripleScale(scaled, v, -exponent);
+    return ldexp(sqrt(plainDot(scaled, scaled)), exponent);
+}
+
+/* out = v / |v| when v is finite and longer than the tolerance; 0 (out untouched) otherwise.
+ * A length that overflows is still above the tolerance: the direction comes from v scaled to
+ * about 1. */
+static int toUnit(double* out, const double* v) {
+    if (!ovTripleIsFinite(v) || !(lengthOf(v) > OV_VECTOR_TOLERANCE))
+        return 0;
+    double scaled[3];
+    ovTripleScale(scaled, v, -ovTripleExponent(v));
+    double length = sqrt(plainDot(scaled, scaled));
+    for (int i = 0; i < 3; i++)
+        out[i] = scaled[i] / length;
+    return 1;
 }
 
 int ov_Vector_set(double* v, double x, double y, double z) {
@@ -89,7 +111,11 @@ int ov_Vector_dotProduct(double* out, const double* a, const double* b) {
     TRACE("ov_Vector_dotProduct");
     if (!out || !a || !b)
         return 0;
-    *out = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    int exponentA = ovTripleExponent(a), exponentB = ovTripleExponent(b);
+    double scaledA[3], scaledB[3];
+    ovTripleScale(scaledA, a, -exponentA);
+    ovTripleScale(scaledB, b, -exponentB);
+    *out = ldexp(plainDot(scaledA, scaledB), exponentA + exponentB);
     return 1;
 }
 
@@ -97,10 +123,14 @@ int ov_Vector_crossProduct(double* out, const double* a, const double* b) {
     TRACE("ov_Vector_crossProduct");
     if (!out || !a || !b)
         return 0;
-    const double cross[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
-                             a[0] * b[1] - a[1] * b[0]};
+    int exponentA = ovTripleExponent(a), exponentB = ovTripleExponent(b);
+    double x[3], y[3];
+    ovTripleScale(x, a, -exponentA);
+    ovTripleScale(y, b, -exponentB);
+    const double cross[3] = {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2],
+                             x[0] * y[1] - x[1] * y[0]};
     for (int i = 0; i < 3; i++)
-        out[i] = cross[i];
+        out[i] = ldexp(cross[i], exponentA + exponentB);
     return 1;
 }
 
@@ -138,14 +168,7 @@ int ov_Vector_negate(double* out, const double* v) {
 
 int ov_Vector_normalize(double* v) {
     TRACE("ov_Vector_normalize");
-    if (!v)
-        return 0;
-    double length = lengthOf(v);
-    if (!(length > OV_VECTOR_TOLERANCE))
-        return 0;
-    for (int i = 0; i < 3; i++)
-        v[i] /= length;
-    return 1;
+    return v && toUnit(v, v);
 }
 
 int ov_Vector_copyNormalize(double* dst, const double* src) {
@@ -162,7 +185,14 @@ int ov_Vector_computeVector(double* out, const double* from, const double* to) {
 
 int ov_Vector_computeNormal(double* out, const double* from, const double* to) {
     TRACE("ov_Vector_computeNormal");
-    return ov_Vector_computeVector(out, from, to) && ov_Vector_normalize(out);
+    if (!ov_Vector_computeVector(out, from, to))
+        return 0;
+    if (!ovTripleIsFinite(out) && ovTripleIsFinite(from) && ovTripleIsFinite(to)) {
+        /* the points are too far apart for their difference: half of it points the same way */
+        for (int i = 0; i < 3; i++)
+            out[i] = to[i] * 0.5 - from[i] * 0.5;
+    }
+    return ov_Vector_normalize(out);
 }
 
 int ov_Vector_computeOrthovec(double* out, const double* origin, const double* p1,
@@ -211,10 +241,12 @@ int ov_Vector_getOrthoVector(double* out, const double* a, const double* b) {
 int ov_Vector_angle(double* out, const double* a, const double* b) {
     if (!out || !a || !b)
         return 0;
-    double lengthA = lengthOf(a), lengthB = lengthOf(b);
-    if (!(lengthA > OV_VECTOR_TOLERANCE) || !(lengthB > OV_VECTOR_TOLERANCE))
+    /* (a . b) / (|a| |b|) as the dot product of the unit vectors, which neither overflows nor
+     * underflows */
+    double unitA[3], unitB[3];
+    if (!toUnit(unitA, a) || !toUnit(unitB, b))
         return 0;
-    double c = (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (lengthA * lengthB);
+    double c = plainDot(unitA, unitB);
     if (c > 1.0)
         *out = 0.0;
     else if (c < -1.0)

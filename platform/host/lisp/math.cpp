@@ -161,7 +161,12 @@ static ValuePtr minFn(Interpreter&, const Args& a) {
     return extreme(a, false);
 }
 
-// -1, 0 or 1 for two numbers or two strings; anything else fails.
+// What compare answers for two numbers that have no order: a NaN is neither below, equal to
+// nor above anything, so every comparison but /= fails on it.
+static const int kUnordered = 2;
+
+// -1, 0 or 1 for two numbers or two strings, kUnordered when a number is NaN; anything else
+// fails.
 static int compare(const Args& args, size_t i, size_t j) {
     if (args[i] && args[i]->kind == Kind::Str) {
         const tstring& a = args[i]->text;
@@ -169,7 +174,7 @@ static int compare(const Args& args, size_t i, size_t j) {
         return a < b ? -1 : a > b ? 1 : 0;
     }
     double a = argNumber(args, i), b = argNumber(args, j);
-    return a < b ? -1 : a > b ? 1 : 0;
+    return a < b ? -1 : a > b ? 1 : a == b ? 0 : kUnordered;
 }
 
 // = and /= take any values: numbers compare by value, strings by text, anything else by
@@ -204,16 +209,16 @@ static ValuePtr comparison(Interpreter& in, const Args& args, Cmp cmp) {
             holds = holds && c != 0;
             break;
         case Cmp::Less:
-            holds = holds && c < 0;
+            holds = holds && c == -1;
             break;
         case Cmp::Greater:
-            holds = holds && c > 0;
+            holds = holds && c == 1;
             break;
         case Cmp::LessEqual:
-            holds = holds && c <= 0;
+            holds = holds && (c == -1 || c == 0);
             break;
         case Cmp::GreaterEqual:
-            holds = holds && c >= 0;
+            holds = holds && (c == 0 || c == 1);
             break;
         }
     }

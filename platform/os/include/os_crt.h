@@ -5,6 +5,7 @@
 #pragma once
 
 #include <stdint.h>
+#include <stdio.h>
 #include <time.h>
 
 #include "os_export.h"
@@ -56,6 +57,11 @@ OV_OS_API int _tutime(const TCHAR* path, struct _utimbuf* times);
 /* The current drive, 1 for A; _chdrive makes drive 1..26 current. */
 OV_OS_API int _getdrive(void);
 OV_OS_API int _chdrive(int drive);
+
+/* The descriptor of a stream opened with _tfopen. */
+OV_OS_API int _fileno(FILE* stream);
+/* Sets the length of the file open on descriptor fd: cuts it, or fills it with zero bytes. */
+OV_OS_API int _chsize(int fd, long size);
 
 /* FILE_ATTRIBUTE_ bits of a file or folder, INVALID_FILE_ATTRIBUTES when it does not exist
  * (a plain writable file gives FILE_ATTRIBUTE_NORMAL). */

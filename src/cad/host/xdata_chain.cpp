@@ -110,10 +110,9 @@ resbuf* ov_XData_getPointer(resbuf* chain, const TCHAR* app, int create) {
 int ov_Xdata_findField(resbuf** nameBuffer, const TCHAR* fld, resbuf* chain) {
     if (!nameBuffer || !fld)
         return 0;
-    for (resbuf* item = chain; item && item->rbnext; item = item->rbnext) {
-        resbuf* name = item->rbnext;
-        if (ov_Rb_typeRb(item) == OV_RB_LISTBEGIN && ov_Rb_typeRb(name) == OV_RB_TEXT &&
-            _tcsicmp(ovcad::textOf(name), fld) == 0) {
+    for (resbuf* item = chain; item; item = item->rbnext) {
+        resbuf* name = ovcad::fieldNameAt(item);
+        if (name && _tcsicmp(ovcad::textOf(name), fld) == 0) {
             *nameBuffer = name;
             return 1;
         }

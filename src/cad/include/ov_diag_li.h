@@ -45,7 +45,8 @@ OV_TLC_API int ov_Diag_disable_li(void);
 /* (ov_Diag_putOutput message [source]) -> no value; the message is written to the log. */
 OV_TLC_API int ov_Diag_putOutput_li(void);
 /* (ov_Msg default [key [format [width]]]) -> the translated text, padded to the width (any
- * width); the default text without key; "" without arguments. */
+ * width up to 16 Mi characters); the default text without key; "" without arguments; nil for
+ * a default text longer than the 256 characters a message holds, or a wider width. */
 OV_TLC_API int ov_Msg_li(void);
 /* (ov_Msg_mlt (key default-text message-id [format [width]]) ...) -> ((key . text) ...), or
  * nil when no entry could be read. */

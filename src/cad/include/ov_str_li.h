@@ -3,7 +3,8 @@
  *
  * Each form is defined under the export's name less "_li". Unless said otherwise a missing
  * or mistyped argument is passed on as an empty text or a 0 flag, without a message. Texts
- * and widths are taken whole: any width works, bounded by memory. */
+ * and widths are taken whole: any width works (a short or a long), up to 16 Mi characters;
+ * a wider width answers nil. */
 #pragma once
 
 #include "ov_strlist.h"

@@ -1,6 +1,7 @@
 /* ov_xdata_li.h - Lisp-callable forms of extended data (ov_xdata.h), each defined under the
  * export's name less "_li". The entity is an entity name or a handle text; field lists are
- * in Lisp form (ov_rbfld.h); texts are read up to 256 characters. A refused argument prints
+ * in Lisp form (ov_rbfld.h); texts hold up to 256 characters, and an argument with a longer
+ * text (a name, a value, a text in a field list) is refused, not cut. A refused argument prints
  * the form's usage text ("ERROR  (...") on the command line and answers nil; an entity name
  * or handle that names nothing answers nil with a trace. Flags default to 0. */
 #pragma once

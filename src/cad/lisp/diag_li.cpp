@@ -28,6 +28,9 @@ void printUsage(const char* error, const char* usage) {
     ovcad::printMessage(usage, "TOOL", ovcad::kMsgAsItIs);
 }
 
+/* The longest message text the tools library translates (its translated-text buffer). */
+const size_t kMessageMax = 256;
+
 const char kInsufficient[] = "ERROR:  Insufficient arguments";
 const char kIncorrect[] = "ERROR:  Incorrect arguments";
 
@@ -186,8 +189,11 @@ int ov_Msg_li(void) {
     args.matchText(text);
     if (!args.matchText(key))
         return ovcad::answerText(text.c_str());
-    args.matchShort(format);
-    args.matchShort(width);
+    args.matchInteger(format);
+    args.matchInteger(width);
+    /* a message holds at most kMessageMax characters: a longer one is refused, not cut */
+    if (text.size() > kMessageMax || width > ovcad::kWidestText)
+        return ovcad::answerNil();
     Text translated = ov_Msg_translate(text.c_str(), key.c_str(), ov_Msg_setFormat(format));
     if (width > 0 && translated.size() < static_cast<size_t>(width))
         translated.append(static_cast<size_t>(width) - translated.size(), _T(' '));

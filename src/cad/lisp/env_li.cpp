@@ -110,7 +110,24 @@ int ov_Env_parse_li(void) {
 }
 
 int ov_Env_expandStr_li(void) {
-    return answerLookup<1>([](const Text* t) { return ov_Env_expandStr(t[0].c_str()); });
+    /* whole: ov_Env_expandStr's rules (a reference replaced by ov_Env_expandVar, "%%" one
+     * "%") without the cut of its static buffer */
+    LispArgs args;
+    Text text;
+    if (!args.matchText(text))
+        return ovcad::answerNil();
+    Text expanded;
+    for (int pos = 0; static_cast<size_t>(pos) < text.size();) {
+        if (text[pos] != _T('%')) {
+            expanded += text[pos++];
+        } else if (text[pos + 1] == _T('%')) {
+            expanded += _T('%');
+            pos += 2;
+        } else {
+            expanded += ov_Env_expandVar(text.c_str(), &pos);
+        }
+    }
+    return ovcad::answerText(expanded.c_str());
 }
 
 int ov_Ini_get_li(void) {

@@ -63,6 +63,16 @@ bool LispArgs::matchShort(int& value) {
     return true;
 }
 
+bool LispArgs::matchInteger(int& value) {
+    if (matchShort(value))
+        return true;
+    const resbuf* buffer = matchType(RTLONG);
+    if (!buffer)
+        return false;
+    value = buffer->resval.rlong;
+    return true;
+}
+
 bool LispArgs::matchText(Text& out) {
     const resbuf* buffer = matchType(RTSTR);
     if (!buffer)

@@ -37,6 +37,9 @@ const size_t kGroupTypeMax = 256;
 const size_t kGroupNameMax = 32;
 /* A text taken whole, however long. */
 const size_t kWholeText = static_cast<size_t>(-1);
+/* The widest text a form fills with blanks to a width it is given (16 Mi characters); a
+ * wider width is refused rather than left to exhaust memory. */
+const int kWidestText = 1 << 24;
 
 /* The arguments a reading spec (LispArgs::takeSpec) took, each kind in the order it came. */
 struct FormValues {
@@ -70,6 +73,8 @@ public:
     bool matchNumber(double& value);
     /* A short integer (RTSHORT) only. */
     bool matchShort(int& value);
+    /* An integer of any size Lisp has: short or long (RTSHORT, RTLONG). */
+    bool matchInteger(int& value);
     /* A text (RTSTR) only, whole (null as empty). */
     bool matchText(Text& out);
     /* count texts in a row; false (the cursor on the first that did not fit) otherwise. */

@@ -42,8 +42,10 @@ int answerJustified(void (*justify)(TCHAR*, int)) {
     int width;
     if (!args.matchText(text))
         args.skip();
-    if (!args.matchShort(width))
+    if (!args.matchInteger(width))
         return ovcad::answerText(text.c_str());
+    if (width > ovcad::kWidestText)
+        return ovcad::answerNil();
     std::vector<TCHAR> buffer = roomFor(text, width);
     justify(buffer.data(), width);
     return ovcad::answerText(buffer.data());
@@ -62,7 +64,7 @@ int answerComparison(int (*whole)(const TCHAR*, const TCHAR*),
         if (!args.matchText(text))
             args.skip();
     int count = 0;
-    args.matchShort(count);
+    args.matchInteger(count);
     int comparison = count > 0 ? counted(texts[0].c_str(), texts[1].c_str(), count)
                                : whole(texts[0].c_str(), texts[1].c_str());
     acedRetInt(sign(comparison));
@@ -160,9 +162,9 @@ int ov_Str_substr_li(void) {
     int start, length = -1;
     if (!args.matchText(text))
         args.skip();
-    if (!args.matchShort(start))
+    if (!args.matchInteger(start))
         return ovcad::answerText(text.c_str());
-    if (!args.matchShort(length))
+    if (!args.matchInteger(length))
         length = static_cast<int>(text.size());
     std::vector<TCHAR> part = roomFor(text, 0);
     ov_Str_substr(part.data(), text.c_str(), start, std::max(length, 0));
@@ -218,6 +220,13 @@ int ov_Str_replaceChar_li(void) {
             return ovcad::answerNil();
         }
     }
-    return ovcad::answerText(
-        ov_Str_replaceChar(texts[0].c_str(), texts[1].c_str(), texts[2].c_str()));
+    /* whole, left to right without overlap, as ov_Str_replaceChar replaces up to its buffer */
+    const Text &text = texts[0], &from = texts[1], &to = texts[2];
+    Text replaced;
+    size_t at = 0;
+    for (size_t found; !from.empty() && (found = text.find(from, at)) != Text::npos;
+         at = found + from.size())
+        replaced.append(text, at, found - at).append(to);
+    replaced.append(text, at, Text::npos);
+    return ovcad::answerText(replaced.c_str());
 }

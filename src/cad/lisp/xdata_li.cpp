@@ -39,6 +39,22 @@ public:
         return false;
     }
     const intptr_t* ent() const { return ent_; }
+
+    /* Text, value and field-list arguments hold texts of at most kTextLimit characters, as
+     * extended data keeps them: an argument with a longer text refuses the reading instead
+     * of being cut or stored whole. */
+    void readText(TCHAR* out, int optional) {
+        refuseLongTexts();
+        LispArgs::readText(out, kTextLimit, optional);
+    }
+    const ov_FldList* readValue() {
+        refuseLongTexts();
+        return LispArgs::readValue();
+    }
+    ov_FldList* readFields(int optional) {
+        refuseLongTexts();
+        return LispArgs::readFields(optional);
+    }
     /* The usage text when an argument was refused, nil when the entity was not found, else
      * what call answers. */
     template <typename Call> int answer(const char* usageText, Call call) const {
@@ -50,6 +66,19 @@ public:
     }
 
 private:
+    /* Refuses the reading when the next argument is, or is a list holding, a text longer
+     * than kTextLimit. */
+    void refuseLongTexts() {
+        int depth = 0;
+        for (const resbuf* item = peek(); item; item = item->rbnext) {
+            if (item->restype == RTSTR && item->resval.rstring &&
+                _tcslen(item->resval.rstring) > static_cast<size_t>(kTextLimit))
+                refuse();
+            depth += item->restype == RTLB ? 1 : (item->restype == RTLE ? -1 : 0);
+            if (depth <= 0)
+                break;
+        }
+    }
     const TCHAR* form_;
     ads_name ent_ = {0, 0};
 };
@@ -66,7 +95,7 @@ int writeForm(const TCHAR* form, const char* text, bool withFlag, int fixedClear
     int clear = fixedClear;
     args.readEntity();
     ov_FldList* fields = args.readFields(0);
-    args.readText(app, kTextLimit, 0);
+    args.readText(app, 0);
     if (withFlag)
         clear = args.readShort(1);
     return args.answer(text, [&] {
@@ -79,7 +108,7 @@ int readForm(const TCHAR* form, const char* text) {
     TCHAR app[kTextLimit + 1];
     args.readEntity();
     ov_FldList* fields = args.readFields(1);
-    args.readText(app, kTextLimit, 0);
+    args.readText(app, 0);
     return args.answer(text, [&] {
         // A template read fills the template itself, which the arguments own.
         ov_FldList* list = ov_XData_getFldList(args.ent(), fields, app);
@@ -120,7 +149,7 @@ int ov_XData_deleteFldList_li(void) {
     XdataArgs args(_T("ov_XData_deleteFldList_li"));
     TCHAR app[kTextLimit + 1];
     args.readEntity();
-    args.readText(app, kTextLimit, 0);
+    args.readText(app, 0);
     return args.answer("ERROR  (ov_XData_deleteFldList  { handle | entname }  apname )",
                        [&] { return ovcad::answerTest(ov_XData_deleteFldList(args.ent(), app)); });
 }
@@ -141,8 +170,8 @@ int ov_XData_setFld_li(void) {
     int clear = 0, unique = 0;
     args.readEntity();
     const ov_FldList* valueList = args.readValue();
-    args.readText(fld, kTextLimit, 0);
-    args.readText(app, kTextLimit, 0);
+    args.readText(fld, 0);
+    args.readText(app, 0);
     clear = args.readShort(1);
     unique = args.readShort(1);
     return args.answer("ERROR  (ov_XData_setFld  { handle | entname }  value  fldname  apname  "
@@ -159,8 +188,8 @@ int ov_XData_getFld_li(void) {
     XdataArgs args(_T("ov_XData_getFld_li"));
     TCHAR fld[kTextLimit + 1], app[kTextLimit + 1];
     args.readEntity();
-    args.readText(fld, kTextLimit, 1);
-    args.readText(app, kTextLimit, 0);
+    args.readText(fld, 1);
+    args.readText(app, 0);
     return args.answer("ERROR  (ov_XData_getFld  { handle | entname }  [fldname]  apname )", [&] {
         ov_FldList* list = ov_XData_getFld(args.ent(), fld, app);
         resbuf* values = nullptr;
@@ -187,8 +216,8 @@ int ov_XData_deleteFld_li(void) {
     XdataArgs args(_T("ov_XData_deleteFld_li"));
     TCHAR fld[kTextLimit + 1], app[kTextLimit + 1];
     args.readEntity();
-    args.readText(fld, kTextLimit, 0);
-    args.readText(app, kTextLimit, 0);
+    args.readText(fld, 0);
+    args.readText(app, 0);
     return args.answer("ERROR  (ov_XData_deleteFld  { handle | entname }  fldname  apname )",
                        [&] { return ovcad::answerTest(ov_XData_deleteFld(args.ent(), fld, app)); });
 }
@@ -199,8 +228,8 @@ int ov_XData_deleteFldValue_li(void) {
     int all = 0;
     args.readEntity();
     const ov_FldList* valueList = args.readValue();
-    args.readText(fld, kTextLimit, 0);
-    args.readText(app, kTextLimit, 0);
+    args.readText(fld, 0);
+    args.readText(app, 0);
     all = args.readShort(1);
     return args.answer("ERROR  (ov_XData_deleteFldValue  { handle | entname }  value  fldname  "
                        "apname  [clearAll] )",
@@ -217,8 +246,8 @@ int ov_XData_setHandle_li(void) {
     int clear = 0;
     args.readEntity();
     const ov_FldList* valueList = args.readValue();
-    args.readText(fld, kTextLimit, 0);
-    args.readText(app, kTextLimit, 0);
+    args.readText(fld, 0);
+    args.readText(app, 0);
     clear = args.readShort(1);
     if (!args.ok())
         return usage("ERROR  (ov_XData_setHandle  { handle | entname }  handle  fldname  apname  "
@@ -240,8 +269,8 @@ int ov_XData_deleteHandle_li(void) {
     TCHAR fld[kTextLimit + 1], app[kTextLimit + 1];
     args.readEntity();
     const ov_FldList* valueList = args.readValue();
-    args.readText(fld, kTextLimit, 0);
-    args.readText(app, kTextLimit, 0);
+    args.readText(fld, 0);
+    args.readText(app, 0);
     if (!args.ok())
         return usage("ERROR  (ov_XData_deleteHandle  { handle | entname }  handle  fldname  "
                      "apname )");

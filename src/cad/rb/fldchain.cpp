@@ -2,6 +2,8 @@
  * (fldchain.h). */
 #include "fldchain.h"
 
+#include <map>
+
 #include "ov_diag.h"
 #include "ov_fldops.h"
 #include "ov_rbfld.h"
@@ -23,13 +25,51 @@ resbuf* closingBrace(resbuf* values) {
     return nullptr;
 }
 
-/* Appends "{" and the name at the end of the chain behind anchor; the name's buffer. */
-resbuf* appendFieldName(resbuf* anchor, const TCHAR* name) {
-    resbuf* last = ov_Rb_getLast(anchor);
-    if (!ov_Rb_insEnd(&last, kBraceCode, _T("{")) || !ov_Rb_insEnd(&last, kTextCode, name))
+/* Appends "{" and the name behind end, the chain's last buffer; the name's buffer. */
+resbuf* appendFieldName(resbuf* end, const TCHAR* name) {
+    if (!ov_Rb_insEnd(&end, kBraceCode, _T("{")) || !ov_Rb_insEnd(&end, kTextCode, name))
         return nullptr;
-    return ov_Rb_getLast(last);
+    return ov_Rb_getLast(end);
 }
+
+/* Orders names as the field lookup compares them: without regard to case. */
+struct NoCase {
+    bool operator()(const TCHAR* a, const TCHAR* b) const { return _tcsicmp(a, b) < 0; }
+};
+
+/* The fields of a chain by name and its last buffer, looked up once and kept as fields are
+ * written, so that writing n fields does not walk the chain n times. A name stands for its
+ * first field, as ov_Xdata_findField finds it. */
+class FieldIndex {
+public:
+    explicit FieldIndex(resbuf* anchor) : end_(anchor) {
+        for (resbuf* item = anchor->rbnext; item; item = item->rbnext) {
+            if (resbuf* name = fieldNameAt(item))
+                names_.emplace(textOf(name), name);
+            end_ = item;
+        }
+    }
+    /* The name buffer of the first field named name; null when there is none. */
+    resbuf* find(const TCHAR* name) const {
+        auto found = names_.find(name);
+        return found == names_.end() ? nullptr : found->second;
+    }
+    /* Appends a field name behind the chain's end; its buffer, or null. */
+    resbuf* append(const TCHAR* name) {
+        resbuf* buffer = appendFieldName(end_, name);
+        if (buffer) {
+            names_.emplace(textOf(buffer), buffer);
+            end_ = buffer;
+        }
+        return buffer;
+    }
+    /* Takes the end of the values behind name as the chain's end. */
+    void endAfter(resbuf* name) { end_ = ov_Rb_getLast(name); }
+
+private:
+    std::map<const TCHAR*, resbuf*, NoCase> names_;
+    resbuf* end_;
+};
 
 /* A new list holding one field of the name and the value; null when it cannot be made. */
 ov_FldList* singleField(const TCHAR* fld, int type, const void* value) {
@@ -55,12 +95,20 @@ template <class Visit> void eachValue(ov_FldNode* field, Visit visit) {
 
 } // namespace
 
+resbuf* fieldNameAt(resbuf* item) {
+    resbuf* name = item->rbnext;
+    return name && ov_Rb_typeRb(item) == OV_RB_LISTBEGIN && ov_Rb_typeRb(name) == OV_RB_TEXT
+               ? name
+               : nullptr;
+}
+
 int writeFields(resbuf* anchor, ov_FldList* list) {
+    FieldIndex fields(anchor);
     for (ov_FldList_start(list); !ov_FldList_eol(list); ov_FldList_next(list)) {
         const ov_FldNode* field = ov_FldList_curr(list);
-        resbuf* name = nullptr;
         resbuf* kept = nullptr;
-        if (ov_Xdata_findField(&name, field->name, anchor->rbnext)) {
+        resbuf* name = fields.find(field->name);
+        if (name) {
             resbuf* close = closingBrace(name->rbnext);
             if (!close) {
                 OV_DIAG(1, OV_DIAG_MSG, _T("Field '%s' has no closing brace; nothing written."),
@@ -71,7 +119,7 @@ int writeFields(resbuf* anchor, ov_FldList* list) {
             close->rbnext = nullptr;
             ov_ResBuf_release(name->rbnext);
             name->rbnext = nullptr;
-        } else if (!(name = appendFieldName(anchor, field->name))) {
+        } else if (!(name = fields.append(field->name))) {
             return 0;
         }
         resbuf* values = nullptr;
@@ -80,6 +128,8 @@ int writeFields(resbuf* anchor, ov_FldList* list) {
         ov_Rb_join(name, kept);
         if (written != 1)
             return 0;
+        if (!kept) /* the field is the chain's last */
+            fields.endAfter(name);
     }
     return 1;
 }

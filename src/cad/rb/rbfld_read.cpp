@@ -1,6 +1,9 @@
 /* rbfld_read.cpp - result-buffer chains in Lisp or xdata form read into field lists (see
  * ov_rbfld.h). */
 #include "ov_rbfld.h"
+
+#include <unordered_set>
+
 #include "ov_str.h"
 #include "rb_internal.h"
 
@@ -63,6 +66,8 @@ bool putWith(const Setters<V> (&table)[N], TCHAR type, ov_FldList* list, const T
 
 /* Sets the field to the value (add false) or adds the value as a further one (add true). */
 bool putField(ov_FldList* list, const TCHAR* name, const FieldValue& v, bool add) {
+    if (!list)
+        return false;
     int done = 0;
     if (!putWith(kTextSetters, v.type, list, name, v.text, add, &done) &&
         !putWith(kIntegerSetters, v.type, list, name, v.integer, add, &done) &&
@@ -71,6 +76,56 @@ bool putField(ov_FldList* list, const TCHAR* name, const FieldValue& v, bool add
         done = add ? ov_FldList_addUnknownVal(list, name) : ov_FldList_modUnknown(list, name);
     return done == OV_FLD_DONE;
 }
+
+/* Where the reader puts the fields it reads. Each new field is built alone in a list of its
+ * own and then appended to the whole list, so that the setters, which look a field up by
+ * name, look through that one field and not through every field read before it: n fields
+ * are read in about n log n steps. A name the whole list already holds (a field that comes
+ * twice) goes to the whole list itself, as the setters would take it there. */
+class FieldSink {
+public:
+    explicit FieldSink(ov_FldList* whole) : whole_(whole) {
+        for (ov_LnkNode* node = whole->first; node; node = node->next)
+            if (node->element)
+                names_.insert(upper(static_cast<const ov_FldNode*>(node->element)->name));
+    }
+    FieldSink(const FieldSink&) = delete;
+    FieldSink& operator=(const FieldSink&) = delete;
+    ~FieldSink() { ov_FldList_destroy(single_); }
+
+    /* The list that the values of the field name go to; null when no list can be made. */
+    ov_FldList* listFor(const TCHAR* name) {
+        tstring key = upper(name);
+        if (single_ && key == singleName_)
+            return single_;
+        finish();
+        if (names_.count(key))
+            return whole_;
+        single_ = ov_FldList_create(nullptr);
+        singleName_ = key;
+        return single_;
+    }
+    /* Appends the field built alone to the whole list. */
+    void finish() {
+        if (!single_)
+            return;
+        ov_LnkList_join(whole_, single_, 0);
+        single_ = nullptr;
+        names_.insert(singleName_);
+    }
+
+private:
+    /* Field names as the field lookup compares them. */
+    static tstring upper(const TCHAR* name) {
+        tstring text = name ? name : _T("");
+        ov_Str_toUpper(&text[0], text.c_str());
+        return text;
+    }
+    ov_FldList* whole_;
+    ov_FldList* single_ = nullptr;
+    tstring singleName_;
+    std::unordered_set<tstring> names_;
+};
 
 /* The point type of an xdata point code (1010-1013), or 0 for another code. */
 TCHAR pointTypeOfCode(int code) {
@@ -226,6 +281,7 @@ int ov_Rb_convertRbToFldList(ov_FldList** list, resbuf** cursor, int xdata) {
         *list = ov_FldList_create(nullptr);
     if (!*list)
         return 0;
+    FieldSink sink(*list);
     int depth = 1, position = 0, saved = 0;
     tstring name;
     bool ok = true;
@@ -238,7 +294,7 @@ int ov_Rb_convertRbToFldList(ov_FldList** list, resbuf** cursor, int xdata) {
             position = 0;
         } else if (kind == OV_RB_LISTEND) {
             if (position == 1) {
-                ok = putField(*list, name.c_str(), FieldValue(), false);
+                ok = putField(sink.listFor(name.c_str()), name.c_str(), FieldValue(), false);
                 ++position;
             }
             --depth;
@@ -246,12 +302,13 @@ int ov_Rb_convertRbToFldList(ov_FldList** list, resbuf** cursor, int xdata) {
             if (depth == 1) {
                 // A bare name: a field without value.
                 ok = takeName(name, textOf(node)) &&
-                     putField(*list, name.c_str(), FieldValue(), false);
+                     putField(sink.listFor(name.c_str()), name.c_str(), FieldValue(), false);
             } else if (position == 0) {
                 ok = takeName(name, textOf(node));
                 position = 1;
             } else {
-                ok = putField(*list, name.c_str(), plainValue(node, kind), position > 1);
+                ok = putField(sink.listFor(name.c_str()), name.c_str(), plainValue(node, kind),
+                              position > 1);
                 ++position;
             }
         } else if (kind == OV_RB_SHORT && depth >= 2 && position == 0) {
@@ -259,7 +316,8 @@ int ov_Rb_convertRbToFldList(ov_FldList** list, resbuf** cursor, int xdata) {
             int code = node->resval.rint;
             resbuf* value = node->rbnext;
             int at = saved;
-            if (!ov_Rb_convertRbNode(list, name.c_str(), code, &value, &at)) {
+            ov_FldList* target = sink.listFor(name.c_str());
+            if (!ov_Rb_convertRbNode(&target, name.c_str(), code, &value, &at)) {
                 traceReader(_T("Unable to interpret resbuf node for Field list in"), kConverter);
                 ok = false;
                 break;
@@ -295,7 +353,7 @@ int ov_Rb_convertRbToFldList(ov_FldList** list, resbuf** cursor, int xdata) {
             }
             // A point of an xdata code without field type adds nothing.
             if (v.type)
-                ok = putField(*list, name.c_str(), v, position > 1);
+                ok = putField(sink.listFor(name.c_str()), name.c_str(), v, position > 1);
             ++position;
         } else {
             traceReader(_T("Unsupport variable type passed to"), kConverter);
@@ -305,6 +363,7 @@ int ov_Rb_convertRbToFldList(ov_FldList** list, resbuf** cursor, int xdata) {
         node = node->rbnext;
     }
     *cursor = node;
+    sink.finish();
     if (!ok) {
         ov_FldList_destroy(*list);
         *list = nullptr;

@@ -92,22 +92,33 @@ bool appendField(resbuf** chain, const ov_FldNode* field, bool xdata, bool open,
     return true;
 }
 
+/* The null link at the end of the chain that link leads into. */
+resbuf** linkBehind(resbuf** link) {
+    while (*link)
+        link = &(*link)->rbnext;
+    return link;
+}
+
 /* The chain of a whole list in Lisp form (see ov_FldList_toRb). */
 resbuf* listToRb(ov_FldList* list, int pairs, int brackets, bool lispBrackets) {
     if (!list)
         return nullptr;
     resbuf* chain = nullptr;
-    bool ok = !brackets || ov_Rb_insEnd(&chain, RTLB, nullptr);
+    /* the link behind the last buffer: each field is appended there, so that appending walks
+     * only the buffers of that field, not the whole chain */
+    resbuf** end = &chain;
+    bool ok = !brackets || ov_Rb_insEnd(end, RTLB, nullptr);
     for (const ov_LnkNode* node = list->first; node && ok; node = node->next) {
         const auto* field = static_cast<const ov_FldNode*>(node->element);
         const bool named = field->name && field->name[0];
+        end = linkBehind(end);
         if (pairs)
-            ok = appendField(&chain, field, false, true, true, true, lispBrackets);
+            ok = appendField(end, field, false, true, true, true, lispBrackets);
         else if (named)
-            ok = ov_Rb_insEnd(&chain, RTSTR, field->name);
+            ok = ov_Rb_insEnd(end, RTSTR, field->name);
     }
     if (ok && brackets)
-        ok = ov_Rb_insEnd(&chain, RTLE, nullptr);
+        ok = ov_Rb_insEnd(linkBehind(end), RTLE, nullptr);
     if (!ok) {
         ov_ResBuf_release(chain);
         return nullptr;

@@ -42,7 +42,7 @@ Sub Main
     b.x = 4: b.y = 6: b.z = 3
     px.x = 1: py.y = 1: px2.x = 2
     q1.x = 1: q1.y = -1: q2.x = 1: q2.y = 1
-    q3.x = 1: q3.y = 1: q3.z = 0.00002
+    q3.x = 1: q3.y = 1: q3.z = 0.00006
     cyl.x = 1: cyl.y = 0.2
     u.x = 1: v.y = 1: z.z = 1
     t.x = 1: t.y = 2: t.z = 3
@@ -83,14 +83,23 @@ TEST_F(BridgeTest, EveryCoreRoutineAnswersFromBasic) {
         {4, "ov_Vector_set w, 1, 2, 3: ov_Vector_setZ w, 5", "xyz(w.x, w.y, w.z)", "1,2,5", {}},
         {5, "", "xyz(ov_Vector_getX(t), ov_Vector_getY(t), ov_Vector_getZ(t))", "1,2,3", {}},
         {8, "", "CStr(ov_Vector_equal(u, u)) & CStr(ov_Vector_equal(u, v))", "10", {}},
-        {9, "", "CStr(ov_Vector_magnitude(m))", "5", {}},
+        {9,
+         "ov_Vector_set w, 3e200, 4e200, 0",
+         "CStr(ov_Vector_magnitude(m)) & \"|\" & CStr(ov_Vector_magnitude(w) / 1e200)",
+         "5|5",
+         {}},
         {10,
          "",
          "CStr(ov_Vector_dotProduct(t, t)) & CStr(ov_Vector_dotProduct(t, m, u))",
          "1411",
          {}},
         {11, "ov_Vector_set w, 0, 0, 2: ov_Vector_normalize w", "xyz(w.x, w.y, w.z)", "0,0,1", {}},
-        {12, "ov_Vector_copyNormalize w, m", "xyz(w.x, w.y, w.z)", ".6,.8,0", {}},
+        {12,
+         "ov_Vector_copyNormalize w, m: d = w.x: ov_Vector_set w, 3e200, 4e200, 0: "
+         "ov_Vector_copyNormalize w, w",
+         "CStr(d) & \"|\" & xyz(w.x, w.y, w.z)",
+         ".6|.6,.8,0",
+         {}},
         {13, "ov_Vector_copy w, t", "xyz(w.x, w.y, w.z)", "1,2,3", {}},
         {14, "", "CStr(ov_Vector_orthogonal(u, v)) & CStr(ov_Vector_orthogonal(u, t))", "10", {}},
         {15, "", "CStr(ov_Vector_parallel(u, u)) & CStr(ov_Vector_parallel(u, v))", "10", {}},

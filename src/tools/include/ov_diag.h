@@ -51,8 +51,10 @@ OV_TLS_API TCHAR* ov_Diag_getDiagMsgBuf(void);
 /* Writes the shared buffer as one log line. length is the number of characters the caller
  * put there; above 4096, at level 3 with a non-zero mask, a "Buffer size ... too big" line
  * is written first and replaces the text. The buffer argument is not used: the shared
- * buffer is always the one written. A log file that cannot be opened sets the console mode,
- * and the line goes to the console instead. */
+ * buffer is always the one written. A log file that cannot be opened, or that cannot take the
+ * whole line (a full disk), is reported once on standard error and sets the console mode;
+ * the line goes to the console instead, and a part of it written to the file is cut off
+ * again, so that the file holds whole lines only. */
 OV_TLS_API void ov_Diag_putOutput(int length, const TCHAR* buffer, const TCHAR* sourceFile,
                                   int line);
 

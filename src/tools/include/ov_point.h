@@ -79,7 +79,9 @@ OV_TLS_API int ov_Point_translateByAngle(double* out, const double* p, double an
 
 /* The intersection of the infinite lines a1-a2 and b1-b2 into out (it may lie outside both
  * segments). When the lines share an end point within the tolerance, that point is the
- * answer. 0 for parallel or skew lines and for a line of no length. */
+ * answer. 0 for parallel or skew lines and for a line of no length. The tolerance holds for
+ * a figure of size 1 and scales with the figure (its largest coordinate difference), so a
+ * figure of a micrometre and one of a thousand kilometres are judged alike. */
 OV_TLS_API int ov_Point_intersectPoint(double* out, const double* a1, const double* a2,
                                        const double* b1, const double* b2);
 OV_TLS_API int ov_Point_intersectPointWithinTol(double* out, const double* a1, const double* a2,

@@ -5,7 +5,8 @@
  * direction is needed, or a test that fails. A refused operation writes nothing unless it
  * says otherwise. An output triple may be the same storage as an input. A vector can be
  * made a direction when it is longer than OV_VECTOR_TOLERANCE; comparisons pass when the
- * difference is less than the tolerance. */
+ * difference is less than the tolerance. Lengths, products and directions are worked out on
+ * the vectors scaled by a power of two, so they are finite wherever the true answer is. */
 #pragma once
 
 #include "ov_ntuple.h"

@@ -1,11 +1,17 @@
 /* Tests of the diagnostics log: settings, the line format on console and in the file, the
  * "too big" rule and the bounded formatter. */
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "child_process.h"
 #include "ov_diag.h"
 #include "os_text.h"
 
@@ -17,6 +23,36 @@ std::string readFile(const char* name) {
     s << in.rdbuf();
     return s.str();
 }
+
+/* Catches what is written on descriptor fd in a pipe (gtest's capture writes a file, which a
+ * file size limit would cut). What is caught must fit the pipe's buffer. */
+class PipeCatch {
+public:
+    explicit PipeCatch(int fd) : fd_(fd) {
+        fflush(nullptr);
+        if (pipe(ends_) != 0)
+            ends_[0] = ends_[1] = -1;
+        saved_ = dup(fd);
+        dup2(ends_[1], fd);
+        close(ends_[1]);
+    }
+    /* Ends the catch: the descriptor is restored and what was written is answered. */
+    std::string caught() {
+        fflush(nullptr);
+        dup2(saved_, fd_);
+        close(saved_);
+        std::string text;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(ends_[0], buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<size_t>(n));
+        close(ends_[0]);
+        return text;
+    }
+
+private:
+    int fd_, saved_, ends_[2];
+};
 
 class Diag : public ::testing::Test {
 protected:
@@ -106,6 +142,42 @@ TEST_F(Diag, UnwritableFileFallsBackToConsole) {
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "a.cpp (3) kept\n");
     EXPECT_EQ(ov_Diag_getDiagOutput(), 1);
+}
+
+TEST_F(Diag, AFileThatFillsUpSaysSoOnceAndKeepsWholeLines) {
+    /* In a child process whose files may not grow past kLimit bytes (a full disk as the log
+     * meets it): the file keeps the whole lines that fit, the failure is reported once, and
+     * the line that did not fit and every later one go to the console. */
+    const int kLines = 200;
+    const rlim_t kLimit = 1000;
+    std::string outcome = inChildProcess([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {kLimit, kLimit};
+        if (ov_Diag_setOutput(2, _T("full.log")) != 1 || setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return std::string("no limit");
+        PipeCatch out(STDOUT_FILENO), err(STDERR_FILENO);
+        for (int i = 0; i < kLines; ++i)
+            ov_Diag_printf(_T("a.cpp"), i, _T("line %d of the log"), i);
+        std::string console = out.caught();
+        std::string errors = err.caught();
+        TCHAR name[64];
+        return std::to_string(ov_Diag_getOutput(name)) + "\n" + errors + "--\n" +
+               readFile("full.log") + "--\n" + console;
+    });
+    std::string expected;
+    for (int i = 0; i < kLines; ++i)
+        expected += "a.cpp (" + std::to_string(i) + ") line " + std::to_string(i) + " of the log\n";
+    size_t firstCut = outcome.find("--\n"), secondCut = outcome.find("--\n", firstCut + 3);
+    ASSERT_NE(secondCut, std::string::npos) << outcome;
+    std::string errors = outcome.substr(0, firstCut);
+    std::string file = outcome.substr(firstCut + 3, secondCut - firstCut - 3);
+    std::string console = outcome.substr(secondCut + 3);
+    EXPECT_EQ(errors.find("1\nFailed to write the diagnostics output file: "), 0u) << errors;
+    EXPECT_EQ(errors.find("Failed", 10), std::string::npos) << "said more than once";
+    EXPECT_LE(file.size(), kLimit);
+    EXPECT_GT(file.size(), kLimit - 40); /* every line that fitted */
+    EXPECT_EQ(file + console, expected); /* whole lines in the file, the rest on the console */
+    std::remove("full.log");
 }
 
 TEST_F(Diag, OverlongTextIsCutAndReportedTwice) {

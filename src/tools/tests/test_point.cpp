@@ -51,6 +51,23 @@ TEST(Point, EqualityIsStrictlyWithinTheTolerance) {
     EXPECT_EQ(ov_Point_equal(origin, nullptr), 0);
 }
 
+TEST(Point, MidpointsAndDistancesAtTheEndsOfTheRange) {
+    const double high[3] = {1e308, -1e308, 1.7e308}, low[3] = {3e-320, 0, -5e-324};
+    double out[3], distance;
+    EXPECT_EQ(ov_Point_midpoint(out, high, high), 1); /* the sum overflows, the midpoint not */
+    expectTriple(out, high, 0);
+    EXPECT_EQ(ov_Point_midpoint(out, low, low), 1);
+    expectTriple(out, low, 0);
+    const double near[3] = {3e-200, 4e-200, 0}, far[3] = {3e200, 0, 4e200};
+    EXPECT_EQ(ov_Point_distance(&distance, origin, near), 1);
+    EXPECT_DOUBLE_EQ(distance, 5e-200);
+    EXPECT_EQ(ov_Point_distance(&distance, far, origin), 1);
+    EXPECT_DOUBLE_EQ(distance, 5e200);
+    const double farEnd[3] = {3e200, 4e200, 0}, above[3] = {0, 5e200, 7};
+    EXPECT_EQ(ov_Point_projectOntoLine(out, above, origin, farEnd), 1);
+    expectTriple(out, 2.4e200, 3.2e200, 0, 1e186); /* the foot, not a */
+}
+
 TEST(Point, ArithmeticAndItsArgumentOrder) {
     const double a[3] = {1, 1, 1}, b[3] = {3, 2, 1};
     double out[3];
@@ -213,6 +230,53 @@ TEST(Point, IntersectionOfLinesAgainstHandComputedPoints) {
     EXPECT_EQ(ov_Point_intersectPoint(out, a1, a2, b1, b2), 0);
     EXPECT_EQ(ov_Point_intersectPointWithinTol(out, a1, a2, b1, b2, 0.1), 1);
     expectTriple(out, 5, 0, 0.001, 1e-6);
+}
+
+TEST(Point, IntersectionJudgedAlikeAtEveryFigureSize) {
+    /* Lines through a known meeting point m at angles to each other, in figures from a
+     * micrometre to a thousand kilometres, near the origin and far from it: the meeting point
+     * within a billionth of the figure (and the resolution far out), parallel and skew lines
+     * refused alike. */
+    const double sizes[] = {1e-6, 1e-4, 2e-3, 1e-2, 1, 1.9e5, 1e6};
+    const double angles[] = {0.05, 1.1, M_PI / 2, 2.6}; /* radians between the lines */
+    const double places[] = {0, 1000};
+    for (double size : sizes) {
+        for (double angle : angles) {
+            for (double place : places) {
+                SCOPED_TRACE(testing::Message()
+                             << "size " << size << " angle " << angle << " at " << place);
+                const double m[3] = {place + 0.37 * size, place - 0.21 * size, 0.13 * size};
+                const double u[3] = {cos(0.3), sin(0.3), 0};
+                const double v[3] = {cos(0.3 + angle), sin(0.3 + angle), 0};
+                double a1[3], a2[3], b1[3], b2[3], beyond1[3], beyond2[3];
+                for (int i = 0; i < 3; i++) {
+                    a1[i] = m[i] - 0.4 * size * u[i];
+                    a2[i] = m[i] + 0.9 * size * u[i];
+                    b1[i] = m[i] - 0.7 * size * v[i];
+                    b2[i] = m[i] + 0.25 * size * v[i];
+                    beyond1[i] = m[i] + 0.3 * size * v[i];
+                    beyond2[i] = m[i] + 1.1 * size * v[i];
+                }
+                /* the rounding of the ends far out moves the lines' meeting point too */
+                const double within = 1e-9 * size + 1e-14 * place / sin(angle);
+                double out[3];
+                EXPECT_EQ(ov_Point_intersectPoint(out, a1, a2, b1, b2), 1);
+                expectTriple(out, m, within);
+                EXPECT_EQ(ov_Point_intersectPoint(out, a1, a2, beyond1, beyond2), 1);
+                expectTriple(out, m, within);
+                double lifted1[3] = {b1[0], b1[1], b1[2] + 0.01 * size};
+                double lifted2[3] = {b2[0], b2[1], b2[2] + 0.01 * size};
+                EXPECT_EQ(ov_Point_intersectPoint(out, a1, a2, lifted1, lifted2), 0) << "skew";
+                double shifted1[3], shifted2[3];
+                for (int i = 0; i < 3; i++) {
+                    shifted1[i] = a1[i] + 0.2 * size * v[i];
+                    shifted2[i] = a2[i] + 0.2 * size * v[i];
+                }
+                EXPECT_EQ(ov_Point_intersectPoint(out, a1, a2, shifted1, shifted2), 0)
+                    << "parallel";
+            }
+        }
+    }
 }
 
 TEST(Point, ReadFromDelimitedText) {

@@ -4,6 +4,8 @@
  * math.radians and math.degrees). */
 #include <gtest/gtest.h>
 
+#include <math.h>
+
 #include <limits.h>
 
 #include <string>
@@ -417,6 +419,10 @@ TEST(Str, AnglesAgreeWithPython) {
         EXPECT_DOUBLE_EQ(ov_Cnv_rtod(c.radians), c.degrees) << c.radians;
     EXPECT_EQ(ov_Cnv_dtor(180.0), 3.141592653589793);
     EXPECT_EQ(ov_Cnv_rtod(3.141592653589793), 180.0);
+    /* finite wherever the converted angle is */
+    EXPECT_DOUBLE_EQ(ov_Cnv_dtor(1e308), 1e308 / 180.0 * 3.141592653589793);
+    EXPECT_DOUBLE_EQ(ov_Cnv_rtod(3e306), 3e306 / 3.141592653589793 * 180.0);
+    EXPECT_TRUE(isinf(ov_Cnv_rtod(1e308)));
 }
 
 TEST(Str, AllocationFailuresGiveNullAndLeakNothing) {

@@ -3,12 +3,14 @@
  * perpendicular parts, angles and the trace names. */
 #include <gtest/gtest.h>
 
+#include <float.h>
 #include <math.h>
 
 #include <string>
 
 #include "ov_diag.h"
 #include "ov_ntuple.h"
+#include "ov_point.h"
 #include "ov_vector.h"
 #include "triple_expect.h"
 
@@ -122,6 +124,82 @@ TEST(Vector, AnglesBetweenVectors) {
         EXPECT_EQ(ov_Vector_angle(&angle, c.a, c.b), c.done);
         EXPECT_NEAR(angle, c.done ? c.angle : -1, 1e-12) << c.a[0] << " " << c.b[0];
     }
+}
+
+namespace {
+
+/* The exact-enough reference: long double holds the squares of any double without overflow
+ * or underflow, with eleven more bits than the answer. */
+long double exactLength(const double* v) {
+    long double sum = 0;
+    for (int i = 0; i < 3; i++)
+        sum += static_cast<long double>(v[i]) * v[i];
+    return sqrtl(sum);
+}
+
+/* got within a few units in the last place of want. */
+void expectClose(double got, long double want, const char* what) {
+    EXPECT_LE(fabsl(got - want), 4 * DBL_EPSILON * fabsl(want)) << what << " " << got;
+}
+
+} // namespace
+
+TEST(Vector, LengthsAndDirectionsJudgedInLongDoubleAtEveryMagnitude) {
+    const double shapes[][3] = {{3, 4, 0}, {1, -2, 2}, {1e-3, 1, -7}, {0, 0, -1}};
+    const double scales[] = {1e-300, 1e-200, 1e-160, 1e-6, 1, 1e160, 1e200, 1e300};
+    for (const double* shape : shapes) {
+        for (double scale : scales) {
+            SCOPED_TRACE(testing::Message() << shape[0] << " " << shape[1] << " x " << scale);
+            double v[3], out[3], value;
+            for (int i = 0; i < 3; i++)
+                v[i] = shape[i] * scale;
+            long double length = exactLength(v);
+            EXPECT_EQ(ov_Vector_magnitude(&value, v), 1);
+            expectClose(value, length, "length");
+            /* a direction when above the tolerance, never a zero vector answered as done */
+            int direction = ov_Vector_copyNormalize(out, v);
+            EXPECT_EQ(direction, length > OV_VECTOR_TOLERANCE);
+            for (int i = 0; direction && i < 3; i++)
+                expectClose(out[i], v[i] / length, "unit");
+            double distance = 5;
+            const double origin[3] = {1, 2, 3};
+            EXPECT_EQ(ov_Point_translateByVector(out, origin, v, distance), direction);
+            for (int i = 0; direction && i < 3; i++)
+                EXPECT_NEAR(out[i], origin[i] + distance * (v[i] / length), 1e-14) << i;
+            /* a vector against itself: no cross product, parallel, and the angle 0 */
+            EXPECT_EQ(ov_Vector_crossProduct(out, v, v), 1);
+            expectTriple(out, 0, 0, 0, 0);
+            EXPECT_EQ(ov_Vector_parallel(v, v), 1);
+            EXPECT_EQ(ov_Vector_angle(&value, v, v), direction);
+            /* against a vector of the reciprocal size the products are of size 1 */
+            const double w[3] = {2 / scale, -1 / scale, 0.5 / scale};
+            EXPECT_EQ(ov_Vector_dotProduct(&value, v, w), 1);
+            long double dot = 0;
+            for (int i = 0; i < 3; i++)
+                dot += static_cast<long double>(v[i]) * w[i];
+            EXPECT_NEAR(value, dot, 1e-14);
+            EXPECT_EQ(ov_Vector_crossProduct(out, v, w), 1);
+            for (int i = 0; i < 3; i++) {
+                int j = (i + 1) % 3, k = (i + 2) % 3;
+                long double cross =
+                    static_cast<long double>(v[j]) * w[k] - static_cast<long double>(v[k]) * w[j];
+                EXPECT_NEAR(out[i], cross, 1e-14) << i;
+            }
+        }
+    }
+}
+
+TEST(Vector, NormalsBetweenPointsAtTheEndsOfTheRange) {
+    const double west[3] = {-1e308, 0, 0}, east[3] = {1e308, 0, 0};
+    double out[3];
+    EXPECT_EQ(ov_Vector_computeNormal(out, west, east), 1); /* the difference overflows */
+    expectTriple(out, 1, 0, 0, 0);
+    const double huge[3] = {1.5e308, -1.5e308, 0};
+    EXPECT_EQ(ov_Vector_copyNormalize(out, huge), 1); /* the length overflows */
+    expectTriple(out, sqrt(0.5), -sqrt(0.5), 0, 1e-15);
+    const double endless[3] = {INFINITY, 0, 0}, unknown[3] = {NAN, 1, 0};
+    EXPECT_EQ(ov_Vector_copyNormalize(out, endless), 0);
+    EXPECT_EQ(ov_Vector_copyNormalize(out, unknown), 0);
 }
 
 TEST(Vector, FromAnNtupleTakesTheFirstThreeElements) {

@@ -195,6 +195,10 @@ TEST(LispBuiltins, Arithmetic) {
         {"(list (/= 1 2) (/= 1 1))", "(T nil)"},
         {"(list (< 1 2 3) (< 1 3 2) (> 3 2) (<= 2 2) (>= 1 2))", "(T nil T T nil)"},
         {"(list (< \"a\" \"b\") (> \"a\" \"b\"))", "(T nil)"},
+        // A NaN has no order: every comparison with it fails but /=.
+        {"((lambda (n) (list (= n 5) (<= n 5) (>= n 5) (< n 5) (> n 5) (= n n) (/= n 5) "
+         "(<= 5 n) (< 1 2 n))) (- (* 1e308 10) (* 1e308 10)))",
+         "(nil nil nil nil nil nil T nil nil)"},
         {"(/ 1 0)", "error: divide by zero"},
         {"(/ 1.0 0.0)", "error: divide by zero"},
         {"(rem 1 0)", "error: divide by zero"},

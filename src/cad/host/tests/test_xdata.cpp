@@ -167,6 +167,27 @@ TEST_F(XdataFixture, LispFormsReadEntitiesByHandleAndPrintTheirUsage) {
     EXPECT_EQ(run("(ov_XData_setFld \"FFFFF\" 1 \"A\" \"OV_TEST\")"), "nil");
 }
 
+TEST_F(XdataFixture, LispFormsRefuseTextsLongerThanExtendedDataKeeps) {
+    /* 256 characters are kept whole; one more refuses the form (usage, nil, nothing stored)
+     * instead of being cut or stored whole: as a value, inside a field list, as a name */
+    const std::string h = "\"" + handle() + "\"";
+    const std::string fits = "\"" + std::string(256, 'x') + "\"";
+    const std::string over = "\"" + std::string(257, 'y') + "\"";
+    EXPECT_EQ(run("(ov_XData_setFld " + h + " " + fits + " \"A\" \"OV_TEST\")"), "T");
+    EXPECT_EQ(run("(strlen (ov_XData_getFld " + h + " \"A\" \"OV_TEST\"))"), "256");
+    for (const std::string& form :
+         {"(ov_XData_setFld " + h + " " + over + " \"B\" \"OV_TEST\")",
+          "(ov_XData_setFldList " + h + " '((\"B\" 1 " + over + ")) \"OV_TEST\")",
+          "(ov_XData_setFld " + h + " 1 " + over + " \"OV_TEST\")",
+          "(ov_XData_setHandle " + h + " " + over + " \"B\" \"OV_TEST\")"}) {
+        cadtest::printed().clear();
+        EXPECT_EQ(run(form), "nil") << form.substr(0, 40);
+        EXPECT_NE(cadtest::printed().find("ERROR  (ov_XData_"), std::string::npos)
+            << cadtest::printed();
+    }
+    EXPECT_EQ(block(), "A:C(" + std::string(256, 'x') + ")");
+}
+
 TEST_F(XdataFixture, ApplicationDataGathersEveryBlockInOrder) {
     ads_name three;
     resbuf* xdata =
@@ -244,4 +265,54 @@ TEST_F(XdataFixture, DrawingDataRecordsAndTheIdentityCode) {
     ASSERT_EQ(ov_DwgIdCode_set(nullptr, _T("OLDCODE1")), 1);
     EXPECT_EQ(ov_DwgIdCode_addToDrawing(nullptr, 1), 1);
     EXPECT_NE(cadtest::narrow(ov_DwgIdCode_get(nullptr)), "OLDCODE1");
+}
+
+TEST_F(XdataFixture, ManyFieldsAreWrittenAndReadInLinearithmicTime) {
+    /* Many fields written, merged over and read back: each field is found by name and
+     * appended at the end without walking the chain or the list per field. */
+    auto manyFields = [](int count) {
+        ov_FldList* list = ov_FldList_create(nullptr);
+        for (int i = 0; i < count; ++i)
+            ov_FldList_appInt(list, cadtest::wide("f" + std::to_string(i)).c_str(), i % 1000);
+        return list;
+    };
+    auto expectAll = [](ov_FldList* read, int count) {
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(ov_FldList_count(read), count);
+        const ov_FldNode* field = ov_FldList_find(read, _T("F4321"));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->value.integer, 321);
+        EXPECT_EQ(static_cast<const ov_FldNode*>(read->last->element)->value.integer, 999);
+        ov_FldList_destroy(read);
+    };
+    /* extended data as a chain (an entity holds far less) */
+    const int kXdataFields = 100000;
+    ov_FldList* list = manyFields(kXdataFields);
+    resbuf* chain = acutBuildList(1001, kTestApp, 0);
+    ASSERT_EQ(ov_XData_fromFldList(chain, list, 1), 1);
+    ASSERT_EQ(ov_XData_fromFldList(chain, list, 0), 1);
+    ov_FldList_destroy(list);
+    EXPECT_EQ(ov_Rb_length(chain), 1 + 4 * kXdataFields); /* "{", name, value, "}" each */
+    expectAll(ov_XData_toFldList(chain, kTestApp), kXdataFields);
+    ov_ResBuf_release(chain);
+    /* drawing data: the same writer and reader behind a record of the drawing; and the
+     * Lisp form of a list */
+    const int kDwgDataFields = 20000;
+    list = manyFields(kDwgDataFields);
+    ASSERT_EQ(ov_DwgData_setFldList(nullptr, OV_DWGDATA_APP, _T("MANY"), list, 1), 1);
+    resbuf* lisp = ov_FldList_toRb(list, 1, 1);
+    EXPECT_EQ(ov_Rb_length(lisp), 2 + 4 * kDwgDataFields); /* "(", then ("name" value) each */
+    ov_ResBuf_release(lisp);
+    ov_FldList_destroy(list);
+    expectAll(ov_DwgData_getFldList(nullptr, OV_DWGDATA_APP, _T("MANY"), nullptr), kDwgDataFields);
+
+    /* a field that comes twice is read as the first one changed */
+    chain = acutBuildList(1001, kTestApp, 1002, _T("{"), 1000, _T("A"), 1070, 1, 1002, _T("}"),
+                          1002, _T("{"), 1000, _T("B"), 1070, 2, 1002, _T("}"), 1002, _T("{"), 1000,
+                          _T("a"), 1070, 3, 1070, 4, 1002, _T("}"), 0);
+    ov_FldList* twice = ov_XData_toFldList(chain, kTestApp);
+    ov_ResBuf_release(chain);
+    ASSERT_NE(twice, nullptr);
+    EXPECT_EQ(cadtest::describe(twice), "A:V[A:I(3) A:I(4)] B:I(2)");
+    ov_FldList_destroy(twice);
 }

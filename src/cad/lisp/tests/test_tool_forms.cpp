@@ -137,6 +137,13 @@ TEST_F(ToolFormsScript, FormsAnswerWhatTheyPromise) {
         {"trim refused", "nil"},
         {"replace", "\"a+b+c\""},
         {"replace none", "nil"},
+        {"substr far", "\"abcdefghij\""},
+        {"pad far", "40000"},
+        {"right far", "\"abc\""},
+        {"compare far", "(0 -1)"},
+        {"width refused", "nil"},
+        {"replace far", "(80010 \"abcdefghijkl\")"},
+        {"expand far", "\"ijklsouth\""},
         // Diagnostics and messages.
         {"output none", "nil"},
         {"output wrong", "nil"},
@@ -145,8 +152,17 @@ TEST_F(ToolFormsScript, FormsAnswerWhatTheyPromise) {
         {"condition wrong", "nil"},
         {"message", "\"Pipe\""},
         {"wide message", "1000"},
+        {"wide message far", "40000"},
+        {"long message refused", "nil"},
         {"messages", "((\"A\" . \"Alpha\") (\"B\" . \"Beta\"))"},
         {"degrees", "180.0"},
+        // Geometry: finite wherever the answer is, and a 2 mm figure judged as a 1 m one.
+        {"far length", "(5.0e+200 5.0e-200)"},
+        {"far unit", "(0.6 0.8 0.0)"},
+        {"far midpoint", "(1.0e+308 0.0 0.0)"},
+        {"far parallel", "T"},
+        {"far radians", "1.74533e+306"},
+        {"small meeting", "(0.0015 0.0 0.0)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(shown(log, c.name), c.value) << c.name;
