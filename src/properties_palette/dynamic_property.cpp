@@ -1,6 +1,7 @@
 /* dynamic_property.cpp - a read-only palette property of plant component data. */
 #include "dynamic_property.h"
 
+#include "data_manager.h"
 #include "os_text.h"
 
 namespace ovprops {
@@ -36,6 +37,20 @@ bool CDynamicProperty::valueText(tstring& text) const {
             break;
         }
     return true;
+}
+
+bool CDynamicProperty::valueTextOf(AcDbObjectId object, tstring& text) const {
+    const PropertyValue& first = m_values.front();
+    const auto standing = m_standsFor->find(object);
+    if (standing == m_standsFor->end())
+        return first.category && fieldTextOf(object, first.displayName, first.category->name, text);
+    for (const PropertyValue& value : m_values) {
+        if (value.mainId == standing->second) {
+            text = value.value.display();
+            return true;
+        }
+    }
+    return false;
 }
 
 HRESULT CDynamicProperty::GetGUID(GUID*) {
@@ -75,10 +90,14 @@ HRESULT CDynamicProperty::GetCurrentValueType(VARTYPE* type) {
     return S_OK;
 }
 
-HRESULT CDynamicProperty::GetCurrentValueData(LONG_PTR, VARIANT* value) {
+HRESULT CDynamicProperty::GetCurrentValueData(LONG_PTR objectId, VARIANT* value) {
     tstring text;
     if (value == nullptr || !valueText(text))
         return E_POINTER;
+    AcDbObjectId object;
+    object.setFromOldId(objectId);
+    if (!object.isNull() && !valueTextOf(object, text))
+        return E_FAIL;
     BSTR shown = nullptr;
     HRESULT made = giveText(text, &shown);
     if (FAILED(made))
