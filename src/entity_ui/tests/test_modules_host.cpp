@@ -83,19 +83,20 @@ TEST(ModulesInHost, CutAndCopiedModulesAreRefusedAndTheSessionGoesOn) {
 
 TEST(ModulesInHost, LoadingTheEntityModuleChangesNoDrawing) {
     // Its user interface attaches its reactors to the drawing as it loads: no change of the
-    // user's, so an unchanged drawing stays unchanged, and a changed one stays changed.
+    // user's and no step to undo, so an unchanged drawing stays unchanged; a changed one stays
+    // changed.
+    const char kDbmod[] = "(princ (strcat \"\\n#dbmod \" (itoa (getvar \"DBMOD\"))))\n";
     const struct {
-        const char* before;
+        std::string script;
         const char* shown;
-    } cases[] = {{"", "#loaded 0"}, {"LINE\n0,0\n5,5\n\n", "#loaded 1"}};
+    } cases[] = {
+        {std::string("(arxload \"ov_custdb.dbx\")\n") + kDbmod + "U\n" + kDbmod,
+         "#dbmod 0\"\nEverything has been undone\n\n#dbmod 0"},
+        {std::string("LINE\n0,0\n5,5\n\n(arxload \"ov_custdb.dbx\")\n") + kDbmod, "#dbmod 1"},
+    };
     for (const auto& c : cases) {
         int status = -1;
-        const std::string log =
-            runScript("loadmod",
-                      std::string(c.before) + "(arxload \"ov_custdb.dbx\")\n"
-                                              "(princ (strcat \"\\n#loaded \" (itoa (getvar "
-                                              "\"DBMOD\"))))\n",
-                      &status);
+        const std::string log = runScript("loadmod", c.script, &status);
         ASSERT_EQ(status, 0) << log;
         EXPECT_NE(log.find(c.shown), std::string::npos) << log;
     }
