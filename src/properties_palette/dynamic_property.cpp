@@ -22,6 +22,13 @@ HRESULT giveText(const tstring& text, BSTR* out) {
 
 } // namespace
 
+CDynamicProperty::CDynamicProperty(PropertyValueList values,
+                                   std::shared_ptr<const StandsFor> standsFor)
+    : m_values(std::move(values)), m_standsFor(std::move(standsFor)) {
+    for (size_t i = 0; i < m_values.size(); ++i)
+        m_valueOfMain.emplace(m_values[i].mainId, i);
+}
+
 CDynamicProperty::~CDynamicProperty() {
     if (m_sink != nullptr)
         m_sink->Release();
@@ -44,13 +51,11 @@ bool CDynamicProperty::valueTextOf(AcDbObjectId object, tstring& text) const {
     const auto standing = m_standsFor->find(object);
     if (standing == m_standsFor->end())
         return first.category && fieldTextOf(object, first.displayName, first.category->name, text);
-    for (const PropertyValue& value : m_values) {
-        if (value.mainId == standing->second) {
-            text = value.value.display();
-            return true;
-        }
-    }
-    return false;
+    const auto value = m_valueOfMain.find(standing->second);
+    if (value == m_valueOfMain.end())
+        return false;
+    text = m_values[value->second].value.display();
+    return true;
 }
 
 HRESULT CDynamicProperty::GetGUID(GUID*) {
@@ -91,12 +96,14 @@ HRESULT CDynamicProperty::GetCurrentValueType(VARTYPE* type) {
 }
 
 HRESULT CDynamicProperty::GetCurrentValueData(LONG_PTR objectId, VARIANT* value) {
-    tstring text;
-    if (value == nullptr || !valueText(text))
+    if (value == nullptr || m_values.empty())
         return E_POINTER;
     AcDbObjectId object;
     object.setFromOldId(objectId);
-    if (!object.isNull() && !valueTextOf(object, text))
+    tstring text;
+    if (object.isNull())
+        valueText(text);
+    else if (!valueTextOf(object, text))
         return E_FAIL;
     BSTR shown = nullptr;
     HRESULT made = giveText(text, &shown);

@@ -30,8 +30,7 @@ class CDynamicProperty final
 public:
     /* A new property with one reference (the caller's), holding the values and the objects
      * of the selection they were read for. */
-    CDynamicProperty(PropertyValueList values, std::shared_ptr<const StandsFor> standsFor)
-        : m_values(std::move(values)), m_standsFor(std::move(standsFor)) {}
+    CDynamicProperty(PropertyValueList values, std::shared_ptr<const StandsFor> standsFor);
 
     HRESULT GetGUID(GUID* guid) override;
     HRESULT GetDisplayName(BSTR* name) override;
@@ -63,6 +62,7 @@ private:
 
     PropertyValueList m_values;
     std::shared_ptr<const StandsFor> m_standsFor;
+    std::map<AcDbObjectId, size_t> m_valueOfMain; // index in m_values of each main entity's
     IDynamicPropertyNotify* m_sink = nullptr;
 };
 
