@@ -1,9 +1,12 @@
-/* elf_section.cpp - one named section of a module file (elf_section.h). */
+/* elf_section.cpp - the ELF structure of a module file: its extents, one named section
+ * (elf_section.h). */
 #include "elf_section.h"
 
 #include <elf.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <vector>
@@ -19,7 +22,66 @@ struct FileCloser {
     void operator()(FILE* f) const { fclose(f); }
 };
 
+/* True when count entries of size bytes from offset end within a file of fileSize bytes
+ * (no sum overflows). Counts and sizes come from 16-bit header fields and the entry types,
+ * so their product does not overflow. */
+bool fitsIn(uint64_t offset, uint64_t length, uint64_t fileSize) {
+    return offset <= fileSize && length <= fileSize - offset;
+}
+
+/* Why a file of fileSize bytes misses what its headers place from offset for length bytes. */
+std::string cutShort(const char* what, uint64_t offset, uint64_t length, uint64_t fileSize) {
+    const uint64_t end = offset > UINT64_MAX - length ? UINT64_MAX : offset + length;
+    return std::string("the file is cut short: ") + what + " reach byte " + std::to_string(end) +
+           " of a file of " + std::to_string(fileSize) + " bytes";
+}
+
+/* The table of count entries at offset; false when the file cannot give it all. */
+template <class Entry>
+bool readTable(FILE* f, uint64_t offset, size_t count, std::vector<Entry>& table) {
+    table.resize(count);
+    return fseek(f, static_cast<long>(offset), SEEK_SET) == 0 &&
+           fread(table.data(), sizeof(Entry), count, f) == count;
+}
+
 } // namespace
+
+std::string elfFileShortfall(const std::string& native) {
+    std::unique_ptr<FILE, FileCloser> f(fopen(native.c_str(), "rb"));
+    struct stat st;
+    if (!f || fstat(fileno(f.get()), &st) != 0)
+        return std::string(); // the loader says why it cannot open it
+    const uint64_t fileSize = static_cast<uint64_t>(st.st_size);
+    Elf64_Ehdr header = {};
+    const size_t headerRead = fread(&header, 1, sizeof header, f.get());
+    if (headerRead < SELFMAG || memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
+        return std::string(); // not an ELF file: the loader refuses it itself
+    if (headerRead != sizeof header)
+        return cutShort("the ELF header does", 0, sizeof header, fileSize);
+    if (header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_phentsize != sizeof(Elf64_Phdr))
+        return std::string(); // not a module of this platform: the loader refuses it itself
+    const uint64_t programHeaders = uint64_t(header.e_phnum) * sizeof(Elf64_Phdr);
+    std::vector<Elf64_Phdr> segments;
+    if (!fitsIn(header.e_phoff, programHeaders, fileSize) ||
+        !readTable(f.get(), header.e_phoff, header.e_phnum, segments))
+        return cutShort("its program headers", header.e_phoff, programHeaders, fileSize);
+    for (const Elf64_Phdr& segment : segments) {
+        if (!fitsIn(segment.p_offset, segment.p_filesz, fileSize))
+            return cutShort("its segments", segment.p_offset, segment.p_filesz, fileSize);
+    }
+    if (header.e_shnum == 0 || header.e_shentsize != sizeof(Elf64_Shdr))
+        return std::string();
+    const uint64_t sectionHeaders = uint64_t(header.e_shnum) * sizeof(Elf64_Shdr);
+    std::vector<Elf64_Shdr> sections;
+    if (!fitsIn(header.e_shoff, sectionHeaders, fileSize) ||
+        !readTable(f.get(), header.e_shoff, header.e_shnum, sections))
+        return cutShort("its section headers", header.e_shoff, sectionHeaders, fileSize);
+    for (const Elf64_Shdr& section : sections) {
+        if (section.sh_type != SHT_NOBITS && !fitsIn(section.sh_offset, section.sh_size, fileSize))
+            return cutShort("its sections", section.sh_offset, section.sh_size, fileSize);
+    }
+    return std::string();
+}
 
 std::string readElfSection(const std::string& native, const char* name, size_t maxSize) {
     std::unique_ptr<FILE, FileCloser> f(fopen(native.c_str(), "rb"));

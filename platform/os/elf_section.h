@@ -1,5 +1,6 @@
-/* elf_section.h - reads one named section of a module file, where the build writes the
- * records that Windows keeps as resources (version record, module resources). Private to
+/* elf_section.h - reads the ELF structure of a module file without loading it: whether the
+ * file holds everything its headers describe, and one named section, where the build writes
+ * the records that Windows keeps as resources (version record, module resources). Private to
  * this library. */
 #pragma once
 
@@ -13,5 +14,11 @@ namespace ov::os {
  * cannot be read, is not such a file, has no such section or the section is larger than
  * maxSize. The file is read, never loaded: no code of it runs. */
 std::string readElfSection(const std::string& native, const char* name, size_t maxSize);
+
+/* Empty when the 64-bit ELF file native holds every byte its headers place in it (program
+ * headers and the segments they map, section headers and the sections stored in the file);
+ * else why not. The system's dynamic linker maps a module's segments as they are, so a file
+ * cut short would fault in the loader when it touches a page beyond the file's end. */
+std::string elfFileShortfall(const std::string& native);
 
 } // namespace ov::os

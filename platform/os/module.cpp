@@ -18,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+#include "elf_section.h"
 #include "os_path.h"
 
 namespace ov::os {
@@ -198,6 +199,13 @@ tstring moduleErrorText() {
 }
 
 HMODULE loadModuleFile(const std::string& nativeFile) {
+    /* The system's loader maps the file as its headers describe it and faults on a page
+     * past its end, so a file cut short is refused before it is mapped. */
+    const std::string shortfall = elfFileShortfall(nativeFile);
+    if (!shortfall.empty()) {
+        lastLoadError = fromDisk(nativeFile + ": " + shortfall);
+        return NULL;
+    }
     void* handle = dlopen(nativeFile.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();

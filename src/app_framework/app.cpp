@@ -110,6 +110,8 @@ AcRx::AppRetCode COv_App::forward(COv_App* app, AcRx::AppMsgCode message, void* 
 }
 
 int COv_App::initialise(const TCHAR* serviceName) {
+    /* A service that another module (a copy of this one) registered stays with that one. */
+    m_ownsService = !acrxServiceIsRegistered(serviceName);
     m_service = AcRxService::cast(acrxRegisterService(serviceName));
     acrxUnlockApplication(m_appId);
     acrxDynamicLinker()->registerAppMDIAware(m_appId);
@@ -128,7 +130,7 @@ int COv_App::unload(const TCHAR* serviceName) {
         onBeforeUnload();
         unregisterCommands();
         unregisterClasses();
-        if (serviceName != nullptr && serviceName[0] != 0)
+        if (m_ownsService && serviceName != nullptr && serviceName[0] != 0)
             delete acrxServiceDictionary()->remove(serviceName);
     }
     return result(onUnloadApp());

@@ -134,26 +134,69 @@ bool CXDataManager::loadProperties(PropertyValueList& values) {
     return values.size() > before;
 }
 
-int CXDataManager::mapToMainEntities(const std::vector<AcDbObjectId>& selected,
-                                     std::vector<AcDbObjectId>& mainIds) {
+int mainEntitiesOf(const std::vector<AcDbObjectId>& selected,
+                   std::vector<AcDbObjectId>& mainOfEach) {
     for (AcDbObjectId id : selected) {
         EntityData data = readEntity(id);
         const AppXdata* group = data.blocks ? data.blocks->find(kGroupApp) : nullptr;
         if (group == nullptr)
             return kMapUnreadable;
         const resbuf* master = group->field(kMasterField);
-        if (master == nullptr)
-            continue;
-        if (master->restype != kHandleCode || master->resval.rstring == nullptr)
-            return kMapUnreadable;
-        AcDbHandle handle(master->resval.rstring);
-        if (handle.isNull())
-            return kMapUnreadable;
-        if (data.database == nullptr)
-            return kMapNoDrawing;
         AcDbObjectId mainId;
-        if (data.database->getAcDbObjectId(mainId, false, handle) == Acad::eOk &&
-            std::find(mainIds.begin(), mainIds.end(), mainId) == mainIds.end())
+        if (master != nullptr) {
+            if (master->restype != kHandleCode || master->resval.rstring == nullptr)
+                return kMapUnreadable;
+            AcDbHandle handle(master->resval.rstring);
+            if (handle.isNull())
+                return kMapUnreadable;
+            if (data.database == nullptr)
+                return kMapNoDrawing;
+            if (data.database->getAcDbObjectId(mainId, false, handle) != Acad::eOk)
+                mainId = AcDbObjectId();
+        }
+        mainOfEach.push_back(mainId);
+    }
+    return 0;
+}
+
+std::vector<AcDbObjectId> distinctMainEntities(const std::vector<AcDbObjectId>& mainOfEach) {
+    std::vector<AcDbObjectId> mainIds;
+    for (AcDbObjectId mainId : mainOfEach) {
+        if (!mainId.isNull() && std::find(mainIds.begin(), mainIds.end(), mainId) == mainIds.end())
+            mainIds.push_back(mainId);
+    }
+    return mainIds;
+}
+
+bool fieldTextOf(AcDbObjectId entity, const tstring& displayName, const tstring& categoryName,
+                 tstring& text) {
+    std::vector<AcDbObjectId> mainOfEach;
+    if (mainEntitiesOf({entity}, mainOfEach) != 0)
+        return false;
+    CategoryTable categories;
+    CXDataManager data(categories);
+    PropertyValueList values;
+    const AcDbObjectId mainId = mainOfEach.front().isNull() ? entity : mainOfEach.front();
+    // An entity that is no component has no field to show (and no complaint to make).
+    if (data.componentType(mainId) == 0 || !data.setObject(mainId) || !data.loadProperties(values))
+        return false;
+    for (const PropertyValue& value : values) {
+        if (value.displayName == displayName && value.category->name == categoryName) {
+            text = value.value.display();
+            return true;
+        }
+    }
+    return false;
+}
+
+int CXDataManager::mapToMainEntities(const std::vector<AcDbObjectId>& selected,
+                                     std::vector<AcDbObjectId>& mainIds) {
+    std::vector<AcDbObjectId> mainOfEach;
+    const int status = mainEntitiesOf(selected, mainOfEach);
+    if (status != 0)
+        return status;
+    for (AcDbObjectId mainId : distinctMainEntities(mainOfEach)) {
+        if (std::find(mainIds.begin(), mainIds.end(), mainId) == mainIds.end())
             mainIds.push_back(mainId);
     }
     return 0;

@@ -39,6 +39,21 @@ public:
 bool appendBlockValues(const AppXdata& block, AcDbObjectId mainId, CategoryTable& categories,
                        PropertyValueList& values);
 
+/* The main entity of each selected entity, in order: the master its group field "MN" names,
+ * or a null id for an entity whose group data has no "MN" field or whose master is not in
+ * its drawing. 0, or an error of mapToMainEntities (mainOfEach is then incomplete). */
+int mainEntitiesOf(const std::vector<AcDbObjectId>& selected,
+                   std::vector<AcDbObjectId>& mainOfEach);
+
+/* The main entities of mainOfEach (mainEntitiesOf), each once, in order; nulls left out. */
+std::vector<AcDbObjectId> distinctMainEntities(const std::vector<AcDbObjectId>& mainOfEach);
+
+/* The text of the field of the entity's main entity (its master, else the entity itself)
+ * whose display name and category name are those given: the first such value of its
+ * component blocks. False when the entity cannot be read or has no such field. */
+bool fieldTextOf(AcDbObjectId entity, const tstring& displayName, const tstring& categoryName,
+                 tstring& text);
+
 class CXDataManager : public IDataManager {
 public:
     /* The values get their categories from the table. */

@@ -1,6 +1,7 @@
 /* dynamic_property.cpp - a read-only palette property of plant component data. */
 #include "dynamic_property.h"
 
+#include "data_manager.h"
 #include "os_text.h"
 
 namespace ovprops {
@@ -21,6 +22,13 @@ HRESULT giveText(const tstring& text, BSTR* out) {
 
 } // namespace
 
+CDynamicProperty::CDynamicProperty(PropertyValueList values,
+                                   std::shared_ptr<const StandsFor> standsFor)
+    : m_values(std::move(values)), m_standsFor(std::move(standsFor)) {
+    for (size_t i = 0; i < m_values.size(); ++i)
+        m_valueOfMain.emplace(m_values[i].mainId, i);
+}
+
 CDynamicProperty::~CDynamicProperty() {
     if (m_sink != nullptr)
         m_sink->Release();
@@ -35,6 +43,18 @@ bool CDynamicProperty::valueText(tstring& text) const {
             text = kVaries;
             break;
         }
+    return true;
+}
+
+bool CDynamicProperty::valueTextOf(AcDbObjectId object, tstring& text) const {
+    const PropertyValue& first = m_values.front();
+    const auto standing = m_standsFor->find(object);
+    if (standing == m_standsFor->end())
+        return first.category && fieldTextOf(object, first.displayName, first.category->name, text);
+    const auto value = m_valueOfMain.find(standing->second);
+    if (value == m_valueOfMain.end())
+        return false;
+    text = m_values[value->second].value.display();
     return true;
 }
 
@@ -75,10 +95,16 @@ HRESULT CDynamicProperty::GetCurrentValueType(VARTYPE* type) {
     return S_OK;
 }
 
-HRESULT CDynamicProperty::GetCurrentValueData(LONG_PTR, VARIANT* value) {
-    tstring text;
-    if (value == nullptr || !valueText(text))
+HRESULT CDynamicProperty::GetCurrentValueData(LONG_PTR objectId, VARIANT* value) {
+    if (value == nullptr || m_values.empty())
         return E_POINTER;
+    AcDbObjectId object;
+    object.setFromOldId(objectId);
+    tstring text;
+    if (object.isNull())
+        valueText(text);
+    else if (!valueTextOf(object, text))
+        return E_FAIL;
     BSTR shown = nullptr;
     HRESULT made = giveText(text, &shown);
     if (FAILED(made))

@@ -1,8 +1,15 @@
 /* dynamic_property.h - one read-only property of the Properties palette: a field the
- * selected plant components have in common, with each main entity's value; its text is the
- * first value's, or "*VARIES*" when the values differ. It lies in the category named after
- * its block's application, inside "Orvane Properties". */
+ * selected plant components have in common, with each main entity's value. Asked for an
+ * object, its text is that object's own: the value of the main entity the object stood for
+ * in the selection shown, or, for an object outside it, the field read from the object's
+ * own component data; so the palette shows the data of the objects it lists and "*VARIES*"
+ * where they differ. Asked for no object, its text is the first value's, or "*VARIES*" when
+ * the values differ. It lies in the category named after its block's application, inside
+ * "Orvane Properties". */
 #pragma once
+
+#include <map>
+#include <memory>
 
 #include "opm_dynprop.h"
 #include "os_com.h"
@@ -14,11 +21,16 @@ namespace ovprops {
 const PROPCAT kPropertyCategory = 999;
 const PROPCAT kTopCategory = 1;
 
+/* The objects of the selection a build was made for, each with the main entity whose values
+ * it shows. */
+typedef std::map<AcDbObjectId, AcDbObjectId> StandsFor;
+
 class CDynamicProperty final
     : public ov::os::ComObject<IDynamicProperty, IAcPiCategorizeProperties> {
 public:
-    /* A new property with one reference (the caller's), holding the values. */
-    explicit CDynamicProperty(PropertyValueList values) : m_values(std::move(values)) {}
+    /* A new property with one reference (the caller's), holding the values and the objects
+     * of the selection they were read for. */
+    CDynamicProperty(PropertyValueList values, std::shared_ptr<const StandsFor> standsFor);
 
     HRESULT GetGUID(GUID* guid) override;
     HRESULT GetDisplayName(BSTR* name) override;
@@ -45,8 +57,12 @@ private:
     /* The text shown: the first value's, "*VARIES*" when another differs; false without
      * values. */
     bool valueText(tstring& text) const;
+    /* The text the object shows: its main entity's value; false when it has none. */
+    bool valueTextOf(AcDbObjectId object, tstring& text) const;
 
     PropertyValueList m_values;
+    std::shared_ptr<const StandsFor> m_standsFor;
+    std::map<AcDbObjectId, size_t> m_valueOfMain; // index in m_values of each main entity's
     IDynamicPropertyNotify* m_sink = nullptr;
 };
 

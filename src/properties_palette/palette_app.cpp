@@ -26,6 +26,17 @@ bool isAnswer(const TCHAR* answer, const TCHAR* digit, const TCHAR* word) {
     return _tcscmp(answer, digit) == 0 || _tcsicmp(answer, word) == 0;
 }
 
+/* Stores the switch for later sessions and answers the registry's status; a switch that
+ * could not be stored says so, as it holds for this session only. */
+long keepSwitch(bool on) {
+    const long status = ovprops::writeSwitch(on);
+    if (status != ERROR_SUCCESS)
+        ov_CAD_print(ov_Msg("The setting could not be stored in the registry: it holds for this "
+                            "session only.",
+                            "TOOL", 2));
+    return status;
+}
+
 void showCommand() {
     ShowKDXProperties();
 }
@@ -98,14 +109,14 @@ long ShowKDXPropSet(void) {
     if (theAdmin != nullptr)
         for (AcApDocument* document : documents)
             theAdmin->attach(document);
-    return ovprops::writeSwitch(true);
+    return keepSwitch(true);
 }
 
 long HideKDXPropSet(void) {
     if (theAdmin != nullptr)
         for (AcApDocument* document : documents)
             theAdmin->detach(document);
-    return ovprops::writeSwitch(false);
+    return keepSwitch(false);
 }
 
 extern "C" OV_KDXPROPS_API AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* packet) {

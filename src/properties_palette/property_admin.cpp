@@ -111,23 +111,29 @@ void OvPropertyAdmin::endSSGet(Acad::PromptStatus, const AcDbObjectIdArray& sele
     if (selected.length() == 0)
         return;
     std::vector<AcDbObjectId> ids;
+    for (int i = 0; i < selected.length(); ++i)
+        ids.push_back(selected[i]);
     if (addsToSelection()) {
-        for (int i = 0; i < selected.length(); ++i)
-            ids.push_back(selected[i]);
-    } else {
-        AcDbObjectId picked;
-        if (!entityAt(m_lastPoint, picked))
-            return;
-        ids.push_back(picked);
+        build(ids, ids);
+        return;
     }
-    build(ids);
+    AcDbObjectId picked;
+    if (!entityAt(m_lastPoint, picked))
+        return;
+    // The entity picked stands for the whole selection, as the one the user pointed at.
+    ids.push_back(picked);
+    build({picked}, ids);
 }
 
-HRESULT OvPropertyAdmin::build(const std::vector<AcDbObjectId>& selected) {
+HRESULT OvPropertyAdmin::build(const std::vector<AcDbObjectId>& selected,
+                               const std::vector<AcDbObjectId>& shown) {
     CategoryTable categories;
     CXDataManager data(categories);
-    std::vector<AcDbObjectId> mainIds;
-    if (data.mapToMainEntities(selected, mainIds) != 0 || mainIds.empty())
+    std::vector<AcDbObjectId> mainOfEach;
+    if (mainEntitiesOf(selected, mainOfEach) != 0)
+        return S_OK;
+    const std::vector<AcDbObjectId> mainIds = distinctMainEntities(mainOfEach);
+    if (mainIds.empty())
         return S_OK;
     std::vector<MainRecord> records;
     for (AcDbObjectId id : mainIds) {
@@ -142,8 +148,18 @@ HRESULT OvPropertyAdmin::build(const std::vector<AcDbObjectId>& selected) {
     IPropertyManager* manager = entityPropertyManager();
     if (manager == nullptr)
         return E_FAIL;
+    auto standsFor = std::make_shared<StandsFor>();
+    for (size_t i = 0; i < selected.size(); ++i) {
+        const bool isMain = std::find(mainIds.begin(), mainIds.end(), selected[i]) != mainIds.end();
+        if (!mainOfEach[i].isNull() || isMain)
+            (*standsFor)[selected[i]] = mainOfEach[i].isNull() ? selected[i] : mainOfEach[i];
+    }
+    // The rest of a selection shown through the one entity picked in it shows that one.
+    for (AcDbObjectId id : shown)
+        if (std::find(selected.begin(), selected.end(), id) == selected.end())
+            (*standsFor)[id] = mainIds.front();
     for (PropertyValueList& values : commonProperties(records)) {
-        auto* property = new CDynamicProperty(std::move(values));
+        auto* property = new CDynamicProperty(std::move(values), standsFor);
         manager->AddProperty(static_cast<IDynamicProperty*>(property));
         m_properties.push_back(property);
     }

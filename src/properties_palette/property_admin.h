@@ -51,9 +51,12 @@ public:
     void setLastPoint(const AcGePoint3d& point) { m_lastPoint = point; }
 
 private:
-    /* Shows the component data of the selected entities; S_OK (also when there is none to
-     * show), E_FAIL without a property manager. */
-    HRESULT build(const std::vector<AcDbObjectId>& selected);
+    /* Shows the component data of the selected entities for the objects of the selection
+     * shown (the selected ones, and the others of a selection the one selected entity was
+     * picked from); S_OK (also when there is none to show), E_FAIL without a property
+     * manager. */
+    HRESULT build(const std::vector<AcDbObjectId>& selected,
+                  const std::vector<AcDbObjectId>& shown);
     bool sameAsShown(const AcDbObjectIdArray& selected) const;
 
     std::vector<AcDbObjectId> m_shownIds;

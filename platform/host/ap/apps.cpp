@@ -34,6 +34,44 @@ void loaded(AcRxEntryPointFunc entryPoint, void* appId) {
         acDocManager->setCurDocument(current);
 }
 
+/* What an application sets up in the open drawings as it loads (its records, reactors,
+ * preferences) is no change of the user's: it is no step to undo, and a drawing unchanged
+ * before the load stays unchanged (DBMOD 0). */
+struct DrawingBeforeLoad {
+    AcDbDatabase* database;
+    bool unchanged;
+    bool recording;
+};
+
+std::vector<DrawingBeforeLoad>& drawingsBeforeLoad() {
+    static std::vector<DrawingBeforeLoad> drawings;
+    return drawings;
+}
+
+void loadScope(bool begins) {
+    std::vector<DrawingBeforeLoad>& drawings = drawingsBeforeLoad();
+    AcApDocumentIterator* it = acDocManager->newAcApDocumentIterator();
+    for (; !it->done(); it->step()) {
+        AcDbDatabase* database = it->document()->database();
+        if (begins) {
+            drawings.push_back(
+                {database, database->modificationCount() == 0, database->undoRecording()});
+            database->disableUndoRecording(true);
+            continue;
+        }
+        for (const DrawingBeforeLoad& before : drawings) {
+            if (before.database != database)
+                continue;
+            database->disableUndoRecording(!before.recording);
+            if (before.unchanged)
+                database->clearModified();
+        }
+    }
+    delete it;
+    if (!begins)
+        drawings.clear();
+}
+
 void released(AcRxEntryPointFunc entryPoint) {
     auto& list = applications();
     list.erase(std::remove_if(list.begin(), list.end(),
@@ -44,10 +82,12 @@ void released(AcRxEntryPointFunc entryPoint) {
 const ov::os::Installation hooks(
     [] {
         ovrx_setAppLoadedHook(loaded);
+        ovrx_setLoadScopeHook(loadScope);
         ovrx_addAppReleasedHook(released);
     },
     [] {
         ovrx_setAppLoadedHook(nullptr);
+        ovrx_setLoadScopeHook(nullptr);
         ovrx_removeAppReleasedHook(released);
     });
 

@@ -159,6 +159,9 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obje
     ovdb::attach(slot, object);
     ++m_impl->modifications;
     id = ovdb::idOf(slot);
+    // An object made while no undo is recorded is one the running operation's undo leaves.
+    if (!undoRecording())
+        ovdb::callWriteHook(object);
     return Acad::eOk;
 }
 

@@ -9,7 +9,7 @@
 
 #include "db_internal.h"
 #include "object_arena.h"
-#include "rx_internal.h"
+#include "rx_host.h"
 
 namespace {
 
@@ -81,13 +81,13 @@ std::unordered_map<Adesk::UInt64, AcDbDatabase*>& databases() {
 Adesk::UInt64 gNextSlotKey = 1;
 
 /* True when a live object's class was registered by the module. */
-bool hasObjectsOf(void* module) {
+bool hasObjectsOf(void* module, const void*) {
     return slots().any([module](const AcDbObject* object) {
         return object != nullptr && object->isA()->registeringModule() == module;
     });
 }
 
-const bool gCheckInstalled = (ovrx::setObjectsOfModuleCheck(hasObjectsOf), true);
+const bool gCheckInstalled = (ovrx_addModuleInUseCheck(hasObjectsOf), true);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "opm_code.h"
 #include "opm_extension.h"
 #include "rx_define.h"
 #include "rx_host.h"
@@ -63,10 +64,7 @@ public:
     void dropPropertiesOf(const void* base) {
         for (size_t i = m_properties.size(); i-- > 0;) {
             IDynamicProperty* property = m_properties[i];
-            Dl_info info;
-            // The object's table of virtual functions lies in the module that made it.
-            const void* table = *reinterpret_cast<void* const*>(property);
-            if (dladdr(table, &info) != 0 && info.dli_fbase == base) {
+            if (ovopm::madeByModule(property, base)) {
                 m_properties.erase(m_properties.begin() + long(i));
                 property->Release();
             }

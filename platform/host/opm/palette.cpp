@@ -8,9 +8,11 @@
 
 #include "db_object.h"
 #include "ed_units.h"
+#include "opm_code.h"
 #include "opm_extension.h"
 #include "opm_palette.h"
 #include "os_text.h"
+#include "rx_host.h"
 
 namespace ovopm {
 
@@ -284,6 +286,26 @@ struct Palette::State {
 
 namespace {
 
+/* The palettes alive, so that the module of a property one shows is not released under it. */
+std::set<const std::vector<Shown>*>& livePalettes() {
+    static std::set<const std::vector<Shown>*> alive;
+    return alive;
+}
+
+bool shownByAPalette(void*, const void* base) {
+    for (const std::vector<Shown>* shown : livePalettes())
+        for (const Shown& s : *shown)
+            if (madeByModule(s.property, base))
+                return true;
+    return false;
+}
+
+/* The check that keeps such a module loaded: installed while this library is. */
+const struct InUseCheck {
+    InUseCheck() { ovrx_addModuleInUseCheck(shownByAPalette); }
+    ~InUseCheck() { ovrx_removeModuleInUseCheck(shownByAPalette); }
+} inUseCheck;
+
 /* Puts a property under its category chain, making categories on first use. */
 void place(std::vector<Category>& level, const std::vector<std::pair<tstring, long>>& path,
            size_t step, size_t row) {
@@ -309,6 +331,7 @@ void orderByWeight(std::vector<Category>& level) {
 } // namespace
 
 Palette::Palette(const std::vector<AcDbObjectId>& selection) : m_state(new State) {
+    livePalettes().insert(&m_state->shown);
     std::vector<tstring> classNames;
     std::vector<IDynamicProperty*> common;
     for (AcDbObjectId id : selection) {
@@ -360,6 +383,7 @@ Palette::Palette(const std::vector<AcDbObjectId>& selection) : m_state(new State
 }
 
 Palette::~Palette() {
+    livePalettes().erase(&m_state->shown);
     for (const Shown& s : m_state->shown) {
         s.property->Disconnect();
         s.property->Release();

@@ -1,6 +1,7 @@
 /* linker.cpp - the dynamic linker: application modules loaded with the system loader, their
  * entry points, locks and the list of loaded applications. */
 #include <dlfcn.h>
+#include <execinfo.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -33,8 +34,27 @@ std::vector<std::unique_ptr<Module>>& modules() {
 }
 
 void* gInitialising = nullptr;
-ovrx::ObjectsOfModule gObjectsOfModule = nullptr;
+void* gUnloading = nullptr;
+/* A class name the module being initialised found held by another module's class. */
+ovrx::tstring gClassHeldElsewhere;
 OvRxAppLoadedHook gAppLoaded = nullptr;
+OvRxLoadScopeHook gLoadScope = nullptr;
+int gLoadDepth = 0;
+
+/* The outermost load, told to the load-scope hook as it begins and ends. */
+class LoadScope {
+public:
+    LoadScope() {
+        if (gLoadDepth++ == 0 && gLoadScope != nullptr)
+            gLoadScope(true);
+    }
+    ~LoadScope() {
+        if (--gLoadDepth == 0 && gLoadScope != nullptr)
+            gLoadScope(false);
+    }
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+};
 std::vector<OvRxAppReleasedHook> gAppReleased;
 
 /* The file a module name names (os_module.h: the bin directory for a bare name, the Windows
@@ -71,11 +91,54 @@ Module* byName(const TCHAR* fileName) {
     return nullptr;
 }
 
-void message(bool printit, const TCHAR* format, const TCHAR* name) {
+std::vector<OvRxModuleInUse>& inUseChecks() {
+    static std::vector<OvRxModuleInUse> checks;
+    return checks;
+}
+
+/* The address the module's file is mapped at. */
+const void* baseOf(const Module* module) {
+    Dl_info info;
+    return dladdr(reinterpret_cast<void*>(module->entry), &info) != 0 ? info.dli_fbase : nullptr;
+}
+
+/* True when a frame of the running call stack returns into the module: one of its
+ * commands, prompts, dialogs or Lisp functions is running and asked for the unload. */
+bool onTheStack(const void* base) {
+    const int kFirstDepth = 256;
+    std::vector<void*> frames(kFirstDepth);
+    int depth = backtrace(frames.data(), int(frames.size()));
+    while (depth == int(frames.size())) {
+        frames.resize(frames.size() * 2);
+        depth = backtrace(frames.data(), int(frames.size()));
+    }
+    for (int i = 0; i < depth; ++i) {
+        Dl_info info;
+        if (dladdr(frames[size_t(i)], &info) != 0 && info.dli_fbase == base)
+            return true;
+    }
+    return false;
+}
+
+/* True when the module's code runs or is held: releasing it would leave the host returning
+ * into, or calling, code that is gone. */
+bool inUse(const Module* module) {
+    const void* base = baseOf(module);
+    if (base == nullptr || onTheStack(base))
+        return true;
+    for (OvRxModuleInUse check : inUseChecks()) {
+        if (check(module->handle, base))
+            return true;
+    }
+    return false;
+}
+
+/* Prints the format with the module's name and, for a second %s, the detail. */
+void message(bool printit, const TCHAR* format, const TCHAR* name, const TCHAR* detail = _T("")) {
     if (!printit)
         return;
-    TCHAR text[600];
-    _sntprintf(text, sizeof text / sizeof text[0], format, name);
+    TCHAR text[1200];
+    _sntprintf(text, sizeof text / sizeof text[0], format, name, detail);
     text[sizeof text / sizeof text[0] - 1] = 0;
     ovrx_print(text);
 }
@@ -90,6 +153,15 @@ void dropServicesOf(void* handle) {
             delete services->remove(it->id());
     }
     delete it;
+}
+
+/* Sends the module its unload message, marked as the module unloading meanwhile. */
+AcRx::AppRetCode sendUnload(Module* module) {
+    void* outer = gUnloading;
+    gUnloading = module->handle;
+    AcRx::AppRetCode result = module->entry(AcRx::kUnloadAppMsg, module);
+    gUnloading = outer;
+    return result;
 }
 
 void release(Module* module) {
@@ -114,8 +186,23 @@ void* ovrx::moduleBeingInitialised() {
     return gInitialising;
 }
 
-void ovrx::setObjectsOfModuleCheck(ObjectsOfModule check) {
-    gObjectsOfModule = check;
+void* ovrx::moduleBeingUnloaded() {
+    return gUnloading;
+}
+
+void ovrx::noteClassHeldElsewhere(const TCHAR* className) {
+    if (gClassHeldElsewhere.empty())
+        gClassHeldElsewhere = className;
+}
+
+void ovrx_addModuleInUseCheck(OvRxModuleInUse check) {
+    if (check != nullptr)
+        inUseChecks().push_back(check);
+}
+
+void ovrx_removeModuleInUseCheck(OvRxModuleInUse check) {
+    std::vector<OvRxModuleInUse>& checks = inUseChecks();
+    checks.erase(std::remove(checks.begin(), checks.end(), check), checks.end());
 }
 
 OV_RX_DEFINE_MEMBERS(AcRxDynamicLinker, AcRxObject, nullptr, nullptr)
@@ -132,7 +219,9 @@ bool AcRxDynamicLinker::loadModule(const TCHAR* fileName, bool printit, bool) {
     }
     void* handle = ov::os::loadModuleFile(path);
     if (handle == nullptr) {
-        message(printit, _T("\nUnable to load %s: the module cannot be loaded.\n"), fileName);
+        // Said whoever asked: a file that is there but cannot serve is the user's to mend.
+        message(true, _T("\nUnable to load %s: %s.\n"), fileName,
+                ov::os::moduleErrorText().c_str());
         return false;
     }
     auto entry = reinterpret_cast<AcRxEntryPointFunc>(dlsym(handle, "acrxEntryPoint"));
@@ -141,6 +230,7 @@ bool AcRxDynamicLinker::loadModule(const TCHAR* fileName, bool printit, bool) {
         message(printit, _T("\nUnable to load %s: no entry point.\n"), fileName);
         return false;
     }
+    LoadScope scope;
     auto module = std::make_unique<Module>();
     module->name = baseName(fileName);
     module->path = path;
@@ -150,12 +240,25 @@ bool AcRxDynamicLinker::loadModule(const TCHAR* fileName, bool printit, bool) {
     modules().push_back(std::move(module));
 
     void* outer = gInitialising;
+    const ovrx::tstring outerHeld = gClassHeldElsewhere;
     gInitialising = handle;
+    gClassHeldElsewhere.clear();
     AcRx::AppRetCode result = entry(AcRx::kInitAppMsg, loaded);
+    const ovrx::tstring held = gClassHeldElsewhere;
     gInitialising = outer;
+    gClassHeldElsewhere = outerHeld;
     if (result == AcRx::kRetError) {
         release(loaded);
         message(printit, _T("\nUnable to load %s: initialisation failed.\n"), fileName);
+        return false;
+    }
+    if (!held.empty()) {
+        /* Two modules cannot serve one class: the second (a copy under another name) undoes
+         * its start, leaving the first one's classes whole, and goes. */
+        sendUnload(loaded);
+        release(loaded);
+        message(true, _T("\nUnable to load %s: class %s is registered by another module.\n"),
+                fileName, held.c_str());
         return false;
     }
     if (gAppLoaded != nullptr)
@@ -166,12 +269,16 @@ bool AcRxDynamicLinker::loadModule(const TCHAR* fileName, bool printit, bool) {
 
 bool AcRxDynamicLinker::unloadModule(const TCHAR* fileName, bool printit, bool) {
     Module* module = byName(fileName);
-    if (module == nullptr || module->locked ||
-        (gObjectsOfModule != nullptr && gObjectsOfModule(module->handle))) {
+    if (module == nullptr || module->locked) {
         message(printit, _T("\nUnable to unload %s.\n"), fileName != nullptr ? fileName : _T(""));
         return false;
     }
-    if (module->entry(AcRx::kUnloadAppMsg, module) == AcRx::kRetError) {
+    if (inUse(module)) {
+        // Said whoever asked: the user cannot see otherwise why the module stays.
+        message(true, _T("\nUnable to unload %s: the module is in use.\n"), fileName);
+        return false;
+    }
+    if (sendUnload(module) == AcRx::kRetError) {
         message(printit, _T("\nUnable to unload %s.\n"), fileName);
         return false;
     }
@@ -281,6 +388,10 @@ void ovrx_setAppLoadedHook(OvRxAppLoadedHook hook) {
     gAppLoaded = hook;
 }
 
+void ovrx_setLoadScopeHook(OvRxLoadScopeHook hook) {
+    gLoadScope = hook;
+}
+
 void ovrx_addAppReleasedHook(OvRxAppReleasedHook hook) {
     if (hook != nullptr)
         gAppReleased.push_back(hook);
@@ -296,9 +407,9 @@ void ovrx_unloadAll() {
         if (i >= modules().size())
             continue;
         Module* module = modules()[i].get();
-        if (module->locked || (gObjectsOfModule != nullptr && gObjectsOfModule(module->handle)))
+        if (module->locked || inUse(module))
             continue;
-        module->entry(AcRx::kUnloadAppMsg, module);
+        sendUnload(module);
         if (byAppId(module) != nullptr)
             release(module);
     }

@@ -220,8 +220,12 @@ AcRxClass* newAcRxClass(const TCHAR* className, const TCHAR* parentClassName, in
     if (className == nullptr || className[0] == 0)
         return nullptr;
     AcRxDictionary* classes = acrxClassDictionary();
-    if (AcRxClass* existing = AcRxClass::cast(classes->at(className)))
+    if (AcRxClass* existing = AcRxClass::cast(classes->at(className))) {
+        void* loading = ovrx::moduleBeingInitialised();
+        if (loading != nullptr && existing->m_module != nullptr && existing->m_module != loading)
+            ovrx::noteClassHeldElsewhere(className);
         return existing;
+    }
     AcRxClass* made =
         ClassRegistry::make(className, parentClassName, dwgVersion, maintenanceVersion, proxyFlags,
                             create, dxfName, appName, nameChange);
@@ -234,6 +238,10 @@ AcRxClass* newAcRxClass(const TCHAR* className, const TCHAR* parentClassName, in
 void deleteAcRxClass(AcRxClass* classObject) {
     if (classObject == nullptr || hostClasses().count(classObject) != 0)
         return;
+    void* unloading = ovrx::moduleBeingUnloaded();
+    if (unloading != nullptr && classObject->registeringModule() != nullptr &&
+        classObject->registeringModule() != unloading)
+        return; // another module's class: it stays whole for that module
     AcRxDictionary* classes = acrxClassDictionary();
     if (classes->at(classObject->name()) == classObject)
         classes->remove(classObject->name());

@@ -14,10 +14,11 @@ typedef std::basic_string<TCHAR> tstring;
 TCHAR* duplicate(const TCHAR* text);
 /* The handle of the module whose entry point is running kInitAppMsg, or null. */
 void* moduleBeingInitialised();
-
-/* Tells whether objects of classes registered by a module are still alive (the database
- * layer installs it), so that the linker does not release code those objects run. */
-typedef bool (*ObjectsOfModule)(void* module);
-void setObjectsOfModuleCheck(ObjectsOfModule check);
+/* The handle of the module whose entry point is running kUnloadAppMsg, or null: a class
+ * another module registered is not its to delete. */
+void* moduleBeingUnloaded();
+/* Notes that the module being initialised asked to register a class name that another
+ * module's class holds: the linker refuses that module once its initialisation ends. */
+void noteClassHeldElsewhere(const TCHAR* className);
 
 } // namespace ovrx

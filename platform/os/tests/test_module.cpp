@@ -3,6 +3,9 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "os_module.h"
 #include "os_path.h"
@@ -79,6 +82,31 @@ TEST_F(Module, FullWindowsPathsLoadThatFileOnly) {
     writeFile("broken.dll", "not a library");
     EXPECT_EQ(LoadLibrary((fromDisk(scratch) + _T("\\BROKEN.DLL")).c_str()), nullptr);
     EXPECT_FALSE(moduleErrorText().empty());
+}
+
+TEST_F(Module, AFileCutShortIsRefusedBeforeItIsMapped) {
+    /* The system's loader would fault on the missing pages of a file cut anywhere past its
+     * ELF header; every cut is refused with the reason, and the whole file still loads. */
+    std::ifstream in(binDirectory() + "/ov_testmod.so", std::ios::binary);
+    const std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(image.size(), 4096u);
+    /* Inside the ELF header, the program headers and the last byte, then cuts spread over
+     * the file. */
+    std::vector<size_t> cuts = {6, 40, 100, image.size() - 1};
+    const size_t kSpread = 24;
+    for (size_t i = 1; i < kSpread; ++i)
+        cuts.push_back(image.size() * i / kSpread);
+    const tstring file = fromDisk(scratch) + _T("\\cut.so");
+    for (size_t cut : cuts) {
+        writeFile("cut.so", image.substr(0, cut));
+        EXPECT_EQ(LoadLibrary(file.c_str()), nullptr) << cut;
+        EXPECT_NE(moduleErrorText().find(_T("the file is cut short")), tstring::npos)
+            << cut << ": " << toDisk(moduleErrorText());
+    }
+    writeFile("cut.so", image);
+    HMODULE module = LoadLibrary(file.c_str());
+    ASSERT_NE(module, nullptr) << toDisk(moduleErrorText());
+    FreeLibrary(module);
 }
 
 TEST_F(Module, SearchPathLooksInTheBinDirectoryTheSystemFolderAndPath) {

@@ -142,6 +142,8 @@ private:
 
     void* m_appId = nullptr;
     AcRxService* m_service = nullptr;
+    /* True when this application made the service: only then does its unload remove it. */
+    bool m_ownsService = false;
     bool m_initialised = false;
     COv_LispFunctionList* m_lispFunctions = nullptr;
 };

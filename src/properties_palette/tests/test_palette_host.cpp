@@ -238,3 +238,55 @@ TEST_F(PaletteInHost, ARegistryFileNotReadWholeIsReportedAndLeftAsItIs) {
     EXPECT_NE(log.find("palette.reg: line 4: not a value line"), std::string::npos) << log;
     EXPECT_EQ(ovtest::readFile(kRegistryFile), broken);
 }
+
+TEST_F(PaletteInHost, ThePaletteShowsTheDataOfTheSelectionItLists) {
+    // Selections the palette does not list (a program's, a later one) leave what it lists its
+    // own data; members of two groups listed together differ where their masters do.
+    const std::string script = std::string(kComponents) +
+                               "(arxload \"Ov_CADProperties.arx\")\nOV_SHOW_KDXPROPSET\n"
+                               "(setq both (ssget \"_W\" '(-1 19) '(11 31)))\n"
+                               "(sssetfirst nil (ssget \"_W\" '(-1 19) '(11 21)))\n"
+                               "(ssget \"_W\" '(-1 29) '(11 31))\n"
+                               "(princ \"\\n#one listed\")\nPROPERTIES\n\n"
+                               "(sssetfirst nil both)\n(ssget \"_W\" '(-1 19) '(11 21))\n"
+                               "(princ \"\\n#two listed\")\nPROPERTIES\n\n";
+    std::string log;
+    ASSERT_EQ(runScript(script, log), 0) << log;
+    EXPECT_TRUE(inOrder(log, {"#one listed",
+                              "Properties of 1 object (AcDbLine):\n[Orvane Properties]\n"
+                              "  [OV_EQP]\n    TAG = P-1 (read-only)\n",
+                              "#two listed", kShown}))
+        << log;
+}
+
+TEST_F(PaletteInHost, UnloadingItFromItsOwnPromptOrPaletteIsRefusedWhileInUse) {
+    // Lisp typed at the switch's prompt and at the palette's runs inside the module's command
+    // and palette: the module stays; once they end it goes.
+    const char kInUse[] = "Unable to unload Ov_CADProperties.arx: the module is in use.";
+    const std::string script =
+        std::string(kComponents) +
+        "(arxload \"Ov_CADProperties.arx\")\n"
+        "OV_SHOW_KDXPROPS\n(progn (arxunload \"Ov_CADProperties.arx\" nil) \"1\")\n"
+        "(pick)\nPROPERTIES\n(progn (arxunload \"Ov_CADProperties.arx\" nil) \"\")\n"
+        "(princ \"\\n#palette ended\")\n(arxunload \"Ov_CADProperties.arx\")\n"
+        "(princ \"\\n#gone\")\n(pick)\nPROPERTIES\n\n";
+    std::string log;
+    ASSERT_EQ(runScript(script, log), 0) << log;
+    EXPECT_TRUE(inOrder(log, {kInUse, kShown, kInUse, "#palette ended", "#gone", kNothingShown}))
+        << log;
+}
+
+TEST_F(PaletteInHost, ASwitchTheRegistryCannotKeepSaysSo) {
+    // The registry file is a folder: nothing can be written, and the switch holds for the
+    // session all the same.
+    std::filesystem::create_directory(kRegistryFile);
+    const std::string script = std::string(kComponents) +
+                               "(arxload \"Ov_CADProperties.arx\")\nOV_SHOW_KDXPROPSET\n"
+                               "(pick)\nPROPERTIES\n\nOV_HIDE_KDXPROPSET\n";
+    std::string log;
+    ASSERT_EQ(runScript(script, log), 0) << log;
+    const char kNotKept[] =
+        "The setting could not be stored in the registry: it holds for this session only.";
+    EXPECT_TRUE(inOrder(log, {kNotKept, kShown, kNotKept})) << log;
+    std::filesystem::remove(kRegistryFile);
+}

@@ -43,6 +43,13 @@ OV_HOST_API void ovrx_setModulePath(const TCHAR* folder);
 typedef void (*OvRxAppLoadedHook)(AcRxEntryPointFunc entryPoint, void* appId);
 OV_HOST_API void ovrx_setAppLoadedHook(OvRxAppLoadedHook hook);
 
+/* Called as the loading of a module begins (true) and as it ends (false), around its
+ * initialisation and the drawing messages it is sent, once for a load that loads further
+ * modules, so that the drawing layer can keep what the load sets up from counting as the
+ * user's change. Null removes it. */
+typedef void (*OvRxLoadScopeHook)(bool begins);
+OV_HOST_API void ovrx_setLoadScopeHook(OvRxLoadScopeHook hook);
+
 /* Called with an application's entry point just before its module is released, so that the
  * host's other parts forget what the application left with them (its Lisp functions). Hooks
  * add up; null is ignored. */
@@ -52,7 +59,16 @@ OV_HOST_API void ovrx_addAppReleasedHook(OvRxAppReleasedHook hook);
  * added is ignored. */
 OV_HOST_API void ovrx_removeAppReleasedHook(OvRxAppReleasedHook hook);
 
-/* Unloads every application that is not locked and has no objects alive, latest first, and
+/* Tells whether something of the host still runs or holds code of an application's module
+ * (its handle, and base, the address its file is mapped at), so that the dynamic linker does
+ * not release it: objects of its classes, properties a palette shows. Checks add up; null
+ * is ignored. */
+typedef bool (*OvRxModuleInUse)(void* module, const void* base);
+OV_HOST_API void ovrx_addModuleInUseCheck(OvRxModuleInUse check);
+/* Takes a check added above away again (the library that added it unloads). */
+OV_HOST_API void ovrx_removeModuleInUseCheck(OvRxModuleInUse check);
+
+/* Unloads every application that is not locked and not in use, latest first, and
  * removes the services that are left over from unloaded modules. Used between tests and at
  * host exit. */
 OV_HOST_API void ovrx_unloadAll();

@@ -113,15 +113,18 @@ private:
 /* Registers a class: a new descriptor is put into the class dictionary under the name and
  * returned. The parent is found by name now when it is registered, else later by
  * acrxBuildClassHierarchy. A name already registered answers the descriptor already there
- * and registers nothing. Null or empty names answer null. Texts are copied. */
+ * and registers nothing; when another module registered it, the module being initialised
+ * is refused by the dynamic linker once its initialisation ends. Null or empty names answer
+ * null. Texts are copied. */
 OV_HOST_API AcRxClass* newAcRxClass(const TCHAR* className, const TCHAR* parentClassName,
                                     int dwgVersion = 0, int maintenanceVersion = 0,
                                     int proxyFlags = 0, AppRxPseudoConstructor create = nullptr,
                                     const TCHAR* dxfName = nullptr, const TCHAR* appName = nullptr,
                                     AppNameChangeFuncPtr nameChange = nullptr);
 /* Removes a class registered with newAcRxClass from the class dictionary and deletes it.
- * Classes derived from it lose their parent link until they are rebuilt. Null and the
- * host's own classes are left alone. */
+ * Classes derived from it lose their parent link until they are rebuilt. Null, the host's
+ * own classes and, while a module unloads, classes another module registered are left
+ * alone. */
 OV_HOST_API void deleteAcRxClass(AcRxClass* classObject);
 /* Links every registered class to its parent by name; classes whose parent is missing keep
  * no parent. */

@@ -1,0 +1,103 @@
+/* Modules as an administrator meets them in the console host: module files cut short and a
+ * copy of the entity module under another name are refused with a message while the session
+ * goes on, the drawings saved after are whole (judged by ezdxf, the binary one reopened), and
+ * loading the entity module changes no drawing. */
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "custui_host_util.h"
+
+namespace {
+
+using custuitest::runScript;
+
+const char kEntityModule[] = "ov_custdb.dbx";
+
+/* A round pipe, drawn before the other modules come and go. */
+const char kPipe[] =
+    "(entmake (list '(0 . \"OV_CYLINDER\") '(100 . \"AcDbEntity\") '(8 . \"0\")"
+    " '(100 . \"Ov_Cylinder\") '(280 . 0) '(10 0.0 0.0 0.0) '(11 10.0 0.0 0.0) '(40 . 0.5)"
+    " '(170 . 2) '(171 . 16) '(172 . 0) '(173 . 0)))\n";
+
+/* Prints the drawing's entity types and its custom class names, both sorted. */
+const char kJudge[] = "import sys, ezdxf\n"
+                      "d = ezdxf.readfile(sys.argv[1])\n"
+                      "print(sorted(e.dxftype() for e in d.modelspace()),"
+                      " sorted(c.dxf.name for c in d.classes))\n";
+const char kWhole[] = "['OV_CYLINDER'] ['OV_CYLINDER', 'OV_VIEWPORTTABLEREACTOR', "
+                      "'OV_VPTABLERECORD']\n";
+
+std::string judged(const std::string& dxf) {
+    return ovtest::outputOf("/usr/bin/python3", {"-c", kJudge, dxf}, nullptr,
+                            ovtest::Streams::findings);
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST(ModulesInHost, CutAndCopiedModulesAreRefusedAndTheSessionGoesOn) {
+    const std::string image = fileBytes(ovtest::fromEnv("OV_BIN_DIR") + "/" + kEntityModule);
+    ASSERT_GT(image.size(), 100000u);
+    const std::string here = std::filesystem::current_path().string() + "/";
+    std::string script = kPipe;
+    // Cut inside its headers, across its code and just before its end: each is refused.
+    for (size_t cut : {size_t(4096), size_t(50000), image.size() / 2, image.size() - 1}) {
+        const std::string file = "cut" + std::to_string(cut) + ".arx";
+        std::ofstream(file, std::ios::binary) << image.substr(0, cut);
+        script += "(arxload \"" + here + file + "\" \"refused\")\n";
+    }
+    // A whole copy under another name registers the entity classes again: refused too, and
+    // its going leaves the first module's classes whole.
+    std::ofstream("ov_custdb_copy.dbx", std::ios::binary) << image;
+    script += "(arxload \"" + here +
+              "ov_custdb_copy.dbx\" \"refused\")\n"
+              "(foreach m (arx) (princ (strcat \"\\n#module \" m)))\n"
+              "SAVEAS DXf copies.dxf\nSAVEAS Dwg copies.dwg\n";
+    int status = -1;
+    std::string log = runScript("copies", script, &status, {"--load", kEntityModule});
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(custuitest::occurrences(log, "the file is cut short"), 4u) << log;
+    EXPECT_NE(log.find("ov_custdb_copy.dbx: class Ov_Box is registered by another module.\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(custuitest::occurrences(log, "\"refused\""), 5u) << log;
+    EXPECT_NE(log.find("#module ov_custdb.dbx\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("#module ov_custdb_copy"), std::string::npos) << log;
+    EXPECT_EQ(judged("copies.dxf"), kWhole);
+
+    std::remove("reopened.dxf");
+    log = runScript("reopened", "SAVEAS DXf reopened.dxf\n", &status,
+                    {"--load", kEntityModule, "--open", "copies.dwg"});
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(judged("reopened.dxf"), kWhole);
+}
+
+TEST(ModulesInHost, LoadingTheEntityModuleChangesNoDrawing) {
+    // Its user interface attaches its reactors to the drawing as it loads: no change of the
+    // user's and no step to undo, so an unchanged drawing stays unchanged; a changed one stays
+    // changed.
+    const char kDbmod[] = "(princ (strcat \"\\n#dbmod \" (itoa (getvar \"DBMOD\"))))\n";
+    const struct {
+        std::string script;
+        const char* shown;
+    } cases[] = {
+        {std::string("(arxload \"ov_custdb.dbx\")\n") + kDbmod + "U\n" + kDbmod,
+         "#dbmod 0\"\nEverything has been undone\n\n#dbmod 0"},
+        {std::string("LINE\n0,0\n5,5\n\n(arxload \"ov_custdb.dbx\")\n") + kDbmod, "#dbmod 1"},
+    };
+    for (const auto& c : cases) {
+        int status = -1;
+        const std::string log = runScript("loadmod", c.script, &status);
+        ASSERT_EQ(status, 0) << log;
+        EXPECT_NE(log.find(c.shown), std::string::npos) << log;
+    }
+}
