@@ -636,3 +636,84 @@ TEST_F(Db, MessageTablesAreFoundAndIndexedOnFirstUse) {
     EXPECT_EQ(table, -1);
     EXPECT_EQ(index, -1);
 }
+
+namespace {
+
+/* A table NAME C 10, NOTE M with count records "n<i>" whose notes are noteOf(i). */
+tstring noteOf(int i) {
+    return _T("note of n") + ov::os::fromDisk(std::to_string(i)) + tstring(size_t(i % 50), _T('+'));
+}
+
+int makeNotes(const TCHAR* path, int count) {
+    ov_DbFldList* fields = ov_LnkList_create(nullptr);
+    ov_DbFldList_insEnd(fields, _T("NAME"), NULL, 10, 0, _T('C'));
+    ov_DbFldList_insEnd(fields, _T("NOTE"), NULL, 4, 0, _T('M'));
+    int table = ov_Db_createDb(path, fields);
+    ov_DbFldList_destroy(fields);
+    for (int i = 0; i < count; i++) {
+        EXPECT_EQ(ov_Db_appRec(table), 0);
+        ov_Db_assignFldStr(table, _T("NAME"),
+                           (_T("n") + ov::os::fromDisk(std::to_string(i))).c_str());
+        ov_Db_assignFldStr(table, _T("NOTE"), noteOf(i).c_str());
+        EXPECT_EQ(ov_Db_writeRec(table), 0);
+    }
+    return table;
+}
+
+/* The NOTE of the current record read through ov_Db_readRec; "<failed>" when it answers NULL. */
+tstring readNote(int table) {
+    ov_DbFldList* record = ov_Db_readRec(table, NULL);
+    tstring note = record && ov_DbFldList_findFld(record, _T("NOTE"))
+                       ? ov_DbFldList_getCurrStr(record)
+                       : _T("<failed>");
+    ov_DbFldList_destroy(record);
+    return note;
+}
+
+} // namespace
+
+TEST_F(Db, MemosThatCannotBeReadAnswerFailureAndAreNeverPackedAway) {
+    /* The memo file cut to half its size: the records whose memos are lost answer NULL, the
+     * others their own memos; no memo is written into the gap, and a pack refuses, leaving
+     * the files as they were. */
+    const int kRecords = 200;
+    ASSERT_EQ(ov_Db_closeDb(makeNotes(_T("X:\\Notes"), kRecords)), 0);
+    const std::string memo = scratch + "/Notes.fpt";
+    const std::string whole = readFile("Notes.fpt");
+    ASSERT_EQ(truncate(memo.c_str(), off_t(whole.size() / 2)), 0);
+    int table = ov_Db_openDb(_T("X:\\Notes"));
+    ASSERT_GE(table, 0);
+    int lost = 0;
+    ov_Db_topRec(table, -1);
+    for (int i = 0; i < kRecords; i++, ov_Db_nextRec(table, -1)) {
+        tstring note = readNote(table);
+        lost += note == _T("<failed>");
+        EXPECT_TRUE(note == noteOf(i) || note == _T("<failed>")) << i;
+    }
+    EXPECT_GT(lost, 0);
+    EXPECT_LT(lost, kRecords);
+    EXPECT_EQ(ov_Db_readTable(table, _T("notes"), NULL), nullptr);
+    const std::string cut = readFile("Notes.fpt");
+    EXPECT_EQ(cut.size(), whole.size() / 2);
+    ov_Db_topRec(table, -1);
+    EXPECT_EQ(ov_Db_delRec(table), 0);
+    EXPECT_EQ(ov_Db_packDb(table), ov::xbase::kErrMemo);
+    EXPECT_EQ(ov_Db_getRecordCount(table), kRecords);
+    EXPECT_EQ(ov_Db_appRec(table), 0);
+    EXPECT_EQ(ov_Db_assignFldStr(table, _T("NOTE"), _T("a new memo")), 0);
+    EXPECT_EQ(ov_Db_writeRec(table), ov::xbase::kErrMemo);
+    EXPECT_EQ(ov_Db_closeDb(table), ov::xbase::kErrMemo);
+    EXPECT_TRUE(readFile("Notes.fpt") == cut);
+}
+
+TEST_F(Db, AnOpeningReadsTheMemosAnotherWroteAfterIt) {
+    int writer = makeNotes(_T("X:\\Notes"), 2);
+    int reader = ov_Db_openDbEx(_T("X:\\Notes"), 1);
+    ASSERT_GE(reader, 0);
+    const tstring longer(400, _T('x'));
+    ov_Db_topRec(writer, -1);
+    ASSERT_EQ(ov_Db_assignFldStr(writer, _T("NOTE"), longer.c_str()), 0);
+    ASSERT_EQ(ov_Db_writeRec(writer), 0);
+    ov_Db_topRec(reader, -1);
+    EXPECT_TRUE(readNote(reader) == longer);
+}
