@@ -117,7 +117,9 @@ public:
      * kOk (also without a pending append), or kErrRead. */
     int cancelAppend();
     /* Writes the buffer, with its changed memos, to record recordNumber (0: the current
-     * record). kErrRecordNumber outside 1 to the count; kErrNoRecord for 0 at end of file. */
+     * record). kErrRecordNumber outside 1 to the count; kErrNoRecord for 0 at end of file.
+     * A change of the current record that cannot be written, here or by a move, flush or
+     * close, is dropped: the failure is answered once and the record reads as stored. */
     int write(uint32_t recordNumber = 0);
     /* Writes the pending change of the current record, the header's date and the changes of
      * the open index files. */
@@ -221,6 +223,9 @@ private:
     int storeMemos(bool copyAll);
     /* Writes the buffer to record recordNumber, or (isNew) as a new record after the last. */
     int writeRecord(uint32_t recordNumber, bool isNew);
+    /* Writes the change of the current record; one that fails is dropped (the stored record
+     * read again) and its failure returned. */
+    int writeCurrent();
     int addRecord();
     int readStored(uint32_t recordNumber, char* record);
     int writeHeader();

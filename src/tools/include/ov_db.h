@@ -154,7 +154,9 @@ OV_TLS_API int ov_Db_appRec(int table);
  * be assigned and ov_Db_append adds the record. */
 OV_TLS_API int ov_Db_appendStart(int table);
 OV_TLS_API int ov_Db_append(int table);
-/* Write the current record, mark it deleted, or recall it: the engine's status. */
+/* Write the current record, or mark it deleted or recall it and write it at once: the
+ * engine's status, so that 0 means the file holds the change. A change that cannot be written
+ * (-21 on a full disk) is dropped, and later moves answer what happens to them. */
 OV_TLS_API int ov_Db_writeRec(int table);
 OV_TLS_API int ov_Db_delRec(int table);
 OV_TLS_API int ov_Db_undelRec(int table);

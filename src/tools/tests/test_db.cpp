@@ -1,14 +1,17 @@
 /* Tests of the table layer: table and index handles, tag selection by number, records as
  * database field lists, whole tables and queries into cursors, the code page of field text
  * (judged by python3-dbf), the engine-level operations and the message tables. */
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "alloc_fault.h"
+#include "child_process.h"
 #include "os_text.h"
 #include "ov_db.h"
 #include "ov_env.h"
@@ -702,7 +705,7 @@ TEST_F(Db, MemosThatCannotBeReadAnswerFailureAndAreNeverPackedAway) {
     EXPECT_EQ(ov_Db_appRec(table), 0);
     EXPECT_EQ(ov_Db_assignFldStr(table, _T("NOTE"), _T("a new memo")), 0);
     EXPECT_EQ(ov_Db_writeRec(table), ov::xbase::kErrMemo);
-    EXPECT_EQ(ov_Db_closeDb(table), ov::xbase::kErrMemo);
+    EXPECT_EQ(ov_Db_closeDb(table), 0);
     EXPECT_TRUE(readFile("Notes.fpt") == cut);
 }
 
@@ -716,4 +719,39 @@ TEST_F(Db, AnOpeningReadsTheMemosAnotherWroteAfterIt) {
     ASSERT_EQ(ov_Db_writeRec(writer), 0);
     ov_Db_topRec(reader, -1);
     EXPECT_TRUE(readNote(reader) == longer);
+}
+
+TEST_F(Db, OnAFullDiskEachCallAnswersWhatHappenedToIt) {
+    /* The files may not grow (as on a full disk): a change that needs a new memo fails once
+     * and is dropped, the moves after it answer 0 and move, and a deletion answers 0 only
+     * when the file holds it. */
+    ASSERT_EQ(ov_Db_closeDb(makeNotes(_T("X:\\Full"), 3)), 0);
+    const std::string answers = inChildProcess([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        int table = ov_Db_openDb(_T("X:\\Full"));
+        const rlim_t kNoGrowth = rlim_t(readFile("Full.fpt").size());
+        struct rlimit limit = {kNoGrowth, kNoGrowth};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const tstring longer(300, _T('x'));
+        ov_DbFldList* change = ov_DbFldList_create(_T("NOTE"), longer.c_str(), NULL);
+        std::string said = "top " + std::to_string(ov_Db_topRec(table, -1));
+        said += " mod " + std::to_string(ov_Db_modRec(table, change));
+        said += " next " + std::to_string(ov_Db_nextRec(table, -1));
+        said += " at " + std::to_string(ov_Db_getRecordNo(table));
+        said += " del " + std::to_string(ov_Db_delRec(table));
+        said += " next " + std::to_string(ov_Db_nextRec(table, -1));
+        ov_Db_assignFldStr(table, _T("NOTE"), longer.c_str());
+        said += " write " + std::to_string(ov_Db_writeRec(table));
+        said += " top " + std::to_string(ov_Db_topRec(table, -1));
+        said += " close " + std::to_string(ov_Db_closeDb(table));
+        ov_DbFldList_destroy(change);
+        return said;
+    });
+    EXPECT_EQ(answers, "top 0 mod 1 next 0 at 2 del 0 next 0 write -21 top 0 close 0");
+    int table = ov_Db_openDb(_T("X:\\Full"));
+    ov_Db_topRec(table, -1);
+    for (int i = 0; i < 3; i++, ov_Db_nextRec(table, -1)) {
+        EXPECT_TRUE(readNote(table) == noteOf(i)) << i;
+        EXPECT_EQ(ov_Db_deleted(table), i == 1) << i;
+    }
 }
