@@ -191,8 +191,9 @@ public:
      * take in Field::assign). Results: kOk on the first record whose key
      * equals it; kPartial on the first whose key starts with the text; kAfter on the
      * record of the next key in tag order; kEof at end of file when no key follows.
-     * Failures: kErrNoTag (record order), kErrArgument (NULL text), and those of leaving
-     * the current record. */
+     * Failures: kErrNoTag (record order), kErrArgument (NULL text), kErrIndex when the
+     * record found no longer holds that key (another opening changed it since this opening
+     * read the tag), and those of leaving the current record. */
     int seek(const char* text);
     int seek(const char* text, size_t length);
     /* The same with a number: for numeric tags the value, for date tags a Julian day, for
@@ -240,6 +241,8 @@ private:
     int skipInTag(long count);
     int seekKey(const unsigned char* key, size_t significant);
     int loadEntry(const unsigned char* key, uint32_t recordNumber);
+    /* loadEntry, then kErrIndex when the record no longer holds the key (changed elsewhere). */
+    int checkedEntry(const unsigned char* key, uint32_t recordNumber);
 
     Context* context_;
     std::string path_;

@@ -130,6 +130,29 @@ TEST_F(Sharing, AnOpeningThatMissedAPackOrHoldsAnOutdatedIndexIsRefused) {
     EXPECT_EQ(contents(path), "r1=first;r2=second;");
 }
 
+TEST_F(Sharing, AReadingOpeningsSeekAnswersOnlyRecordsThatHoldTheKey) {
+    /* A reading opening keeps the keys it read; another changes r1's key to r9 and closes.
+     * Seeking the old key answers the stale status instead of the changed record; keys that
+     * still hold are found. */
+    Context context;
+    context.settings().reportErrors = false;
+    Table* writer = context.open(path);
+    ASSERT_EQ(addItem(*writer, "r2", "second"), kOk);
+    ASSERT_NE(writer->createIndex(dir + "/shared", {{"ITEM", "ITEM", "", false, false}}), nullptr);
+    ASSERT_EQ(context.close(writer), kOk);
+    Table* reader = context.open(path, true);
+    ASSERT_NE(reader->openIndex(dir + "/shared"), nullptr) << context.errorText();
+    reader->selectTag(reader->tag("ITEM"));
+    writer = context.open(path);
+    ASSERT_NE(writer->openIndex(dir + "/shared"), nullptr);
+    ASSERT_EQ(writer->top(), kOk);
+    ASSERT_EQ(writer->field("ITEM")->assign("r9"), kOk);
+    ASSERT_EQ(context.close(writer), kOk);
+    EXPECT_EQ(reader->seek("r1"), kErrIndex);
+    ASSERT_EQ(reader->seek("r2"), kOk);
+    EXPECT_EQ(row(*reader), "r2=second;");
+}
+
 TEST_F(Sharing, TwoProcessesAppendingLoseNothing) {
     /* Each process opens the table and appends its records, opening it again while the other
      * holds it; both processes' records and memos are kept. */
