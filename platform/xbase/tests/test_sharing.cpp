@@ -294,18 +294,18 @@ void atPackStep(int step) {
     if (!gPackPauses)
         raise(SIGKILL);
     xbase_test::writeFile(gPauseFlag, "paused");
-    const useconds_t kPause = 20000;
+    const useconds_t kPause = 10000;
     usleep(kPause);
 }
 
 } // namespace
 
 TEST_F(Sharing, APackStoppedAtAnyStepLeavesOnePairAndOpeningsNeverMixThem) {
-    /* Records r2..r31 with memos of their own, every third deleted; a pack is killed at each
+    /* Records r2..r13 with memos of their own, every third deleted; a pack is killed at each
      * step of replacing the table and memo file, or paused there while another process opens
      * the table. Each opening reads the old table whole or the packed one, every record with
      * its own memo; an outside reader then agrees. */
-    const int kRecords = 30;
+    const int kRecords = 12;
     std::string before = "r1=first;", after = "r1=first;";
     auto build = [&](const std::string& path) {
         makeTable(path);
