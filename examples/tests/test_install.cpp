@@ -121,9 +121,10 @@ TEST_F(InstalledProduct, StartsWithoutAFailedLoadReadsAndWritesIniFilesAndFindsF
     // only, and says on the others that it is not loaded.
     EXPECT_EQ(log.find("failed to load") == std::string::npos, OV_RELEASE != 16) << log;
     expectShown(log, forms);
-    // The configuration folder the installation registered, as a lower-case Windows path.
+    // The configuration folder the installation registered, as a Windows path spelt as
+    // registered.
     const std::string cfg = shown(log, "cfg dir");
-    EXPECT_EQ(cfg.rfind("\"c:\\\\", 0), 0u) << cfg;
+    EXPECT_EQ(cfg.rfind("\"C:\\\\", 0), 0u) << cfg;
     const std::string end = "\\\\install_session\\\\cfg\\\\\"";
     EXPECT_TRUE(cfg.size() > end.size() &&
                 cfg.compare(cfg.size() - end.size(), end.size(), end) == 0)

@@ -9,9 +9,13 @@
 
 #include "file_io.h"
 #include "memo_file.h"
+#include "pack_pair.h"
 #include "table_header.h"
 
 namespace ov::xbase {
+
+/* How often an opening tries again when a pack replaced the table while it was opened. */
+constexpr int kOpenAttempts = 100;
 
 Context::Context() = default;
 
@@ -90,18 +94,41 @@ Table* Context::create(const std::string& pathGiven, const std::vector<FieldSpec
     return open(path, false);
 }
 
+/* True when the open descriptor is still the file at path. */
+static bool stillNamed(int fd, const std::string& path) {
+    struct stat opened, named;
+    return fstat(fd, &opened) == 0 && stat(path.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
 Table* Context::open(const std::string& pathGiven, bool readOnly) {
     std::string path = withTableExtension(pathGiven);
-    int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-    if (fd < 0) {
-        fail(kErrOpen, path);
-        return nullptr;
+    /* A pack may replace the table and its memo file while they are opened one after the
+     * other: the pair is taken when no pack's journal stood after both were opened and the
+     * table file kept its name, else opened again (pack_pair.h). */
+    for (int attempt = 0; attempt < kOpenAttempts; attempt++) {
+        std::string detail;
+        int status = settlePack(path, &detail);
+        if (status != kOk) {
+            fail(status, path + ": " + detail);
+            return nullptr;
+        }
+        int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+        if (fd < 0) {
+            fail(kErrOpen, path);
+            return nullptr;
+        }
+        std::unique_ptr<Table> table(new Table(*this, path, fd, readOnly));
+        status = table->openExisting();
+        if (packUnderWay(path) || !stillNamed(fd, path))
+            continue;
+        if (status != kOk)
+            return nullptr;
+        tables_.push_back(std::move(table));
+        return tables_.back().get();
     }
-    std::unique_ptr<Table> table(new Table(*this, path, fd, readOnly));
-    if (table->openExisting() != kOk)
-        return nullptr;
-    tables_.push_back(std::move(table));
-    return tables_.back().get();
+    fail(kErrLock, path + ": the table was packed again and again while it was opened");
+    return nullptr;
 }
 
 int Context::close(Table* table) {

@@ -75,13 +75,26 @@ void Field::blankValue() {
 }
 
 std::string_view Field::text() const {
+    std::string_view value;
+    readText(&value);
+    return value;
+}
+
+int Field::readText(std::string_view* value) const {
+    *value = std::string_view();
     if (isNull())
-        return std::string_view();
+        return kOk;
     if (isMemo()) {
-        if (loadMemo() != kOk)
-            return std::string_view();
-        return memo_;
+        int status = loadMemo();
+        if (status == kOk)
+            *value = memo_;
+        return status;
     }
+    *value = plainText();
+    return kOk;
+}
+
+std::string_view Field::plainText() const {
     const char* at = table_->buffer_.data() + offset_;
     if (isBinaryNumberType(type_, width_)) {
         text_ = binaryText(type_, at);

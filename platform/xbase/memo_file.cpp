@@ -75,8 +75,12 @@ int MemoFile::refresh() {
     if (size < kHeaderSize)
         return kErrMemo;
     uint64_t next = form_ == MemoForm::kFoxPro ? bigEndian32(header) : littleEndian32(header);
-    /* New memos go after everything in the file, whatever the header claims. */
+    /* New memos go after everything in the file, whatever the header claims. A header that
+     * counts blocks past the file's end belongs to a file cut short: memos written there
+     * would fill the gap where the lost memos were, and records pointing into it would read
+     * the new ones as theirs. */
     uint64_t end = (size + blockSize_ - 1) / blockSize_;
+    cut_ = next > end;
     if (next < end)
         next = end;
     if (next < firstBlock(blockSize_))
@@ -195,11 +199,11 @@ int MemoFile::read(uint32_t block, std::string* text) {
     /* A block inside the header holds no memo: read as empty, as other readers do. */
     if (offset < kHeaderSize)
         return kOk;
-    if (offset >= size_)
+    if (!reaches(offset + 1))
         return kErrMemo;
     if (form_ == MemoForm::kDbase3)
         return readToEndMark(fd_, offset, size_, text);
-    if (offset + kBlockHeaderSize > size_)
+    if (!reaches(offset + kBlockHeaderSize))
         return kErrMemo;
     unsigned char blockHeader[kBlockHeaderSize];
     if (!readAt(fd_, offset, blockHeader, sizeof blockHeader))
@@ -212,7 +216,7 @@ int MemoFile::read(uint32_t block, std::string* text) {
             return kErrMemo;
         length -= kBlockHeaderSize;
     }
-    if (length > size_ - offset - kBlockHeaderSize)
+    if (!reaches(offset + kBlockHeaderSize + length))
         return kErrMemo;
     try {
         text->resize(length);
@@ -226,10 +230,19 @@ int MemoFile::read(uint32_t block, std::string* text) {
     return kOk;
 }
 
+bool MemoFile::reaches(uint64_t end) {
+    uint64_t size = 0;
+    if (end > size_ && fileSize(fd_, &size) && size > size_)
+        size_ = size;
+    return end <= size_;
+}
+
 int MemoFile::write(const std::string& text, uint32_t* block) {
     *block = 0;
     if (text.empty())
         return kOk;
+    if (cut_)
+        return kErrMemo;
     /* What goes before the text, and what after it (dBASE III: the end mark twice). */
     unsigned char blockHeader[kBlockHeaderSize];
     size_t headSize = kBlockHeaderSize, tailSize = 0;

@@ -40,13 +40,15 @@ public:
     MemoForm form() const { return form_; }
 
     /* Reads the memo at block into text (block 0, and any block inside the file's header,
-     * is the empty memo). kOk, or kErrMemo when the block lies past the end of the file or
-     * the memo runs past it; kErrRead. */
+     * is the empty memo). A memo past the size known reads the file's size again (another
+     * opening may have written it). kOk, or kErrMemo when the block lies past the end of the
+     * file or the memo runs past it; kErrRead. */
     int read(uint32_t block, std::string* text);
     /* Writes text in new blocks at the end, and the header's next free block, and sets *block
      * (0 for empty text, nothing stored). kOk, or kErrWrite (the file is as it was),
-     * kErrMemo (the file would outgrow 32-bit block numbers), kErrFieldValue (a dBASE III
-     * memo cannot hold the byte 0x1A that ends it). */
+     * kErrMemo (the file would outgrow 32-bit block numbers, or it is shorter than its
+     * header's next free block says: cut short, its lost memos must not be overwritten),
+     * kErrFieldValue (a dBASE III memo cannot hold the byte 0x1A that ends it). */
     int write(const std::string& text, uint32_t* block);
     /* Reads the header's next free block and the file's size again, so that new memos go
      * after everything in the file (also what another opening wrote). kOk, kErrMemo (the
@@ -64,6 +66,9 @@ private:
     /* The next free block of the header or after the file's end, whichever is later, into
      * nextBlock_ and size_. kOk, kErrMemo (header corrupt, or blocks past 32 bits) or kErrRead. */
     int readNextBlock();
+    /* True when the file holds the bytes before end, reading its size again when the size
+     * known is shorter. */
+    bool reaches(uint64_t end);
 
     std::string path_;
     MemoForm form_;
@@ -71,6 +76,8 @@ private:
     unsigned blockSize_;
     uint32_t nextBlock_;
     uint64_t size_;
+    /* The header's next free block lay past the file's end when it was last read. */
+    bool cut_ = false;
 };
 
 /* The block number held in a record's memo field of width bytes: 4 binary bytes

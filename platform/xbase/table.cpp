@@ -152,7 +152,17 @@ int Table::leaveRecord() {
     }
     if (!changed_ || eof_)
         return kOk;
-    return writeRecord(recordNumber_, false);
+    return writeCurrent();
+}
+
+int Table::writeCurrent() {
+    int status = writeRecord(recordNumber_, false);
+    /* A change that cannot be written (a full disk, another opening's lock) is answered by
+     * this write and dropped: the buffer holds the stored record again, so that later moves
+     * answer what happens to them instead of failing on it again. */
+    if (status != kOk && !eof_ && recordNumber_ <= recordCount_)
+        loadRecord(recordNumber_);
+    return status;
 }
 
 int Table::top() {
@@ -440,6 +450,8 @@ int Table::write(uint32_t recordNumber) {
     }
     if (recordNumber > recordCount_)
         return fail(kErrRecordNumber, "no such record");
+    if (recordNumber == recordNumber_ && !eof_ && !appending_)
+        return writeCurrent();
     return writeRecord(recordNumber, false);
 }
 
@@ -447,7 +459,7 @@ int Table::flush() {
     if (readOnly_)
         return kOk;
     if (changed_ && !eof_ && !appending_) {
-        int status = writeRecord(recordNumber_, false);
+        int status = writeCurrent();
         if (status != kOk)
             return status;
     }

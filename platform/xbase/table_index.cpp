@@ -156,6 +156,20 @@ int Table::loadEntry(const unsigned char* key, uint32_t recordNumber) {
     return kOk;
 }
 
+int Table::checkedEntry(const unsigned char* key, uint32_t recordNumber) {
+    int status = loadEntry(key, recordNumber);
+    if (status != kOk)
+        return status;
+    /* An opening that only reads keeps the keys it read: another opening may have changed
+     * the record since. The record found must hold the key it was found by. */
+    unsigned char now[kMaxKeyLength];
+    if (!selected_->makeKey(buffer_.data(), recordNumber, now) ||
+        std::memcmp(now, key, selected_->keyLength()) != 0)
+        return fail(kErrIndex, "the record found no longer holds its key: the table was changed "
+                               "through another opening; open the index again");
+    return kOk;
+}
+
 int Table::moveInTag(bool toLast) {
     const KeyList& keys = *selected_->keys_;
     KeyList::Position at = firstInOrder(keys, selected_->descending(), toLast);
@@ -237,7 +251,7 @@ int Table::seekKey(const unsigned char* key, size_t significant) {
     };
     KeyList::Position exact;
     if (firstOf(key, &exact) && std::memcmp(keys.key(exact), key, length) == 0)
-        return loadEntry(keys.key(exact), keys.recordNumber(exact));
+        return checkedEntry(keys.key(exact), keys.recordNumber(exact));
     /* The key bound of the entries that start with the significant bytes. */
     unsigned char bound[kMaxKeyLength];
     std::memcpy(bound, key, length);
@@ -245,7 +259,7 @@ int Table::seekKey(const unsigned char* key, size_t significant) {
     KeyList::Position partial;
     if (firstOf(bound, &partial)) {
         bool starts = std::memcmp(keys.key(partial), key, significant) == 0;
-        int status = loadEntry(keys.key(partial), keys.recordNumber(partial));
+        int status = checkedEntry(keys.key(partial), keys.recordNumber(partial));
         if (status != kOk)
             return status;
         return starts && significant < length ? kPartial : kAfter;

@@ -1,7 +1,7 @@
 /* table_pack.cpp - packing a table: the records not marked deleted, and their memos, are
  * written to new files beside the table, flushed to the disk, which then replace the old
- * ones. Until the replacement the old files are untouched, so a failure (a corrupt memo, a
- * full disk) leaves the table as it was. */
+ * ones as one pair (pack_pair.h). Until the replacement the old files are untouched, so a
+ * failure (a memo that cannot be read, a full disk) leaves the table as it was. */
 #include "xbase_table.h"
 
 #include <unistd.h>
@@ -10,6 +10,7 @@
 
 #include "file_io.h"
 #include "memo_file.h"
+#include "pack_pair.h"
 #include "record_cache.h"
 #include "os_wholefile.h"
 #include "table_header.h"
@@ -88,10 +89,15 @@ int Table::pack() {
             !writeAt(out, headerLength_ + uint64_t(kept) * recordLength_, &mark, 1))
             status = fail(kErrWrite, "cannot write the header");
     }
-    if (status == kOk && newMemoFile && !newMemoFile->commit())
-        status = fail(kErrWrite, "cannot replace the memo file");
-    if (status == kOk && !newTable.commit())
+    if (status == kOk && newMemoFile) {
+        std::string detail;
+        status = replacePair(path_, fd_, newTable, memo_->path(), *newMemoFile,
+                             context_->settings().packStep, &detail);
+        if (status != kOk)
+            status = fail(status, detail.c_str());
+    } else if (status == kOk && !newTable.commit()) {
         status = fail(kErrWrite, "cannot replace the table file");
+    }
     if (status != kOk)
         return status;
 

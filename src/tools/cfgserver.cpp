@@ -128,11 +128,12 @@ TCHAR* ov_Sys_getCfgDir(TCHAR* dst) {
         return NULL;
     dst[0] = 0;
     ov::os::tstring folder = serverText(&ICfgServer::get_CfgDir);
-    if (folder.empty())
+    /* The folder as the server spells it: lower-cased it could name a twin that differs
+     * only in case. One that does not fit with its backslash is no folder: never cut. */
+    if (folder.empty() || folder.size() > kDirSize - 2)
         return dst;
-    ov_Str_ncpy(dst, folder.c_str(), kDirSize - 2); /* room for the backslash */
+    _tcscpy(dst, folder.c_str());
     ov_Fname_fixDir(dst);
-    ov_Str_toLower(dst, dst);
     return dst;
 }
 
@@ -140,9 +141,15 @@ TCHAR* ov_Sys_getCfgName(TCHAR* dst, const TCHAR* fileName) {
     if (!dst)
         return NULL;
     ov_Sys_getCfgDir(dst);
-    size_t used = _tcslen(dst);
-    ov_Str_ncpy(dst + used, fileName, static_cast<int>(kDirSize - 1 - used));
-    ov_Str_toLower(dst, dst);
+    const size_t used = _tcslen(dst);
+    const size_t length = fileName ? _tcslen(fileName) : 0;
+    if (used + length > kDirSize - 1) {
+        dst[0] = 0;
+        return NULL;
+    }
+    if (fileName)
+        _tcscpy(dst + used, fileName);
+    ov_Str_toLower(dst + used, dst + used);
     return dst;
 }
 

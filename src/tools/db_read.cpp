@@ -97,7 +97,7 @@ static NodeShape shapeOf(const Field* field) {
 }
 
 /* Gives node the field's shape and value: its text, or no value for a null. False when
- * memory for the value ran out. */
+ * the value cannot be read (a memo) or memory for it ran out. */
 static bool readInto(ov_DbFldNode* node, const Field* field) {
     NodeShape shape = shapeOf(field);
     node->type = shape.type;
@@ -107,7 +107,9 @@ static bool readInto(ov_DbFldNode* node, const Field* field) {
         ov_DbFldNode_setValue(node, NULL);
         return true;
     }
-    std::string_view bytes = field->text();
+    std::string_view bytes;
+    if (field->readText(&bytes) != ov::xbase::kOk)
+        return false;
     return ov_DbFldNode_setValue(
                node, dbFromTable(field->table(), bytes.data(), bytes.size()).c_str()) == 1;
 }
@@ -124,7 +126,8 @@ ov_DbFldNode* ov_DbFldNode_fromFld(Field* field) {
     return node;
 }
 
-/* Appends a node per field of table to list: false when memory runs out. */
+/* Appends a node per field of table to list: false when a value cannot be read or memory
+ * runs out. */
 static bool appendFields(Table* table, ov_DbFldList* list) {
     for (int position = 1; position <= table->fieldCount(); position++) {
         ov_DbFldNode* node = ov_DbFldNode_fromFld(table->field(position));
@@ -146,7 +149,8 @@ ov_DbFldList* ov_Db_readCurrRec(Table* table, ov_DbFldList* list) {
                 continue;
             Field* field = table->field(dbLowBytes(node->name).c_str());
             if (field) {
-                readInto(node, field);
+                if (!readInto(node, field))
+                    return NULL;
             } else {
                 node->width = 1;
                 node->decimals = 0;
@@ -157,13 +161,11 @@ ov_DbFldList* ov_Db_readCurrRec(Table* table, ov_DbFldList* list) {
         return list;
     }
     ov_DbFldList* made = list ? list : ov_LnkList_create(nullptr);
-    if (made && !appendFields(table, made)) {
-        if (made != list) {
-            ov_DbFldList_destroy(made);
-            return NULL;
-        }
-    }
-    return made;
+    if (made && appendFields(table, made))
+        return made;
+    if (made != list)
+        ov_DbFldList_destroy(made);
+    return NULL;
 }
 
 ov_DbFldList* ov_Db_readRec(int table, ov_DbFldList* list) {
@@ -184,7 +186,7 @@ ov_DbFldList* ov_Db_struct(int table) {
 }
 
 /* Reads the current record into a copy of rowTemplate (a new list for NULL) and appends it
- * to *cursor, made at the first row. False when memory runs out. */
+ * to *cursor, made at the first row. False when it cannot be read or memory runs out. */
 static bool appendRow(Table* table, ov_DbCursor** cursor, const TCHAR* tableName,
                       ov_DbFldList* rowTemplate) {
     if (!*cursor && !(*cursor = ov_DbCursor_create()))
@@ -196,7 +198,7 @@ static bool appendRow(Table* table, ov_DbCursor** cursor, const TCHAR* tableName
     return false;
 }
 
-/* The rows gathered, or NULL (the cursor destroyed) when memory ran out on the way. */
+/* The rows gathered, or NULL (the cursor destroyed) when a row could not be read. */
 static ov_DbCursor* finish(ov_DbCursor* cursor, bool complete) {
     if (complete)
         return cursor;

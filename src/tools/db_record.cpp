@@ -117,14 +117,22 @@ int ov_Db_writeRec(int table) {
     return t ? t->write() : kUnregistered;
 }
 
-int ov_Db_delRec(int table) {
+/* Marks the current record (mark: delete or recall) and writes it, so that the answer says
+ * whether the file holds the mark; a record being appended is only marked. */
+static int markAndWrite(int table, int (Table::*mark)()) {
     Table* t = dbTable(table);
-    return t ? t->deleteRecord() : kUnregistered;
+    if (!t)
+        return kUnregistered;
+    int status = (t->*mark)();
+    return status == ov::xbase::kOk && !t->appendPending() ? t->write() : status;
+}
+
+int ov_Db_delRec(int table) {
+    return markAndWrite(table, &Table::deleteRecord);
 }
 
 int ov_Db_undelRec(int table) {
-    Table* t = dbTable(table);
-    return t ? t->recall() : kUnregistered;
+    return markAndWrite(table, &Table::recall);
 }
 
 int ov_Db_packDb(int table) {

@@ -21,8 +21,13 @@ enum {
     kCopyBlock = 16383,      /* bytes moved per block by ov_File_copy */
     kLineSize = 513,         /* a pattern: 512 characters and the terminator */
     kListLineLength = 4095,  /* the longest path a line of a list file names (the system's) */
-    kNewFileMode = 0666      /* a file the append makes, before the process's mask */
+    kNewFileMode = 0666,     /* a file the append makes, before the process's mask */
+    kPermissionBits = 07777  /* the permission bits of a file's mode */
 };
+
+/* The name a file moved from another file system onto a symbolic link is copied to first,
+ * beside the link (mkostemp's pattern). */
+static const char kMoveTemporary[] = ".ov_move.XXXXXX";
 
 static unsigned char copyBuffer[kCopyBufferSize];
 static intptr_t searchHandle = -1;
@@ -92,11 +97,34 @@ static bool folderWritable(const TCHAR* path) {
     return access(slash == 0 ? "/" : native.substr(0, slash).c_str(), W_OK) == 0;
 }
 
+/* Copies from onto to for a move to another file system. A target that is a symbolic link
+ * is replaced itself, as a rename on one file system replaces it: the copy, with the source's
+ * permissions, goes to a new file beside the link, which then takes the link's name. */
+static bool copyForMove(const TCHAR* from, const TCHAR* to) {
+    const std::string target = ov::os::nativePath(to);
+    struct stat link, source;
+    if (target.empty() || lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return ov_File_copy(from, to) == 0;
+    if (stat(ov::os::nativePath(from).c_str(), &source) != 0)
+        return false;
+    std::string temporary = target.substr(0, target.rfind('/') + 1) + kMoveTemporary;
+    int fd = mkostemp(&temporary[0], O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    close(fd);
+    bool copied = ov_File_copy(from, ov::os::windowsPath(temporary).c_str()) == 0 &&
+                  chmod(temporary.c_str(), source.st_mode & kPermissionBits) == 0 &&
+                  rename(temporary.c_str(), target.c_str()) == 0;
+    if (!copied)
+        unlink(temporary.c_str());
+    return copied;
+}
+
 /* Moves a file to another file system: copies it (the target replaced only by a whole copy)
  * and then removes the source, read-only or not, as a rename would. Nothing is copied when
  * the source's folder cannot be changed, and the source stays when the copy failed. */
 static bool moveAcross(const TCHAR* from, const TCHAR* to) {
-    return folderWritable(from) && ov_File_copy(from, to) == 0 &&
+    return folderWritable(from) && copyForMove(from, to) &&
            unlink(ov::os::nativePath(from).c_str()) == 0;
 }
 

@@ -324,27 +324,31 @@ void ov_Ini_reload(const TCHAR* file) {
         service->Reload(ComText(file));
 }
 
-/* The main ini file's path, asked of the server each time. */
+/* The main ini file's path, asked of the server each time; NULL when it does not fit. */
 static const TCHAR* mainIni(TCHAR* path) {
     return ov_Sys_getCfgName(path, _T("ov.ini"));
 }
 
 TCHAR* ov_Env_getIni(const TCHAR* group, const TCHAR* key) {
     TCHAR path[kPathSize];
-    return ov_Ini_get(mainIni(path), group, key);
+    const TCHAR* file = mainIni(path);
+    return file ? ov_Ini_get(file, group, key) : NULL;
 }
 
 int ov_Env_setIni(const TCHAR* group, const TCHAR* key, const TCHAR* value) {
     TCHAR path[kPathSize];
-    return ov_Ini_set(mainIni(path), group, key, value);
+    const TCHAR* file = mainIni(path);
+    return file ? ov_Ini_set(file, group, key, value) : 1;
 }
 
 ov_FldList* ov_Env_getIniGroup(const TCHAR* group) {
     TCHAR path[kPathSize];
-    return ov_Ini_getGroup(mainIni(path), group);
+    const TCHAR* file = mainIni(path);
+    return file ? ov_Ini_getGroup(file, group) : NULL;
 }
 
 int ov_Env_displayIniError(const TCHAR* group, const TCHAR* key) {
     TCHAR path[kPathSize];
-    return ov_Ini_displayError(mainIni(path), group, key);
+    const TCHAR* file = mainIni(path);
+    return ov_Ini_displayError(file ? file : _T(""), group, key);
 }

@@ -29,6 +29,9 @@ struct Settings {
     uint8_t codePageMark = 0x03;
     /* Block size of new memo files, 1 to 16384 bytes. */
     unsigned memoBlockSize = 64;
+    /* Called with each step (from 1) of a pack's replacement of a table and its memo file,
+     * so that tests can stop a pack there; NULL otherwise. */
+    void (*packStep)(int step) = nullptr;
 };
 
 class OV_XBASE_API Context {
@@ -55,7 +58,9 @@ public:
      * names. readOnly opens both files for reading only. The table's index files are not
      * opened. The table is on its first record (at end of file when it has none). Returns
      * the table, or NULL with errorCode() set: kErrOpen, kErrRead, kErrHeader,
-     * kErrRecordCount, kErrMemo. */
+     * kErrRecordCount, kErrMemo, kErrLock (a pack of the table went on for seconds). A pack
+     * that is replacing the table and its memo file is waited for, and one that ended halfway
+     * is settled first: the opening gets the old pair or the new one, never one of each. */
     Table* open(const std::string& path, bool readOnly = false);
 
     /* Writes the table's pending changes, closes its files and frees it (also when the

@@ -66,6 +66,9 @@ public:
      * context's error (Context::errorCode). The view stays valid until the record or the
      * value changes. */
     std::string_view text() const;
+    /* text() with the status of reading it: kOk, or the failure of reading a memo (kErrMemo,
+     * kErrRead, kErrMemory), *value then empty. */
+    int readText(std::string_view* value) const;
 
     /* True when the field may hold the null value, and when it does in the current record
      * (its bit in the table's _NullFlags field). */
@@ -124,6 +127,8 @@ private:
     int overflow();
     int checkWritable() const;
     int loadMemo() const;
+    /* The value of a field that is neither null nor a memo (see text()). */
+    std::string_view plainText() const;
     void markChanged();
     bool isMemo() const;
     bool flag(int bit) const;

@@ -117,7 +117,9 @@ public:
      * kOk (also without a pending append), or kErrRead. */
     int cancelAppend();
     /* Writes the buffer, with its changed memos, to record recordNumber (0: the current
-     * record). kErrRecordNumber outside 1 to the count; kErrNoRecord for 0 at end of file. */
+     * record). kErrRecordNumber outside 1 to the count; kErrNoRecord for 0 at end of file.
+     * A change of the current record that cannot be written, here or by a move, flush or
+     * close, is dropped: the failure is answered once and the record reads as stored. */
     int write(uint32_t recordNumber = 0);
     /* Writes the pending change of the current record, the header's date and the changes of
      * the open index files. */
@@ -189,8 +191,9 @@ public:
      * take in Field::assign). Results: kOk on the first record whose key
      * equals it; kPartial on the first whose key starts with the text; kAfter on the
      * record of the next key in tag order; kEof at end of file when no key follows.
-     * Failures: kErrNoTag (record order), kErrArgument (NULL text), and those of leaving
-     * the current record. */
+     * Failures: kErrNoTag (record order), kErrArgument (NULL text), kErrIndex when the
+     * record found no longer holds that key (another opening changed it since this opening
+     * read the tag), and those of leaving the current record. */
     int seek(const char* text);
     int seek(const char* text, size_t length);
     /* The same with a number: for numeric tags the value, for date tags a Julian day, for
@@ -221,6 +224,9 @@ private:
     int storeMemos(bool copyAll);
     /* Writes the buffer to record recordNumber, or (isNew) as a new record after the last. */
     int writeRecord(uint32_t recordNumber, bool isNew);
+    /* Writes the change of the current record; one that fails is dropped (the stored record
+     * read again) and its failure returned. */
+    int writeCurrent();
     int addRecord();
     int readStored(uint32_t recordNumber, char* record);
     int writeHeader();
@@ -235,6 +241,8 @@ private:
     int skipInTag(long count);
     int seekKey(const unsigned char* key, size_t significant);
     int loadEntry(const unsigned char* key, uint32_t recordNumber);
+    /* loadEntry, then kErrIndex when the record no longer holds the key (changed elsewhere). */
+    int checkedEntry(const unsigned char* key, uint32_t recordNumber);
 
     Context* context_;
     std::string path_;

@@ -1,9 +1,9 @@
 """Peer check of the xBase engine's tables with two outside readers and one writer.
 
-  peer_tables.py read TABLE   prints the table as python-dbf reads it (fields, then every
-                              record with its deleted flag and values) after checking that
-                              dbfread reads the same records, deleted and not; exit 1 when
-                              the two readers disagree or either fails.
+  peer_tables.py read TABLE...  prints each table in turn as python-dbf reads it (fields,
+                              then every record with its deleted flag and values) after
+                              checking that dbfread reads the same records, deleted and not;
+                              exit 1 when the two readers disagree or either fails.
   peer_tables.py write DIR    writes DIR/fox2.dbf (FoxPro 2, memo pointers as digits) and
                               DIR/visual.dbf (Visual FoxPro, binary memo pointers), both
                               with memos and a deleted record, with python-dbf.
@@ -288,8 +288,8 @@ def write(folder):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) == 3 and sys.argv[1] == "read":
-        sys.exit(read(sys.argv[2]))
+    if len(sys.argv) >= 3 and sys.argv[1] == "read":
+        sys.exit(max(read(path) for path in sys.argv[2:]))
     if len(sys.argv) == 3 and sys.argv[1] == "write":
         sys.exit(write(sys.argv[2]))
     if len(sys.argv) == 3 and sys.argv[1] == "dbfread":

@@ -130,6 +130,29 @@ TEST_F(Sharing, AnOpeningThatMissedAPackOrHoldsAnOutdatedIndexIsRefused) {
     EXPECT_EQ(contents(path), "r1=first;r2=second;");
 }
 
+TEST_F(Sharing, AReadingOpeningsSeekAnswersOnlyRecordsThatHoldTheKey) {
+    /* A reading opening keeps the keys it read; another changes r1's key to r9 and closes.
+     * Seeking the old key answers the stale status instead of the changed record; keys that
+     * still hold are found. */
+    Context context;
+    context.settings().reportErrors = false;
+    Table* writer = context.open(path);
+    ASSERT_EQ(addItem(*writer, "r2", "second"), kOk);
+    ASSERT_NE(writer->createIndex(dir + "/shared", {{"ITEM", "ITEM", "", false, false}}), nullptr);
+    ASSERT_EQ(context.close(writer), kOk);
+    Table* reader = context.open(path, true);
+    ASSERT_NE(reader->openIndex(dir + "/shared"), nullptr) << context.errorText();
+    reader->selectTag(reader->tag("ITEM"));
+    writer = context.open(path);
+    ASSERT_NE(writer->openIndex(dir + "/shared"), nullptr);
+    ASSERT_EQ(writer->top(), kOk);
+    ASSERT_EQ(writer->field("ITEM")->assign("r9"), kOk);
+    ASSERT_EQ(context.close(writer), kOk);
+    EXPECT_EQ(reader->seek("r1"), kErrIndex);
+    ASSERT_EQ(reader->seek("r2"), kOk);
+    EXPECT_EQ(row(*reader), "r2=second;");
+}
+
 TEST_F(Sharing, TwoProcessesAppendingLoseNothing) {
     /* Each process opens the table and appends its records, opening it again while the other
      * holds it; both processes' records and memos are kept. */
@@ -255,4 +278,105 @@ TEST_F(Sharing, AppendsOnAFullDiskAreCountedOrLeaveNoRow) {
             records++;
         EXPECT_EQ(records, size_t(answered) + 1);
     }
+}
+
+namespace {
+
+/* The step at which the pack hook acts, and whether it stops the process there or pauses
+ * (telling so through a file) while another process opens the table. */
+int gPackStep = 0;
+bool gPackPauses = false;
+std::string gPauseFlag;
+
+void atPackStep(int step) {
+    if (step != gPackStep)
+        return;
+    if (!gPackPauses)
+        raise(SIGKILL);
+    xbase_test::writeFile(gPauseFlag, "paused");
+    const useconds_t kPause = 10000;
+    usleep(kPause);
+}
+
+} // namespace
+
+TEST_F(Sharing, APackStoppedAtAnyStepLeavesOnePairAndOpeningsNeverMixThem) {
+    /* Records r2..r13 with memos of their own, every third deleted; a pack is killed at each
+     * step of replacing the table and memo file, or paused there while another process opens
+     * the table. Each opening reads the old table whole or the packed one, every record with
+     * its own memo; an outside reader then agrees. */
+    const int kRecords = 12;
+    std::string before = "r1=first;", after = "r1=first;";
+    auto build = [&](const std::string& path) {
+        makeTable(path);
+        Context context;
+        Table* table = context.open(path);
+        for (int n = 2; n < kRecords + 2; n++) {
+            std::string item = "r" + std::to_string(n);
+            ASSERT_EQ(addItem(*table, item, "memo of " + item + std::string(n * 7, '.')), kOk);
+            if (n % 3 == 0) {
+                ASSERT_EQ(table->deleteRecord(), kOk);
+            }
+        }
+        ASSERT_EQ(context.close(table), kOk);
+    };
+    for (int n = 2; n < kRecords + 2; n++) {
+        std::string item = "r" + std::to_string(n);
+        std::string row = item + "=memo of " + item + std::string(n * 7, '.') + ";";
+        before += row;
+        if (n % 3 != 0)
+            after += row;
+    }
+    gPauseFlag = dir + "/paused";
+    std::vector<std::string> tables = {"read"};
+    std::string dumps;
+    bool finished = false;
+    for (int step = 1; !finished; step++) {
+        for (bool pauses : {false, true}) {
+            SCOPED_TRACE("step " + std::to_string(step) + (pauses ? " paused" : " killed"));
+            const std::string path =
+                dir + "/pack" + std::to_string(step) + (pauses ? "p" : "k") + ".dbf";
+            build(path);
+            unlink(gPauseFlag.c_str());
+            gPackStep = step;
+            gPackPauses = pauses;
+            pid_t packer = fork();
+            if (packer == 0) {
+                Context context;
+                context.settings().packStep = atPackStep;
+                Table* table = context.open(path);
+                _exit(table && table->pack() == kOk && context.close(table) == kOk ? 0 : 1);
+            }
+            std::string seen;
+            if (pauses) {
+                while (access(gPauseFlag.c_str(), F_OK) != 0 &&
+                       waitpid(packer, nullptr, WNOHANG) == 0)
+                    usleep(100);
+                seen = contents(path);
+            }
+            int status = 0;
+            waitpid(packer, &status, 0);
+            if (!pauses && WIFEXITED(status)) {
+                ASSERT_EQ(WEXITSTATUS(status), 0);
+                finished = true;
+            }
+            if (pauses) {
+                EXPECT_TRUE(seen == before || seen == after) << seen;
+            } else {
+                EXPECT_TRUE(WIFSIGNALED(status) || finished);
+            }
+            seen = contents(path);
+            EXPECT_TRUE(seen == before || seen == after) << seen;
+            EXPECT_TRUE(!finished || seen == after);
+            tables.push_back(path);
+            Context context;
+            Table* table = context.open(path, true);
+            ASSERT_NE(table, nullptr);
+            dumps += xbase_test::dump(*table);
+        }
+    }
+    /* The outside readers read every table left as this engine did. */
+    std::string peer;
+    ASSERT_EQ(xbase_test::runPeer(tables, &peer), 0) << peer;
+    EXPECT_TRUE(peer == dumps);
 }

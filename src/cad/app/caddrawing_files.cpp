@@ -56,13 +56,16 @@ private:
 
 /* True when the path names the file of the drawing being edited in any spelling: relative
  * or full, either separator, with "." or "..", in another case (file names are resolved
- * without regard to case), or through another drive that reaches the same folder. */
+ * without regard to case), or through another drive that reaches the same folder. A path
+ * whose full form does not fit names nothing. */
 bool namesCurrentDrawing(const TCHAR* path) {
     TCHAR current[kNameSize] = {0};
     if (!ov_CAD_getDrawingName(current, kNameSize))
         return false;
-    const ov::os::tstring fullCurrent = ov_Fname_fullPath(current);
-    if (_tcsicmp(fullCurrent.c_str(), ov_Fname_fullPath(path)) == 0)
+    const TCHAR* full = ov_Fname_fullPath(current);
+    const ov::os::tstring fullCurrent = full ? full : _T("");
+    full = ov_Fname_fullPath(path);
+    if (full && !fullCurrent.empty() && _tcsicmp(fullCurrent.c_str(), full) == 0)
         return true;
     const std::string native = ov::os::nativePath(path);
     return !native.empty() && native == ov::os::nativePath(current);
@@ -175,7 +178,8 @@ int ov_CADDrawing_create(const TCHAR* templatePath, const TCHAR* path, const TCH
 }
 
 int ov_CADDrawing_delete(const TCHAR* path) {
-    if (!path || namesCurrentDrawing(path))
+    /* A path too long to resolve could not be told from the drawing being edited. */
+    if (!path || !ov_Fname_fullPath(path) || namesCurrentDrawing(path))
         return OV_CAD_DWG_NOT_REPLACED;
     return ov_File_deleteSingle(path) == 1 ? 1 : OV_CAD_DWG_NOT_REPLACED;
 }

@@ -19,12 +19,14 @@ extern "C" {
  * connection (also after a connection that failed). Can't fail. */
 OV_TLS_API void ov_Global_destroyData(void);
 
-/* The configuration directory in dst (512 places), with a trailing backslash, lower-cased;
- * empty without a server or when the server has none. Asked of the server on every call.
- * Returns dst (NULL for a NULL dst). */
+/* The configuration directory in dst (512 places), with a trailing backslash, as the server
+ * spells it (lower-cased it could name a twin folder that differs only in case); empty
+ * without a server, when the server has none, or when it does not fit. Asked of the server on
+ * every call. Returns dst (NULL for a NULL dst). */
 OV_TLS_API TCHAR* ov_Sys_getCfgDir(TCHAR* dst);
-/* ov_Sys_getCfgDir followed by fileName, lower-cased, in dst (512 places, the text cut at
- * 511 characters). Without a server that is fileName alone. Returns dst. */
+/* ov_Sys_getCfgDir followed by fileName lower-cased, in dst (512 places). Without a server
+ * that is fileName alone. Returns dst; NULL, dst emptied, when the whole does not fit (a name
+ * is never cut to the name of another file). */
 OV_TLS_API TCHAR* ov_Sys_getCfgName(TCHAR* dst, const TCHAR* fileName);
 /* The server's application group, at most maxLen characters, in dst (maxLen + 1 places).
  * 1 when the server gave a non-empty group; 0 otherwise (dst empty; a NULL dst untouched). */

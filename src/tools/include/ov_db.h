@@ -154,7 +154,9 @@ OV_TLS_API int ov_Db_appRec(int table);
  * be assigned and ov_Db_append adds the record. */
 OV_TLS_API int ov_Db_appendStart(int table);
 OV_TLS_API int ov_Db_append(int table);
-/* Write the current record, mark it deleted, or recall it: the engine's status. */
+/* Write the current record, or mark it deleted or recall it and write it at once: the
+ * engine's status, so that 0 means the file holds the change. A change that cannot be written
+ * (-21 on a full disk) is dropped, and later moves answer what happens to them. */
 OV_TLS_API int ov_Db_writeRec(int table);
 OV_TLS_API int ov_Db_delRec(int table);
 OV_TLS_API int ov_Db_undelRec(int table);
@@ -207,28 +209,30 @@ OV_TLS_API ov_DbFldList* ov_Db_readRec(int table, ov_DbFldList* list);
  * type letter and text (without trailing white space) of the table's field of its name, or
  * becomes an empty 'C' value of width 1 and decimals 0 when the table has no such field; the
  * list is returned. With an empty or NULL list, a node per field of the table is appended to
- * the list or to a new one, which is returned (NULL when memory runs out). */
+ * the list or to a new one, which is returned. NULL when memory runs out or a memo of the
+ * record cannot be read (its memo file is cut short or damaged): no value is answered for
+ * a memo that is not there. */
 OV_TLS_API ov_DbFldList* ov_Db_readCurrRec(ov_CbTable* table, ov_DbFldList* list);
 /* A new list with a node per field of the table, in field order, holding the current
- * record; NULL for an unregistered handle or when memory runs out. */
+ * record; NULL for an unregistered handle, when memory runs out or a memo cannot be read. */
 OV_TLS_API ov_DbFldList* ov_Db_struct(int table);
 /* A new node with the field's name, current text, width, decimals and type letter; NULL
- * when memory runs out. */
+ * when memory runs out or the field's memo cannot be read. */
 OV_TLS_API ov_DbFldNode* ov_DbFldNode_fromFld(ov_CbField* field);
 
 /* ---- whole tables ---- */
 
 /* Every record from the first, in the order of the selected tag, read (ov_Db_readCurrRec)
  * into a copy of rowTemplate (or a new list for NULL) and appended to a new cursor as a row
- * named tableName. NULL for an unregistered handle, a table without records or when memory
- * runs out. */
+ * named tableName. NULL for an unregistered handle, a table without records, when memory
+ * runs out or a record cannot be read (a memo among them). */
 OV_TLS_API ov_DbCursor* ov_Db_readTable(int table, const TCHAR* tableName,
                                         ov_DbFldList* rowTemplate);
 /* The records for which the xBase expression holds, read as ov_Db_readTable reads them.
  * The expression is only evaluated over the records: it cannot change anything or reach a
  * file. A caller that puts a value of its user into an expression passes it through
  * ov_Db_quoteStr. NULL for an unregistered handle, an expression the engine cannot read,
- * when nothing matches or memory runs out. */
+ * when nothing matches, memory runs out or a record cannot be read. */
 OV_TLS_API ov_DbCursor* ov_Db_query(int table, const TCHAR* expression, const TCHAR* tableName,
                                     ov_DbFldList* rowTemplate);
 /* An xBase text expression whose value is exactly value (NULL counts as empty), whatever

@@ -1,9 +1,12 @@
 /* Tests of the configuration server bridge and of the help and alert bridges. */
+#include <algorithm>
 #include <filesystem>
 
 #include "os_module.h"
 #include "os_registry.h"
+#include "os_text.h"
 #include "ov_file.h"
+#include "ov_ini.h"
 #include "server_fixture.h"
 
 namespace fs = std::filesystem;
@@ -36,10 +39,10 @@ TEST_F(ServerTest, QueriesOfTheServer) {
     TCHAR text[512];
     EXPECT_EQ(tstring(ov_Sys_getCfgDir(text)), _T(""));
     ov::outside::setCfgDir(L"X:\\Plant\\CFG");
-    EXPECT_EQ(tstring(ov_Sys_getCfgDir(text)), _T("x:\\plant\\cfg\\"));
-    EXPECT_EQ(tstring(ov_Sys_getCfgName(text, _T("OV.ini"))), _T("x:\\plant\\cfg\\ov.ini"));
+    EXPECT_EQ(tstring(ov_Sys_getCfgDir(text)), _T("X:\\Plant\\CFG\\"));
+    EXPECT_EQ(tstring(ov_Sys_getCfgName(text, _T("OV.ini"))), _T("X:\\Plant\\CFG\\ov.ini"));
     ov::outside::setCfgDir(L"X:\\Other\\"); /* asked on every call */
-    EXPECT_EQ(tstring(ov_Sys_getCfgDir(text)), _T("x:\\other\\"));
+    EXPECT_EQ(tstring(ov_Sys_getCfgDir(text)), _T("X:\\Other\\"));
 
     EXPECT_EQ(ov_Sys_getApplicationGroup(text, 10), 0); /* empty group */
     EXPECT_EQ(ov_Sys_getApplicationGroup(NULL, 10), 0);
@@ -200,4 +203,37 @@ TEST_F(LibraryTest, TheHelpLibraryComesFromTheProductsBinariesAndIsKept) {
     EXPECT_EQ(ov_Help_getProc(_T("missing")), nullptr);
     EXPECT_EQ(ov::os::transcript().size(), 1u);
     EXPECT_EQ(GetModuleHandle(helpLibrary), help);
+}
+
+TEST_F(ServerTest, TheConfigurationFolderIsTakenAsSpeltAndNeverCut) {
+    /* Twins that differ only in case: the one registered holds the main ini file. */
+    writeFile("Cfg/keep", "");
+    writeFile("cfg/keep", "");
+    ov::outside::setCfgDir(L"X:\\Cfg");
+    TCHAR text[512];
+    EXPECT_EQ(tstring(ov_Sys_getCfgDir(text)), _T("X:\\Cfg\\"));
+    EXPECT_EQ(ov_Env_setIni(_T("GENERAL"), _T("OX"), _T("north")), 0);
+    EXPECT_EQ(tstring(ov_Env_getIni(_T("GENERAL"), _T("OX"))), _T("north"));
+    EXPECT_TRUE(existsNative("Cfg/ov.ini"));
+    EXPECT_FALSE(existsNative("cfg/ov.ini"));
+
+    /* A folder whose main ini file's name would not fit 511 characters names no file. */
+    std::string deep;
+    const size_t kParts = 5, kPartLength = 100;
+    for (size_t i = 0; i < kParts; i++)
+        deep += (i ? "/" : "") + std::string(kPartLength, char('a' + i));
+    writeFile(deep + "/keep", "");
+    std::string windows = "X:\\" + deep;
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    ov::outside::setCfgDir(std::wstring(windows.begin(), windows.end()));
+    const tstring folder = ov::os::fromDisk(windows);
+    EXPECT_EQ(tstring(ov_Sys_getCfgDir(text)), folder + _T("\\"));
+    EXPECT_EQ(ov_Sys_getCfgName(text, _T("ov.ini")), nullptr);
+    EXPECT_EQ(tstring(text), _T(""));
+    EXPECT_EQ(ov_Env_setIni(_T("GENERAL"), _T("OX"), _T("south")), 1);
+    EXPECT_EQ(ov_Env_getIni(_T("GENERAL"), _T("OX")), nullptr);
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(scratch + "/" + deep))
+        files += entry.path().filename() != "keep";
+    EXPECT_EQ(files, 0u);
 }

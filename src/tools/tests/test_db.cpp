@@ -1,14 +1,17 @@
 /* Tests of the table layer: table and index handles, tag selection by number, records as
  * database field lists, whole tables and queries into cursors, the code page of field text
  * (judged by python3-dbf), the engine-level operations and the message tables. */
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "alloc_fault.h"
+#include "child_process.h"
 #include "os_text.h"
 #include "ov_db.h"
 #include "ov_env.h"
@@ -635,4 +638,120 @@ TEST_F(Db, MessageTablesAreFoundAndIndexedOnFirstUse) {
     EXPECT_EQ(ov_Msg_openDb(_T("none"), _T("eng"), &table, &index), 0);
     EXPECT_EQ(table, -1);
     EXPECT_EQ(index, -1);
+}
+
+namespace {
+
+/* A table NAME C 10, NOTE M with count records "n<i>" whose notes are noteOf(i). */
+tstring noteOf(int i) {
+    return _T("note of n") + ov::os::fromDisk(std::to_string(i)) + tstring(size_t(i % 50), _T('+'));
+}
+
+int makeNotes(const TCHAR* path, int count) {
+    ov_DbFldList* fields = ov_LnkList_create(nullptr);
+    ov_DbFldList_insEnd(fields, _T("NAME"), NULL, 10, 0, _T('C'));
+    ov_DbFldList_insEnd(fields, _T("NOTE"), NULL, 4, 0, _T('M'));
+    int table = ov_Db_createDb(path, fields);
+    ov_DbFldList_destroy(fields);
+    for (int i = 0; i < count; i++) {
+        EXPECT_EQ(ov_Db_appRec(table), 0);
+        ov_Db_assignFldStr(table, _T("NAME"),
+                           (_T("n") + ov::os::fromDisk(std::to_string(i))).c_str());
+        ov_Db_assignFldStr(table, _T("NOTE"), noteOf(i).c_str());
+        EXPECT_EQ(ov_Db_writeRec(table), 0);
+    }
+    return table;
+}
+
+/* The NOTE of the current record read through ov_Db_readRec; "<failed>" when it answers NULL. */
+tstring readNote(int table) {
+    ov_DbFldList* record = ov_Db_readRec(table, NULL);
+    tstring note = record && ov_DbFldList_findFld(record, _T("NOTE"))
+                       ? ov_DbFldList_getCurrStr(record)
+                       : _T("<failed>");
+    ov_DbFldList_destroy(record);
+    return note;
+}
+
+} // namespace
+
+TEST_F(Db, MemosThatCannotBeReadAnswerFailureAndAreNeverPackedAway) {
+    /* The memo file cut to half its size: the records whose memos are lost answer NULL, the
+     * others their own memos; no memo is written into the gap, and a pack refuses, leaving
+     * the files as they were. */
+    const int kRecords = 200;
+    ASSERT_EQ(ov_Db_closeDb(makeNotes(_T("X:\\Notes"), kRecords)), 0);
+    const std::string memo = scratch + "/Notes.fpt";
+    const std::string whole = readFile("Notes.fpt");
+    ASSERT_EQ(truncate(memo.c_str(), off_t(whole.size() / 2)), 0);
+    int table = ov_Db_openDb(_T("X:\\Notes"));
+    ASSERT_GE(table, 0);
+    int lost = 0;
+    ov_Db_topRec(table, -1);
+    for (int i = 0; i < kRecords; i++, ov_Db_nextRec(table, -1)) {
+        tstring note = readNote(table);
+        lost += note == _T("<failed>");
+        EXPECT_TRUE(note == noteOf(i) || note == _T("<failed>")) << i;
+    }
+    EXPECT_GT(lost, 0);
+    EXPECT_LT(lost, kRecords);
+    EXPECT_EQ(ov_Db_readTable(table, _T("notes"), NULL), nullptr);
+    const std::string cut = readFile("Notes.fpt");
+    EXPECT_EQ(cut.size(), whole.size() / 2);
+    ov_Db_topRec(table, -1);
+    EXPECT_EQ(ov_Db_delRec(table), 0);
+    EXPECT_EQ(ov_Db_packDb(table), ov::xbase::kErrMemo);
+    EXPECT_EQ(ov_Db_getRecordCount(table), kRecords);
+    EXPECT_EQ(ov_Db_appRec(table), 0);
+    EXPECT_EQ(ov_Db_assignFldStr(table, _T("NOTE"), _T("a new memo")), 0);
+    EXPECT_EQ(ov_Db_writeRec(table), ov::xbase::kErrMemo);
+    EXPECT_EQ(ov_Db_closeDb(table), 0);
+    EXPECT_TRUE(readFile("Notes.fpt") == cut);
+}
+
+TEST_F(Db, AnOpeningReadsTheMemosAnotherWroteAfterIt) {
+    int writer = makeNotes(_T("X:\\Notes"), 2);
+    int reader = ov_Db_openDbEx(_T("X:\\Notes"), 1);
+    ASSERT_GE(reader, 0);
+    const tstring longer(400, _T('x'));
+    ov_Db_topRec(writer, -1);
+    ASSERT_EQ(ov_Db_assignFldStr(writer, _T("NOTE"), longer.c_str()), 0);
+    ASSERT_EQ(ov_Db_writeRec(writer), 0);
+    ov_Db_topRec(reader, -1);
+    EXPECT_TRUE(readNote(reader) == longer);
+}
+
+TEST_F(Db, OnAFullDiskEachCallAnswersWhatHappenedToIt) {
+    /* The files may not grow (as on a full disk): a change that needs a new memo fails once
+     * and is dropped, the moves after it answer 0 and move, and a deletion answers 0 only
+     * when the file holds it. */
+    ASSERT_EQ(ov_Db_closeDb(makeNotes(_T("X:\\Full"), 3)), 0);
+    const std::string answers = inChildProcess([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        int table = ov_Db_openDb(_T("X:\\Full"));
+        const rlim_t kNoGrowth = rlim_t(readFile("Full.fpt").size());
+        struct rlimit limit = {kNoGrowth, kNoGrowth};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const tstring longer(300, _T('x'));
+        ov_DbFldList* change = ov_DbFldList_create(_T("NOTE"), longer.c_str(), NULL);
+        std::string said = "top " + std::to_string(ov_Db_topRec(table, -1));
+        said += " mod " + std::to_string(ov_Db_modRec(table, change));
+        said += " next " + std::to_string(ov_Db_nextRec(table, -1));
+        said += " at " + std::to_string(ov_Db_getRecordNo(table));
+        said += " del " + std::to_string(ov_Db_delRec(table));
+        said += " next " + std::to_string(ov_Db_nextRec(table, -1));
+        ov_Db_assignFldStr(table, _T("NOTE"), longer.c_str());
+        said += " write " + std::to_string(ov_Db_writeRec(table));
+        said += " top " + std::to_string(ov_Db_topRec(table, -1));
+        said += " close " + std::to_string(ov_Db_closeDb(table));
+        ov_DbFldList_destroy(change);
+        return said;
+    });
+    EXPECT_EQ(answers, "top 0 mod 1 next 0 at 2 del 0 next 0 write -21 top 0 close 0");
+    int table = ov_Db_openDb(_T("X:\\Full"));
+    ov_Db_topRec(table, -1);
+    for (int i = 0; i < 3; i++, ov_Db_nextRec(table, -1)) {
+        EXPECT_TRUE(readNote(table) == noteOf(i)) << i;
+        EXPECT_EQ(ov_Db_deleted(table), i == 1) << i;
+    }
 }

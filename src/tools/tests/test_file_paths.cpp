@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <vector>
@@ -208,6 +209,30 @@ TEST_F(FilePaths, AMoveToAnotherFileSystemCopiesThenRemovesTheSource) {
     EXPECT_EQ(ov_File_move(_T("X:\\t\\abc.txt"), target.c_str()), 0);
     EXPECT_EQ(changes(before, tree()), "-t/abc.txt\n");
     EXPECT_EQ(ovtest::readFile(other + "/moved.txt"), "abc");
+    fs::remove_all(other);
+}
+
+/* A move onto a symbolic link replaces the link and leaves the file it names, on one file
+ * system (a rename) as to another (a copy). */
+TEST_F(FilePaths, AMoveOntoALinkReplacesTheLinkOnEveryFileSystem) {
+    const std::string other = "/dev/shm/ov_link_" + std::to_string(getpid());
+    fs::remove_all(other);
+    fs::create_directory(other);
+    for (const std::string& folder : {scratch + "/t", other}) {
+        SCOPED_TRACE(folder);
+        std::ofstream(folder + "/named.txt") << "kept";
+        fs::create_symlink(folder + "/named.txt", folder + "/link.txt");
+        writeFile("source.txt", "moved");
+        chmod((scratch + "/source.txt").c_str(), 0640);
+        const tstring link = ov::os::fromDisk("C:" + folder + "/link.txt");
+        EXPECT_EQ(ov_File_move(_T("X:\\source.txt"), link.c_str()), 0);
+        EXPECT_FALSE(fs::is_symlink(folder + "/link.txt"));
+        EXPECT_EQ(ovtest::readFile(folder + "/link.txt"), "moved");
+        EXPECT_EQ(ovtest::readFile(folder + "/named.txt"), "kept");
+        EXPECT_EQ(fs::status(folder + "/link.txt").permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        EXPECT_FALSE(fs::exists(scratch + "/source.txt"));
+    }
     fs::remove_all(other);
 }
 

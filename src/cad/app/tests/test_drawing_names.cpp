@@ -55,7 +55,11 @@ TEST(DrawingNames, SavedByARelativeNameTheDrawingIsKnownByItsFullName) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     std::ofstream(folder / "other.dxf") << "not the drawing\n";
-    std::ofstream("drawing_names.scr") << kDrawingNamesScript;
+    /* Names too long to resolve are refused, not read through. */
+    std::ofstream("drawing_names.scr")
+        << kDrawingNamesScript << "(show \"delete long\" (ovt_dwg_delete \""
+        << std::string(512, 'a') << "\"))\n(show \"delete longer\" (ovt_dwg_delete \""
+        << std::string(100000, 'b') << "\"))\n";
     std::remove("drawing_names.log");
     ASSERT_EQ(
         runHost({"--load", "ov_cadsvc.arx", "--log", "drawing_names.log", "drawing_names.scr"}), 0)
@@ -80,5 +84,7 @@ TEST(DrawingNames, SavedByARelativeNameTheDrawingIsKnownByItsFullName) {
         EXPECT_EQ(shown(log, spelling), "-2") << spelling << "\n" << log;
     EXPECT_TRUE(fs::exists(folder / "lookup.dxf"));
     EXPECT_EQ(shown(log, "delete other"), "1") << log;
+    EXPECT_EQ(shown(log, "delete long"), "-2");
+    EXPECT_EQ(shown(log, "delete longer"), "-2");
     EXPECT_FALSE(fs::exists(folder / "other.dxf"));
 }

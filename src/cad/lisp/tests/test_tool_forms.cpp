@@ -94,6 +94,10 @@ TEST_F(ToolFormsScript, FormsAnswerWhatTheyPromise) {
         {"closed", "(0 0 1)"},
         {"reopened", "(0 100)"},
         {"rows", "(\"bolt\" \"nut\" \"washer\")"},
+        /* While handle 0 holds the table for writing, another opening's appends are refused:
+         * the engine's lock status without fields, 1 (the record not written) with them. */
+        {"held", "(0 0)"},
+        {"locked appends", "(1 -71 1)"},
         {"close", "0"},
         // Ini files: removing a group answers T only when it was removed.
         {"ini set", "\"100\""},
