@@ -480,8 +480,11 @@ SolidStatus SolidShape::readBinaryBody(const std::vector<unsigned char>& bytes) 
             markParts(shape);
         }
         // Built and checked where its records give it, then placed (its records' numbers and
-        // its transform's translation each below kLargest).
+        // its transform's translation each below kLargest), where it must lie within reach
+        // as well: records 6e9 out moved 6e9 further lie beyond it.
         shape.Move(builder.placement());
+        if (!withinReach(shape))
+            return SolidStatus::kCorruptData;
         m_impl->shape = shape;
         m_impl->bodyRead = shape;
         m_impl->forms = std::make_shared<const body_forms::Forms>(std::move(builder.forms()));
