@@ -834,11 +834,19 @@ TEST(BinaryBodyRecords, ABodyPlacedFarOutKeepsItsPlacementAsItsTransform) {
     AcGePoint3d low, high;
     ASSERT_EQ(read.extents(low, high), SolidStatus::kOk);
     EXPECT_TRUE(near(low.x, 1e7, 2.0)) << low.x;
-    // Placed just within reach, it reads back with its volume.
-    SolidShape farthest;
-    ASSERT_EQ(farthest.readBinaryBody(binaryOf(withField(text, "transform", 12, "9.99e9"))),
-              SolidStatus::kOk);
-    EXPECT_TRUE(near(volumeOf(farthest), volume, 1e-9 * volume));
+    // Placed just within reach, and turned by a rotation written to 12 significant digits
+    // (orthonormal to about 1e-12), it reads back with its volume.
+    std::string rounded = text;
+    for (size_t field = 3; field < 12; ++field) {
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%.12g", std::stod(fieldOf(text, "transform", field)));
+        rounded = withField(rounded, "transform", field, digits);
+    }
+    for (const std::string& placedBody : {withField(text, "transform", 12, "9.99e9"), rounded}) {
+        SolidShape other;
+        ASSERT_EQ(other.readBinaryBody(binaryOf(placedBody)), SolidStatus::kOk) << placedBody;
+        EXPECT_TRUE(near(volumeOf(other), volume, 1e-9 * volume));
+    }
     // Refused: no rigid motion; a translation out of reach; one within reach that carries the
     // body beyond it.
     const struct {
