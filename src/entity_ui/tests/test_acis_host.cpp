@@ -273,6 +273,57 @@ TEST(CustUiAcis, SolidsMovedFarAndEditedThereKeepTheirBodiesAndVolumes) {
               "== acis_far.dxf\n");
 }
 
+/* A flat head of size 1 turned off the axes: its plate is 1.5e-5 thick. */
+const ClassCase kTurnedFlatHead = {
+    "turned flat head",
+    "OV_DOME",
+    "Ov_Dome",
+    "(280 . 0) (10 -8 -16 0) (11 0.3 0.4 0.866) (140 . 1.5) (141 . 0.75) (170 . 3) (171 . 16) "
+    "(172 . 8) (173 . 0) (174 . 0)",
+    1,
+    true};
+
+/* Places 1e4 to 3.2e4 from the origin, within the usual places but far for a head of size 1. */
+const char* const kFarForItsSize[] = {"0,0,3e4",    "-1e4,-2e4,-3e4",    "1.7e4,-2.3e4,1.1e4",
+                                      "0,-3.2e4,0", "2.2e4,2.2e4,2.2e4", "1e4,1e4,1e4",
+                                      "-3.1e4,0,0", "1.3e4,2.9e4,-0.7e4"};
+
+/* A conversion far out for its size succeeds only when its body reopens live from the DXF file
+ * and the drawing file: the turned flat head converted at each place either makes its solid,
+ * which reopens from both with its volume, or says it cannot be converted and makes nothing. */
+TEST(CustUiAcis, AConversionFarOutForItsSizeMakesOnlyBodiesThatReopen) {
+    std::string script = std::string(kHelpers) + "(arxload \"ovtestcustui.arx\")\n" + kVolumes;
+    for (const char* place : kFarForItsSize)
+        script += made(kTurnedFlatHead) + "MOVE\nL\n\n0,0,0\n" + place +
+                  "\nCOPYASACIS\nL\n\n(entdel e)\n";
+    const std::string reload =
+        std::string(kHelpers) + "(arxload \"ovtestcustui.arx\")\n" + kVolumes;
+    script += "(volumes \"made\")\nSAVEAS DXf acis_head.dxf\nSAVEAS Dwg acis_head.dwg\n"
+              "OPEN acis_head.dxf\n" +
+              reload + "(volumes \"DXF\")\nOPEN acis_head.dwg\n" + reload +
+              "(volumes \"drawing_file\")\n";
+    int status = -1;
+    const std::string log = runScript("acis_head", script, &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(log.find("does not read back"), std::string::npos) << log;
+    EXPECT_EQ(log.find("cannot be read"), std::string::npos) << log;
+    const auto made = volumesOf(log, "made");
+    EXPECT_EQ(made.size() + occurrences(log, " cannot be converted to a solid: nothing is made"),
+              std::size(kFarForItsSize))
+        << log;
+    for (const char* tag : {"DXF", "drawing_file"}) {
+        const auto reopened = volumesOf(log, tag);
+        EXPECT_EQ(reopened.size(), made.size()) << tag;
+        for (const auto& [handle, volume] : made) {
+            SCOPED_TRACE(std::string(tag) + " " + handle);
+            ASSERT_EQ(reopened.count(handle), 1u);
+            EXPECT_NEAR(reopened.at(handle), volume, kSameVolume * volume);
+        }
+    }
+    std::printf("\n%zu of %zu turned flat heads converted\n", made.size(),
+                std::size(kFarForItsSize));
+}
+
 /* A scale the classes are swept at: as the console takes it, and its value. */
 struct Scale {
     const char* text;
