@@ -43,8 +43,14 @@ bool entityBox(const AcDbEntity* entity, AcDbExtents& box) {
 /* The sizes (powers of two of the largest side of its box) an entity converts at as it is:
  * those of usual drawings, which the kernel's tolerances and the classes' own sizes suit. Its
  * solid goes unchecked only within the usual places, too: its box inside a cube of the
- * largest usual size about the origin. */
+ * largest usual size about the origin, and not far out for its size (kFarForItsSize). */
 const int kUsualSizes[2] = {-4, 14};
+
+/* How far from the origin (a power of two of the largest side of its box) an entity of usual
+ * size and place has its solids checked, though it converts as it is: so far out for its size,
+ * the last bits of its coordinates come near its small sizes (a flat head of size 1 turned off
+ * the axes 2e4 out, its plate 1.5e-5 thick, made a body the DXF file did not give back). */
+const int kFarForItsSize = 10;
 
 /* How an entity converts: as it is, or as a copy moved by toOrigin whose results back carries
  * back, scaled by scale; and whether its solids are checked. */
@@ -60,7 +66,8 @@ struct Conversion {
  * size whatever its box (a schematic run a billionth of usual size, its box its drawn radius); one
  * outside the usual sizes or places, when it is told to, converts as a copy whose box is centred
  * on the origin, scaled by the power of two that brings the box's largest side into [1, 2) when
- * its size is not usual. Any other converts as it is, checked when it has no such box. */
+ * its size is not usual. Any other converts as it is, checked when it has no such box or lies
+ * far out for its size. */
 Conversion conversionOf(const AcDbEntity* entity, bool atUnitSize) {
     Conversion how;
     how.checked = true;
@@ -74,11 +81,13 @@ Conversion conversionOf(const AcDbEntity* entity, bool atUnitSize) {
     const int exponent = std::ilogb(size);
     const bool usualSize = exponent >= kUsualSizes[0] && exponent <= kUsualSizes[1];
     const double reach = std::ldexp(1.0, kUsualSizes[1] + 1);
-    bool usualPlace = true;
+    double farthest = 0.0;
     for (int axis = 0; axis < 3; ++axis)
-        usualPlace = usualPlace && std::fabs(box.minPoint()[axis]) < reach &&
-                     std::fabs(box.maxPoint()[axis]) < reach;
-    how.checked = !atUnitSize || !(usualSize && usualPlace);
+        farthest = std::fmax(
+            farthest, std::fmax(std::fabs(box.minPoint()[axis]), std::fabs(box.maxPoint()[axis])));
+    const bool usualPlace = farthest < reach;
+    how.checked =
+        !atUnitSize || !(usualSize && usualPlace) || farthest >= std::ldexp(size, kFarForItsSize);
     if (!atUnitSize || (usualSize && usualPlace))
         return how;
     const AcGePoint3d centre = box.minPoint() + diagonal / 2.0;

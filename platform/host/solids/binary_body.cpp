@@ -31,6 +31,8 @@
 #include <TopTools_MapOfShape.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Vertex.hxx>
+#include <gp_Mat.hxx>
+#include <gp_Quaternion.hxx>
 #include <gp_Trsf.hxx>
 
 #include <charconv>
@@ -96,8 +98,11 @@ bool placementOf(const ovdb::AcisBinary& body, long long record, gp_Trsf& motion
         if (!(std::fabs(reals[coordinate]) < kLargest))
             return false;
     }
-    motion.SetValues(axes[0].X(), axes[1].X(), axes[2].X(), reals[9], axes[0].Y(), axes[1].Y(),
-                     axes[2].Y(), reals[10], axes[0].Z(), axes[1].Z(), axes[2].Z(), reals[11]);
+    // The rotation as a unit quaternion: a motion of scale exactly 1, as the kernel takes for a
+    // placement, from axes written to fewer digits (orthonormal to 1e-12 only).
+    gp_Quaternion rotation(gp_Mat(axes[0], axes[1], axes[2]));
+    rotation.Normalize();
+    motion.SetTransformation(rotation, gp_Vec(reals[9], reals[10], reals[11]));
     read.assign(1, body_forms::kTransform);
     read.insert(read.end(), std::begin(reals), std::end(reals));
     return true;
@@ -480,8 +485,11 @@ SolidStatus SolidShape::readBinaryBody(const std::vector<unsigned char>& bytes) 
             markParts(shape);
         }
         // Built and checked where its records give it, then placed (its records' numbers and
-        // its transform's translation each below kLargest).
+        // its transform's translation each below kLargest), where it must lie within reach
+        // as well: records 6e9 out moved 6e9 further lie beyond it.
         shape.Move(builder.placement());
+        if (!withinReach(shape))
+            return SolidStatus::kCorruptData;
         m_impl->shape = shape;
         m_impl->bodyRead = shape;
         m_impl->forms = std::make_shared<const body_forms::Forms>(std::move(builder.forms()));

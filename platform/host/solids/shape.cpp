@@ -20,6 +20,7 @@
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <gp_Ax1.hxx>
+#include <gp_Mat.hxx>
 #include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
@@ -340,6 +341,53 @@ static bool similarity(const AcGeMatrix3d& m, gp_Trsf& result) {
     return true;
 }
 
+/* The shape moved by a similarity that is no rigid motion (a scale or a mirror): its geometry
+ * rebuilt as result, which placement then carries (identity for a shape rebuilt where it
+ * lies); false when the kernel cannot rebuild it. A shape near the origin is rebuilt where it
+ * lies. One that lies or lands far out keeps its geometry near the origin, its placement
+ * apart: the geometry is moved to the origin (from its own box's centre when it lies far out
+ * itself) and scaled there, mirrored through the origin when the motion mirrors, and a rigid
+ * placement carries it where the whole motion puts it; rebuilt out there, its small sizes
+ * would lose their last bits among the coordinates' (a head moved 1e9 out and scaled came out
+ * open). */
+static bool rebuilt(const TopoDS_Shape& shape, const gp_Trsf& trsf, TopoDS_Shape& result,
+                    TopLoc_Location& placement) {
+    const gp_Trsf whole = trsf * shape.Location().Transformation();
+    const TopoDS_Shape geometry = shape.Located(TopLoc_Location());
+    gp_XYZ middle, centre(0.0, 0.0, 0.0);
+    double side = 0.0, farthest = 0.0;
+    if (boxOf(geometry, middle, side, farthest) && farFromOrigin(middle))
+        centre = middle;
+    gp_XYZ landing = centre;
+    whole.Transforms(landing);
+    const bool far = farFromOrigin(centre) || farFromOrigin(landing) ||
+                     farFromOrigin(shape.Location().Transformation().TranslationPart());
+    gp_Trsf local = far ? gp_Trsf() : trsf;
+    if (far) {
+        // The whole motion's linear part is its signed scale times a rotation.
+        gp_Trsf shift;
+        shift.SetTranslation(gp_Vec(centre).Reversed());
+        local.SetScale(gp_Pnt(0.0, 0.0, 0.0), whole.ScaleFactor());
+        local = local * shift;
+    }
+    BRepBuilderAPI_Transform moved(far ? geometry : shape, local, false);
+    if (!moved.IsDone() || moved.Shape().IsNull())
+        return false;
+    result = moved.Shape();
+    placement = TopLoc_Location();
+    if (far) {
+        const gp_Mat& rotation = whole.HVectorialPart();
+        gp_Trsf rigid;
+        rigid.SetValues(rotation(1, 1), rotation(1, 2), rotation(1, 3), landing.X(), rotation(2, 1),
+                        rotation(2, 2), rotation(2, 3), landing.Y(), rotation(3, 1), rotation(3, 2),
+                        rotation(3, 3), landing.Z());
+        if (!isRigid(rigid))
+            return false;
+        placement = TopLoc_Location(rigid);
+    }
+    return true;
+}
+
 SolidStatus SolidShape::transformBy(const AcGeMatrix3d& transform) {
     return guarded([&] {
         gp_Trsf trsf;
@@ -347,24 +395,28 @@ SolidStatus SolidShape::transformBy(const AcGeMatrix3d& transform) {
             return SolidStatus::kInvalidInput;
         if (m_impl->shape.IsNull())
             return SolidStatus::kOk;
-        // A rigid motion only moves the shape: its placement changes, its geometry is shared
-        // and stays valid as it was checked where it was made.
+        TopoDS_Shape result;
         if (isRigid(trsf)) {
-            m_impl->shape.Move(TopLoc_Location(trsf));
-            return SolidStatus::kOk;
-        }
-        BRepBuilderAPI_Transform moved(m_impl->shape, trsf, false);
-        if (!moved.IsDone())
-            return SolidStatus::kModelingFailed;
-        TopoDS_Shape result = moved.Shape();
-        // A scale or mirror rebuilds the geometry; a similarity keeps a valid shape valid, but
-        // a mirror may turn solids inside out.
-        if (kind() == SolidKind::kRegion) {
-            if (result.IsNull() || result.ShapeType() != TopAbs_FACE)
+            // A rigid motion only moves the shape: its placement changes, its geometry is
+            // shared and stays valid as it was checked where it was made.
+            result = m_impl->shape.Moved(TopLoc_Location(trsf));
+        } else {
+            TopLoc_Location placement;
+            if (!rebuilt(m_impl->shape, trsf, result, placement))
                 return SolidStatus::kModelingFailed;
-        } else if (!acceptSolid(result, false, SolidCheck::kOrientation)) {
-            return SolidStatus::kModelingFailed;
+            // A similarity keeps a valid shape valid, but a mirror may turn solids inside out:
+            // checked where the geometry lies, before it is placed.
+            if (kind() == SolidKind::kRegion) {
+                if (result.ShapeType() != TopAbs_FACE)
+                    return SolidStatus::kModelingFailed;
+            } else if (!acceptSolid(result, false, SolidCheck::kOrientation)) {
+                return SolidStatus::kModelingFailed;
+            }
+            result.Move(placement);
         }
+        // A shape moved beyond the reach of the host's readers stays where it was.
+        if (!withinReach(result))
+            return SolidStatus::kInvalidInput;
         m_impl->shape = result;
         return SolidStatus::kOk;
     });

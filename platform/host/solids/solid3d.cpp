@@ -158,6 +158,36 @@ Acad::ErrorStatus AcDb3dSolid::transformBy(const AcGeMatrix3d& transform) {
     return toStatus(m_shape.transformBy(transform));
 }
 
+// The corners of a box, each a choice of its low or high end on every axis.
+static const int kBoxCorners = 8;
+
+Acad::ErrorStatus AcDb3dSolid::getStretchPoints(AcGePoint3dArray& points) const {
+    AcDbExtents box;
+    const Acad::ErrorStatus status = getGeomExtents(box);
+    if (status != Acad::eOk)
+        return status;
+    const AcGePoint3d ends[2] = {box.minPoint(), box.maxPoint()};
+    points.setLogicalLength(0);
+    for (int corner = 0; corner < kBoxCorners; ++corner)
+        points.append(
+            AcGePoint3d(ends[corner & 1].x, ends[(corner >> 1) & 1].y, ends[(corner >> 2) & 1].z));
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dSolid::moveStretchPointsAt(const AcDbIntArray& indices,
+                                                   const AcGeVector3d& offset) {
+    bool moved[kBoxCorners] = {};
+    int count = 0;
+    for (int at = 0; at < indices.length(); ++at) {
+        const int corner = indices[at];
+        if (corner < 0 || corner >= kBoxCorners)
+            return Acad::eInvalidInput;
+        count += moved[corner] ? 0 : 1;
+        moved[corner] = true;
+    }
+    return count == kBoxCorners ? transformBy(AcGeMatrix3d::translation(offset)) : Acad::eOk;
+}
+
 bool AcDb3dSolid::worldDraw(AcGiWorldDraw* mode) {
     assertReadEnabled();
     return shape_drawing::worldDraw(m_shape, database(), mode);

@@ -162,12 +162,19 @@ SolidStatus SolidShape::readText(const std::string& text) {
         if (read.IsNull() || !explorationWithin(read, body.size()) || !classify(read, kind) ||
             !complete(read) || !withinReach(read))
             return SolidStatus::kCorruptData;
+        // A shape a rigid placement carries is checked where its geometry lies: the placement
+        // keeps it valid, and out where it carries it (a solid made near the origin and moved
+        // 1e9 out) the checks would meet the last bits of its coordinates, not its own sizes.
+        const TopLoc_Location placement = read.Location();
+        const bool placed = isRigid(placement.Transformation());
+        TopoDS_Shape geometry = placed ? read.Located(TopLoc_Location()) : read;
         if (kind == SolidKind::kRegion) {
-            if (!BRepCheck_Analyzer(read).IsValid())
+            if (!BRepCheck_Analyzer(geometry).IsValid())
                 return SolidStatus::kCorruptData;
-        } else if (!acceptSolid(read, false)) {
+        } else if (!acceptSolid(geometry, false)) {
             return SolidStatus::kCorruptData;
         }
+        read = placed ? geometry.Located(placement) : geometry;
         m_impl->shape = read;
         m_impl->keptText = std::make_shared<const Impl::KeptText>(Impl::KeptText{read, text});
         return SolidStatus::kOk;

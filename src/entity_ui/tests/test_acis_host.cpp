@@ -5,6 +5,7 @@
  * judge of ACIS bodies (acis_judge.py) as another reader loads it. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -173,6 +174,154 @@ TEST(CustUiAcis, EveryClassConvertedToSolidsReopensLiveAndSavesTheSameBodies) {
     EXPECT_EQ(cadtest::scriptOutput("platform/host/db/tests/acis_judge.py", {"acis_reopen_2.dxf"},
                                     nullptr, ovtest::Streams::findings),
               "== acis_reopen_2.dxf\n");
+}
+
+/* A place far from the origin the solids are carried to and edited at, a point beside it on its
+ * y axis (MIRROR's line) and a crossing window round everything there. */
+struct FarPlace {
+    const char* at;
+    const char* beside;
+    const char* window[2];
+};
+
+/* On the x axis 1e8 out, about 1e9 out off the axes and above z = 0, and 5e9 out off the axes
+ * (a northing in millimetres). */
+const FarPlace kFarPlaces[] = {
+    {"1e8,0,0", "1e8,1,0", {"99000000,-1000000", "101000000,1000000"}},
+    {"-6e8,8e8,1e8", "-6e8,800000001,1e8", {"-601000000,799000000", "-599000000,801000000"}},
+    {"3e9,-4e9,0", "3e9,-3999999999,0", {"2999000000,-4001000000", "3001000000,-3999000000"}},
+};
+
+/* The volumes the log gives under the tag, in order of size. */
+std::vector<double> sortedVolumes(const std::string& log, const std::string& tag) {
+    std::vector<double> volumes;
+    for (const auto& [handle, volume] : volumesOf(log, tag))
+        volumes.push_back(volume);
+    std::sort(volumes.begin(), volumes.end());
+    return volumes;
+}
+
+/* Every class's solids, made at sizes 1 and 1000 at the origin, carried from far place to far
+ * place and edited at each (ROTATE, MIRROR, SCALE 2 then 0.5, STRETCH of a crossing window round
+ * them, COPY with the originals erased), at the last saved as DXF, opened, saved as a drawing
+ * file, opened, and moved back: every solid is live with the volume it was made with at each
+ * step (a COPY gives new handles: the volumes are compared in order of size). There a SCALE by
+ * 3 about the origin, which would carry them beyond the readers' reach, is refused with a
+ * message and changes nothing. ezdxf judges the far bodies; saved again from the drawing file
+ * they are the same. */
+TEST(CustUiAcis, SolidsMovedFarAndEditedThereKeepTheirBodiesAndVolumes) {
+    const std::string helpers =
+        std::string(kHelpers) + "(arxload \"ovtestcustui.arx\")\n" + kVolumes;
+    std::string script = helpers;
+    size_t solids = 0;
+    for (const char* size : {"1", "1000"}) {
+        for (const ClassCase& c : kClasses) {
+            if (c.solids == 0 || isSchematicRun(c))
+                continue;
+            script += made(c) + "SCALE\nL\n\n0,0,0\n" + size + "\nCOPYASACIS\nL\n\n(entdel e)\n";
+            solids += (size_t)c.solids;
+        }
+    }
+    script += "(volumes \"made\")\n";
+    std::vector<std::string> tags;
+    std::string from = "0,0,0";
+    for (const FarPlace& place : kFarPlaces) {
+        const std::string at = place.at, tag = "at_" + std::to_string(tags.size());
+        script += "MOVE\nALL\n\n" + from + "\n" + at + "\nROTATE\nALL\n\n" + at +
+                  "\n30\nMIRROR\nALL\n\n" + at + "\n" + place.beside + "\nY\nSCALE\nALL\n\n" + at +
+                  "\n2\nSTRETCH\nC\n" + place.window[0] + "\n" + place.window[1] +
+                  "\n\n0,0,0\n10,20,0\nCOPY\nALL\n\n0,0,0\n0,0,100\nERASE\nP\n\nSCALE\nALL\n\n" +
+                  at + "\n0.5\n(volumes \"" + tag + "\")\n";
+        tags.push_back(tag);
+        from = at;
+    }
+    script += "(princ \"\\nout of reach:\\n\")\nSCALE\nALL\n\n0,0,0\n3\n"
+              "SAVEAS DXf acis_far.dxf\nOPEN acis_far.dxf\n" +
+              helpers + "(volumes \"DXF\")\nSAVEAS Dwg acis_far.dwg\nOPEN acis_far.dwg\n" +
+              helpers + "(volumes \"drawing_file\")\nSAVEAS DXf acis_far_again.dxf\nMOVE\nALL\n\n" +
+              from + "\n0,0,0\n(volumes \"back\")\n";
+    tags.insert(tags.end(), {"DXF", "drawing_file", "back"});
+    int status = -1;
+    const std::string log = runScript("acis_far", script, &status);
+    ASSERT_EQ(status, 0) << log;
+    for (const char* fault :
+         {"does not read back", "cannot be read", "kept as it is", "cannot be converted"})
+        EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
+    const std::vector<double> made = sortedVolumes(log, "made");
+    ASSERT_EQ(made.size(), solids) << log;
+    for (const std::string& tag : tags) {
+        SCOPED_TRACE(tag);
+        const std::vector<double> volumes = sortedVolumes(log, tag);
+        ASSERT_EQ(volumes.size(), made.size()) << log;
+        for (size_t index = 0; index < made.size(); ++index) {
+            EXPECT_GT(made[index], 0.0);
+            EXPECT_NEAR(volumes[index], made[index], kSameVolume * made[index]);
+        }
+    }
+    // The scale beyond reach changed none of them and said so.
+    const size_t refused = log.find("\nout of reach:\n");
+    ASSERT_NE(refused, std::string::npos) << log;
+    EXPECT_NE(log.find("\n" + std::to_string(solids) + " object(s) could not be changed", refused),
+              std::string::npos)
+        << log.substr(refused);
+    EXPECT_EQ(cadtest::scriptOutput("platform/host/db/tests/same_bodies.py",
+                                    {"acis_far.dxf", "acis_far_again.dxf"}, nullptr,
+                                    ovtest::Streams::findings),
+              "== acis_far_again.dxf\n");
+    EXPECT_EQ(cadtest::scriptOutput("platform/host/db/tests/acis_judge.py", {"acis_far.dxf"},
+                                    nullptr, ovtest::Streams::findings),
+              "== acis_far.dxf\n");
+}
+
+/* A flat head of size 1 turned off the axes: its plate is 1.5e-5 thick. */
+const ClassCase kTurnedFlatHead = {
+    "turned flat head",
+    "OV_DOME",
+    "Ov_Dome",
+    "(280 . 0) (10 -8 -16 0) (11 0.3 0.4 0.866) (140 . 1.5) (141 . 0.75) (170 . 3) (171 . 16) "
+    "(172 . 8) (173 . 0) (174 . 0)",
+    1,
+    true};
+
+/* Places 1e4 to 3.2e4 from the origin, within the usual places but far for a head of size 1. */
+const char* const kFarForItsSize[] = {"0,0,3e4",    "-1e4,-2e4,-3e4",    "1.7e4,-2.3e4,1.1e4",
+                                      "0,-3.2e4,0", "2.2e4,2.2e4,2.2e4", "1e4,1e4,1e4",
+                                      "-3.1e4,0,0", "1.3e4,2.9e4,-0.7e4"};
+
+/* A conversion far out for its size succeeds only when its body reopens live from the DXF file
+ * and the drawing file: the turned flat head converted at each place either makes its solid,
+ * which reopens from both with its volume, or says it cannot be converted and makes nothing. */
+TEST(CustUiAcis, AConversionFarOutForItsSizeMakesOnlyBodiesThatReopen) {
+    std::string script = std::string(kHelpers) + "(arxload \"ovtestcustui.arx\")\n" + kVolumes;
+    for (const char* place : kFarForItsSize)
+        script += made(kTurnedFlatHead) + "MOVE\nL\n\n0,0,0\n" + place +
+                  "\nCOPYASACIS\nL\n\n(entdel e)\n";
+    const std::string reload =
+        std::string(kHelpers) + "(arxload \"ovtestcustui.arx\")\n" + kVolumes;
+    script += "(volumes \"made\")\nSAVEAS DXf acis_head.dxf\nSAVEAS Dwg acis_head.dwg\n"
+              "OPEN acis_head.dxf\n" +
+              reload + "(volumes \"DXF\")\nOPEN acis_head.dwg\n" + reload +
+              "(volumes \"drawing_file\")\n";
+    int status = -1;
+    const std::string log = runScript("acis_head", script, &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(log.find("does not read back"), std::string::npos) << log;
+    EXPECT_EQ(log.find("cannot be read"), std::string::npos) << log;
+    const auto made = volumesOf(log, "made");
+    EXPECT_EQ(made.size() + occurrences(log, " cannot be converted to a solid: nothing is made"),
+              std::size(kFarForItsSize))
+        << log;
+    for (const char* tag : {"DXF", "drawing_file"}) {
+        const auto reopened = volumesOf(log, tag);
+        EXPECT_EQ(reopened.size(), made.size()) << tag;
+        for (const auto& [handle, volume] : made) {
+            SCOPED_TRACE(std::string(tag) + " " + handle);
+            ASSERT_EQ(reopened.count(handle), 1u);
+            EXPECT_NEAR(reopened.at(handle), volume, kSameVolume * volume);
+        }
+    }
+    std::printf("\n%zu of %zu turned flat heads converted\n", made.size(),
+                std::size(kFarForItsSize));
 }
 
 /* A scale the classes are swept at: as the console takes it, and its value. */

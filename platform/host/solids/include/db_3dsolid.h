@@ -76,8 +76,15 @@ public:
     const SolidShape& shape() const;
     Acad::ErrorStatus setShape(const SolidShape& shape);
 
-    // Rigid motions, mirrors and uniform scaling; eInvalidInput for other matrices.
+    // Rigid motions, mirrors and uniform scaling; eInvalidInput for other matrices and for a
+    // motion that would carry the solid out of the readers' reach (a coordinate of 1e10).
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
+    // The stretch points are the corners of the solid's box (eInvalidExtents for an empty
+    // solid). A solid is never stretched: it moves whole when all its points move, and stays
+    // as it is when only some do.
+    Acad::ErrorStatus getStretchPoints(AcGePoint3dArray& points) const override;
+    Acad::ErrorStatus moveStretchPointsAt(const AcDbIntArray& indices,
+                                          const AcGeVector3d& offset) override;
     // The shape as a shell of triangles at the facet resolution (FACETRES) of the entity's
     // database, or of the working database; only the edges of its faces show. Answers true.
     bool worldDraw(AcGiWorldDraw* mode) override;

@@ -12,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 using P = AcGePoint3d;
@@ -24,6 +27,20 @@ const double kPi = 3.14159265358979323846;
 inline double volumeOf(const SolidShape& shape) {
     double v = std::nan("");
     return shape.volume(v) == SolidStatus::kOk ? v : std::nan("");
+}
+
+/* The kernel's text behind the header the host gives it: its length and its 64-bit FNV-1a
+ * hash. */
+inline std::string withHeader(const std::string& body) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char byte : body) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 0x100000001b3ull;
+    }
+    char line[64];
+    std::snprintf(line, sizeof line, "OVBREP %zu %016llx\n", body.size(),
+                  static_cast<unsigned long long>(hash));
+    return line + body;
 }
 
 // Relative agreement to 1e-6 (absolute near zero).

@@ -776,7 +776,8 @@ TEST(BinaryBodyRecords, CoordinatesAndSizesBeyondTheKernelsReachAreRefusedBefore
     }
     // Within reach, the sphere as it is; one of a millionth moved whole by 1e9 too, whose
     // coordinates there are exact to an eighth of its radius. Scaled about the origin to unit
-    // size, so 1e15 out, it measures the same.
+    // size it measures the same; the millionth, which that would carry 1e15 out, beyond reach,
+    // stays as it was.
     const struct {
         const char* centre;
         double radius;
@@ -790,8 +791,12 @@ TEST(BinaryBodyRecords, CoordinatesAndSizesBeyondTheKernelsReachAreRefusedBefore
         const double volume = 4.0 / 3 * kPi * k.radius * k.radius * k.radius;
         EXPECT_TRUE(near(volumeOf(read) / volume, 1.0, 1e-6));
         const double unit = std::ldexp(1.0, -std::ilogb(k.radius));
-        EXPECT_TRUE(
-            near(volumeOf(scaledBy(read, unit)) / (volume * unit * unit * unit), 1.0, 1e-6));
+        SolidShape scaled = read;
+        const bool withinReach = std::fabs(std::stod(k.centre)) * unit < 1e10;
+        EXPECT_EQ(scaled.transformBy(AcGeMatrix3d::scaling(unit)),
+                  withinReach ? SolidStatus::kOk : SolidStatus::kInvalidInput);
+        const double factor = withinReach ? unit : 1.0;
+        EXPECT_TRUE(near(volumeOf(scaled) / (volume * factor * factor * factor), 1.0, 1e-6));
     }
 }
 
@@ -829,11 +834,26 @@ TEST(BinaryBodyRecords, ABodyPlacedFarOutKeepsItsPlacementAsItsTransform) {
     AcGePoint3d low, high;
     ASSERT_EQ(read.extents(low, high), SolidStatus::kOk);
     EXPECT_TRUE(near(low.x, 1e7, 2.0)) << low.x;
+    // Placed just within reach, and turned by a rotation written to 12 significant digits
+    // (orthonormal to about 1e-12), it reads back with its volume.
+    std::string rounded = text;
+    for (size_t field = 3; field < 12; ++field) {
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%.12g", std::stod(fieldOf(text, "transform", field)));
+        rounded = withField(rounded, "transform", field, digits);
+    }
+    for (const std::string& placedBody : {withField(text, "transform", 12, "9.99e9"), rounded}) {
+        SolidShape other;
+        ASSERT_EQ(other.readBinaryBody(binaryOf(placedBody)), SolidStatus::kOk) << placedBody;
+        EXPECT_TRUE(near(volumeOf(other), volume, 1e-9 * volume));
+    }
+    // Refused: no rigid motion; a translation out of reach; one within reach that carries the
+    // body beyond it.
     const struct {
         size_t field;
         const char* value;
-    } refused[] = {{3, "2"},      {3, "0.9"}, {4, "0.5"},      {12, "1e10"},
-                   {14, "-1e10"}, {15, "2"},  {17, "reflect"}, {18, "shear"}};
+    } refused[] = {{3, "2"},  {3, "0.9"},      {4, "0.5"},    {12, "1e10"},        {14, "-1e10"},
+                   {15, "2"}, {17, "reflect"}, {18, "shear"}, {12, "9999999999.5"}};
     for (const auto& k : refused) {
         SCOPED_TRACE(std::to_string(k.field) + " " + k.value);
         expectRefusedPromptly(withField(text, "transform", k.field, k.value));
@@ -886,9 +906,17 @@ TEST_F(BinaryBodies, ADamagedBodyKeepsItsEntityAsRead) {
 }
 
 TEST_F(BinaryBodies, AFarAwayBodyOpensPromptlyKeptAsReadWithANote) {
-    // The sphere of the table with its centre at x = 1e200, beside the box.
+    // The sphere of the table beside the box, its body given the records of one with its
+    // centre at x = 1e200 (no edit carries a solid out of reach), which a save writes as kept.
     auto* far = AcDb3dSolid::cast(cases()[4].make());
-    ASSERT_EQ(far->transformBy(AcGeMatrix3d::translation({1e200, 0, 0})), Acad::eOk);
+    EXPECT_EQ(far->transformBy(AcGeMatrix3d::translation({1e200, 0, 0})), Acad::eInvalidInput);
+    SolidShape sphere = far->shape();
+    std::string records;
+    ASSERT_EQ(sphere.acisRecords(records), SolidStatus::kOk);
+    ASSERT_EQ(sphere.keepAcisRecords(withHeader(
+                  withField(records.substr(records.find('\n') + 1), "sphere-surface", 4, "1e200"))),
+              SolidStatus::kOk);
+    ASSERT_EQ(far->setShape(sphere), Acad::eOk);
     add(far);
     add(cases()[0].make());
     ASSERT_EQ(db->dxfOut(_T("far.dxf")), Acad::eOk);
@@ -906,8 +934,8 @@ TEST_F(BinaryBodies, AFarAwayBodyOpensPromptlyKeptAsReadWithANote) {
         EXPECT_TRUE(opened.entities[0]->isAProxy());
         EXPECT_TRUE(near(measureOf(opened.entities[1]), 24, 1e-9));
     }
-    // The drawing file keeps the kernel's own form: refused as promptly, never a live solid.
-    ASSERT_EQ(db->saveAs(_T("far.dwg")), Acad::eOk);
+    // The drawing file keeps it as read: never a live solid.
+    ASSERT_EQ(read.saveAs(_T("far.dwg")), Acad::eOk);
     const auto opening = std::chrono::steady_clock::now();
     AcDbDatabase drawing(false);
     const bool opens = drawing.readDwgFile(_T("far.dwg")) == Acad::eOk;

@@ -186,6 +186,40 @@ TEST(Entities, HostRulesForOperandsSlicesAndShells) {
     EXPECT_TRUE(near(solidVolume(box), 64 - 27));
 }
 
+/* STRETCH moves a solid whose stretch points (its box's corners) all lie inside its window and
+ * leaves one only partly inside: a solid is never stretched. */
+TEST(Entities, ASolidStretchesByMovingWholeWhenAllItsCornersMove) {
+    AcDb3dSolid box;
+    AcGePoint3dArray corners;
+    EXPECT_EQ(box.getStretchPoints(corners), Acad::eInvalidExtents);
+    ASSERT_EQ(box.createBox(2, 4, 6), Acad::eOk);
+    ASSERT_EQ(box.getStretchPoints(corners), Acad::eOk);
+    ASSERT_EQ(corners.length(), 8);
+    AcDbIntArray all, some;
+    for (int index = 0; index < corners.length(); ++index) {
+        EXPECT_DOUBLE_EQ(std::fabs(corners[index].x), 1.0);
+        EXPECT_DOUBLE_EQ(std::fabs(corners[index].y), 2.0);
+        EXPECT_DOUBLE_EQ(std::fabs(corners[index].z), 3.0);
+        for (int other = 0; other < index; ++other)
+            EXPECT_NE(corners[index], corners[other]);
+        all.append(index);
+        if (index % 2 == 0)
+            some.append(index);
+    }
+    const AcGeVector3d offset(10, 20, 30);
+    AcDbExtents box0, box1;
+    ASSERT_EQ(box.getGeomExtents(box0), Acad::eOk);
+    EXPECT_EQ(box.moveStretchPointsAt(some, offset), Acad::eOk);
+    ASSERT_EQ(box.getGeomExtents(box1), Acad::eOk);
+    EXPECT_EQ(box1.minPoint(), box0.minPoint());
+    EXPECT_EQ(box.moveStretchPointsAt(all, offset), Acad::eOk);
+    ASSERT_EQ(box.getGeomExtents(box1), Acad::eOk);
+    EXPECT_TRUE(box1.minPoint().isEqualTo(box0.minPoint() + offset));
+    EXPECT_TRUE(near(solidVolume(box), 48));
+    some.append(8);
+    EXPECT_EQ(box.moveStretchPointsAt(some, offset), Acad::eInvalidInput);
+}
+
 TEST(Entities, SweepsOfRegionEntities) {
     // An elliptical footprint with semi-axes 3 along y and 2 along x, extruded by 4 along its
     // normal z: from z = 0 to 4.

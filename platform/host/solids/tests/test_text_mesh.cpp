@@ -80,20 +80,6 @@ TEST(Text, DamagedTextIsRefusedAndLeavesTheShape) {
     }
 }
 
-/* The kernel's text behind the header the host gives it: its length and its 64-bit FNV-1a
- * hash. */
-std::string withHeader(const std::string& body) {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const char byte : body) {
-        hash ^= static_cast<unsigned char>(byte);
-        hash *= 0x100000001b3ull;
-    }
-    char line[64];
-    std::snprintf(line, sizeof line, "OVBREP %zu %016llx\n", body.size(),
-                  static_cast<unsigned long long>(hash));
-    return line + body;
-}
-
 /* The kernel's text (header left out) with count compounds after its shapes, each holding the
  * shape before it times times; the last is the text's shape. Shapes are numbered from the
  * last written, so the numbers the shapes give their sub-shapes move up by count. */
@@ -137,10 +123,19 @@ TEST(Text, HostileTextsAreRefusedPromptly) {
     SolidShape box, far;
     ASSERT_EQ(box.createBox(1, 2, 3), SolidStatus::kOk);
     ASSERT_EQ(far.createSphere(2.5), SolidStatus::kOk);
-    ASSERT_EQ(far.transformBy(AcGeMatrix3d::translation({1e200, 0, 0})), SolidStatus::kOk);
-    std::string text, farText;
+    // No edit moves a shape out of reach: the text of one placed at x = 1e200 is made of that
+    // of one placed at x = 1e9.
+    ASSERT_EQ(far.transformBy(AcGeMatrix3d::translation({1e9, 0, 0})), SolidStatus::kOk);
+    EXPECT_EQ(far.transformBy(AcGeMatrix3d::translation({1e200, 0, 0})),
+              SolidStatus::kInvalidInput);
+    std::string text, placedText;
     ASSERT_EQ(box.writeText(text), SolidStatus::kOk);
-    ASSERT_EQ(far.writeText(farText), SolidStatus::kOk);
+    ASSERT_EQ(far.writeText(placedText), SolidStatus::kOk);
+    std::string farBody = placedText.substr(placedText.find('\n') + 1);
+    const size_t placement = farBody.find(" 1e+09 ");
+    ASSERT_NE(placement, std::string::npos) << farBody;
+    farBody.replace(placement, 7, " 1e+200 ");
+    const std::string farText = withHeader(farBody);
     SolidShape read;
     // The box in a compound, and in one in another, reads.
     for (int depth : {1, 2}) {
