@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "class_cases.h"
 #include "custui_host_util.h"
 
 namespace {
@@ -728,6 +729,31 @@ TEST(CustUiHost, QuestionsAndDisplayCommandsLeaveTheDrawingUnchanged) {
             }
         }
     }
+}
+
+/* HIDE, SHADE, HIDEALL and SHADEALL draw every class and change nothing: DBMOD reads 0 after
+ * each, on a drawing of one entity of the class just saved. */
+TEST(CustUiHost, DisplayCommandsLeaveADrawingOfEveryClassUnchanged) {
+    const char* const commands[] = {"HIDE", "SHADE", "HIDEALL", "SHADEALL"};
+    std::string script;
+    for (size_t i = 0; i < std::size(custuitest::kClasses); ++i) {
+        const custuitest::ClassCase& c = custuitest::kClasses[i];
+        script += std::string("NEW\n") + custuitest::kHelpers + custuitest::made(c) +
+                  "SAVEAS Dwg displayed_" + std::to_string(i) + ".dwg\n";
+        for (const char* command : commands)
+            script += command + std::string("\n") +
+                      custuitest::told(c, command, "(itoa (getvar \"DBMOD\"))");
+    }
+    int status = -1;
+    const std::string log =
+        runScript("displayed", script, &status,
+                  {"--load", "ov_cadsvc.arx", "--load", "ov_start.arx", "--load", "ov_custdb.dbx",
+                   "--load", "ov_custui.arx", "--load", "ovtestcad.arx"});
+    ASSERT_EQ(status, 0) << log;
+    for (const custuitest::ClassCase& c : custuitest::kClasses)
+        for (const char* command : commands)
+            EXPECT_EQ(cadtest::shown(log, std::string(c.label) + " " + command), "0")
+                << c.label << " " << command;
 }
 
 /* U after each of the product's settings commands and each command that changes nothing, with
