@@ -756,6 +756,24 @@ TEST(CustUiHost, DisplayCommandsLeaveADrawingOfEveryClassUnchanged) {
                 << c.label << " " << command;
 }
 
+/* SETCENTERLINECOLORNUM takes the colour numbers an entity takes (0 to 256) and refuses any
+ * other, saying so: the drawing saves the last number taken. */
+TEST(CustUiHost, ACentreLineColourNoEntityTakesIsRefused) {
+    std::string script = "(arxload \"ov_custdb.dbx\")\nSETCENTERLINECOLORNUM\n3\n";
+    for (const char* refused : {"30000", "257", "-1"})
+        script += std::string("SETCENTERLINECOLORNUM\n") + refused + "\n";
+    int status = -1;
+    const std::string log =
+        runScript("centre_colour", script + "SAVEAS DXF centre_colour.dxf\n", &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(occurrences(log, "is no colour number (0 to 256): the colour is not changed."), 3u)
+        << log;
+    const std::string saved =
+        cadtest::scriptOutput("src/entity_ui/tests/check_prefs.py", {"centre_colour.dxf"}, nullptr,
+                              ovtest::Streams::findings);
+    EXPECT_NE(saved.find(" CENTERLINECOLOR=3 "), std::string::npos) << saved;
+}
+
 /* U after each of the product's settings commands and each command that changes nothing, with
  * a save between the command and U, names the command and gives back the drawing saved before
  * it, object for object; REDO the drawing saved after it. A setting is saved with the drawing,
