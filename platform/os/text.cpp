@@ -108,6 +108,12 @@ bool equalIgnoringCase(const std::wstring& a, const std::wstring& b) {
     return true;
 }
 
+tstring foldedText(tstring text) {
+    for (TCHAR& c : text)
+        c = (TCHAR)foldCase((wchar_t)(std::make_unsigned<TCHAR>::type)c);
+    return text;
+}
+
 #ifdef _UNICODE
 std::string toDisk(const tstring& text) {
     return toUtf8(text);
