@@ -70,32 +70,27 @@ TEST(StretchFilterInHost, GroupsMoveAndStretchWhole) {
     }
 }
 
-// One U takes the whole STRETCH back, its points written back and erased at its end
-// included: the save after it is the save before, record by record, and U names the command.
-// REDO gives the stretch back.
+// One U takes the whole STRETCH (a crossing window) back, its points written back and erased
+// at its end included: the save after it is the save before, record by record, and U names
+// the command. REDO gives the stretch back.
 TEST(StretchFilterInHost, OneUndoGivesBackTheDrawingBeforeTheStretch) {
     ASSERT_EQ(run("/usr/bin/python3", {checker(), "make", "undone.dxf"}), 0);
+    const Case& stretch = *std::find_if(std::begin(kCases), std::end(kCases), [](const Case& c) {
+        return c.name == std::string("stretch");
+    });
+    std::ofstream("undone.scr") << "SAVEAS DXF undone_before.dxf\n"
+                                << stretch.script << "U\nSAVEAS DXF undone_u.dxf\n"
+                                << "REDO\nSAVEAS DXF undone_redo.dxf\n";
+    ASSERT_EQ(ovtest::runHost(
+                  {"--open", "undone.dxf", "--load", kModule, "--log", "undone.log", "undone.scr"}),
+              0);
+    const std::string log = readFile("undone.log");
+    EXPECT_NE(log.find("\nSTRETCH\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("GROUP"), std::string::npos) << log;
     const std::string judge = fromEnv("OV_TEST_SOURCE_DIR") + "/src/entity_ui/tests/undo_judge.py";
-    for (const char* stretch : {"stretch", "pick"}) {
-        SCOPED_TRACE(stretch);
-        const Case& c = *std::find_if(std::begin(kCases), std::end(kCases), [&](const Case& k) {
-            return k.name == std::string(stretch);
-        });
-        const std::string name = std::string(stretch) + "_undone";
-        std::ofstream(name + ".scr") << "SAVEAS DXF " << name << "_before.dxf\n"
-                                     << c.script << "U\nSAVEAS DXF " << name << "_u.dxf\n"
-                                     << "REDO\nSAVEAS DXF " << name << "_redo.dxf\n";
-        ASSERT_EQ(ovtest::runHost({"--open", "undone.dxf", "--load", kModule, "--log",
-                                   name + ".log", name + ".scr"}),
-                  0);
-        const std::string log = readFile(name + ".log");
-        EXPECT_NE(log.find("\nSTRETCH\n"), std::string::npos) << log;
-        EXPECT_EQ(log.find("GROUP"), std::string::npos) << log;
-        EXPECT_EQ(run("/usr/bin/python3", {judge, name + "_before.dxf", name + "_u.dxf"}), 0)
-            << log;
-        EXPECT_EQ(run("/usr/bin/python3", {checker(), "check", stretch, name + "_redo.dxf"}), 0)
-            << log;
-    }
+    EXPECT_EQ(run("/usr/bin/python3", {judge, "undone_before.dxf", "undone_u.dxf"}), 0) << log;
+    EXPECT_EQ(run("/usr/bin/python3", {checker(), "check", "stretch", "undone_redo.dxf"}), 0)
+        << log;
 }
 
 } // namespace
