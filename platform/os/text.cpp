@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <cwctype>
+#include <type_traits>
 
 #include "iconv_converter.h"
 
@@ -189,6 +190,12 @@ std::string TerminalInput::decode(const std::string& bytes) {
         text += *in++;
         --left;
     }
+    return text;
+}
+
+tstring foldedText(tstring text) {
+    for (TCHAR& c : text)
+        c = (TCHAR)foldCase((wchar_t)(std::make_unsigned<TCHAR>::type)c);
     return text;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ap_docman.h"
+#include "db_xref.h"
 #include "os_live.h"
 #include "os_path.h"
 #include "service_export.h"
@@ -196,6 +197,19 @@ std::shared_ptr<OpenedDrawing> openDrawing(const tstring& path) {
     return opened;
 }
 
+/* Writes the drawing to the file as a binary drawing, as the host's SAVEAS would: refused
+ * (said) onto the file of a drawing it attaches, its references' relative paths made to name
+ * from the file's folder what they named (put back when the save fails). True when saved. */
+bool saveDrawing(AcDbDatabase* database, const TCHAR* fileName) {
+    if (ovdb_refusesSaveOnto(database, fileName))
+        return false;
+    const std::vector<OvDbXrefPath> formerPaths = ovdb_rebaseXrefPaths(database, fileName);
+    if (database->saveAs(fileName) == Acad::eOk)
+        return true;
+    ovdb_restoreXrefPaths(formerPaths);
+    return false;
+}
+
 } // namespace
 
 std::optional<KnownDrawing> knownDrawingOf(const void* drawingId) {
@@ -355,14 +369,14 @@ OV_SERVICE_API int ov_CADDwgId_save(OvCadDwgRecord* drawingId) {
     std::optional<KnownDrawing> known = knownDrawingOf(drawingId);
     if (!known.has_value() || known->path.empty())
         return 0;
-    return known->database->saveAs(known->path.c_str()) == Acad::eOk ? 1 : 0;
+    return saveDrawing(known->database, known->path.c_str()) ? 1 : 0;
 }
 
 /* Saves the drawing as the file, which becomes the identifier's path; 1 when saved. */
 OV_SERVICE_API int ov_CADDwgId_saveAs(OvCadDwgRecord* drawingId, const TCHAR* fileName) {
     AcDbDatabase* database = databaseOf(drawingId);
     if (database == nullptr || fileName == nullptr || fileName[0] == 0 ||
-        database->saveAs(fileName) != Acad::eOk)
+        !saveDrawing(database, fileName))
         return 0;
     Drawing* drawing = drawingOf(drawingId);
     drawing->path = fileName;

@@ -21,6 +21,10 @@ const size_t kPickedNameSize = 100;
 
 const TCHAR* const kCancelled = _T(" *Cancel*");
 
+/* The colour numbers an entity takes: 0 by block, 1 to 255, 256 by layer. */
+const int kFirstColor = 0;
+const int kLastColor = 256;
+
 const TCHAR* colorPrompt() {
     return ov_CustUi_text(_T("\nEnter color for Velko custom object centerlines: "),
                           "Enter color for Velko custom object centerlines:", "CAD_891", 3);
@@ -69,7 +73,10 @@ void ov_CustUi_setCenterLineColorNumCommand() {
     acutPrintf(_T("%s"), colorPrompt());
     int color = 0;
     const int status = acedGetInt(nullptr, &color);
-    if (status == RTNORM) {
+    if (status == RTNORM && (color < kFirstColor || color > kLastColor)) {
+        acutPrintf(_T("\n** %d is no colour number (%d to %d): the colour is not changed.\n"),
+                   color, kFirstColor, kLastColor);
+    } else if (status == RTNORM) {
         ov_Cust_setCenterLineColor(static_cast<short>(color));
         ov_CustUi_regenCustomEntities();
     } else if (status != RTCAN) {

@@ -496,6 +496,17 @@ void AcDbDatabase::clearModified() {
     m_impl->modifications = 0;
 }
 
+Adesk::Int16 acdbSetDbmod(AcDbDatabase* database, Adesk::Int16 value) {
+    if (database == nullptr)
+        return 0;
+    const Adesk::Int16 before = database->modificationCount() != 0 ? 1 : 0;
+    if (value == 0)
+        database->clearModified();
+    else if (before == 0)
+        ++database->impl()->modifications;
+    return before;
+}
+
 void DatabaseAccess::swapContents(AcDbDatabase* a, AcDbDatabase* b) {
     std::swap(a->m_impl, b->m_impl);
     // The file name and the external-reference link belong to the database, not its content.

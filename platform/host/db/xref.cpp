@@ -12,6 +12,7 @@
 #include "db_xref.h"
 #include "os_path.h"
 #include "record_handles.h"
+#include "rx_host.h"
 #include "xref_internal.h"
 
 namespace {
@@ -83,25 +84,42 @@ std::string fileOf(const AcDbDatabase* database) {
     return regularFile(name);
 }
 
-bool isRelative(const ovdb::tstring& path) {
-    const bool drive = path.size() > 1 && path[1] == _T(':');
-    return !drive && path[0] != _T('\\') && path[0] != _T('/');
+/* The folder of a drawing's file as a full Windows name ending in '\\', or the empty text
+ * for a drawing without a file. */
+ovdb::tstring folderOf(const AcDbDatabase* home) {
+    const TCHAR* homeName = nullptr;
+    if (home == nullptr || home->getFilename(homeName) != Acad::eOk || homeName == nullptr ||
+        homeName[0] == 0)
+        return ovdb::tstring();
+    ovdb::tstring folder = ov::os::fullPath(homeName);
+    folder.erase(folder.find_last_of(_T('\\')) + 1);
+    return folder;
+}
+
+/* Where a reference path puts its drawing, seen from the drawing that attaches it: a relative
+ * path beside that drawing's file, any other path (or one of a drawing without a file) as
+ * spelt. */
+ovdb::tstring placeOf(const AcDbDatabase* home, const ovdb::tstring& path) {
+    const ovdb::tstring folder = ovdb::isRelativeXrefPath(path) ? folderOf(home) : ovdb::tstring();
+    return folder + path;
 }
 
 /* The file a reference path names, seen from the drawing that attaches it. */
 std::string locate(const AcDbDatabase* home, const ovdb::tstring& path) {
     if (path.empty())
         return std::string();
-    const TCHAR* homeName = nullptr;
-    if (isRelative(path) && home != nullptr && home->getFilename(homeName) == Acad::eOk &&
-        homeName != nullptr && homeName[0] != 0) {
-        ovdb::tstring folder = ov::os::fullPath(homeName);
-        folder.erase(folder.find_last_of(_T('\\')) + 1);
-        std::string found = regularFile(folder + path);
-        if (!found.empty())
-            return found;
-    }
-    return regularFile(path);
+    const std::string found = regularFile(placeOf(home, path));
+    return found.empty() ? regularFile(path) : found;
+}
+
+/* The full native path of the file a reference path names, there now or not: the file it
+ * finds, else the place it puts the drawing; the empty text when that place's folder is
+ * not there either. */
+std::string namedFile(const AcDbDatabase* home, const ovdb::tstring& path) {
+    if (path.empty())
+        return std::string();
+    const std::string found = locate(home, path);
+    return found.empty() ? fullNative(placeOf(home, path)) : found;
 }
 
 bool isDxfName(const std::string& native) {
@@ -167,10 +185,13 @@ std::vector<AcDbBlockTableRecord*> referenceBlocks(const AcDbDatabase* database)
     return blocks;
 }
 
-/* Whether a drawing the database's references read (and those they attach in turn, so many
- * levels down) was read from the file of the full native path. */
+/* Whether one of the database's references (or of those they attach in turn, so many
+ * levels down) names the file of the full native path: its path names that file, found
+ * there or not (a reference that failed to load included), or its drawing was read from it. */
 bool readsFile(const AcDbDatabase* database, const std::string& file, size_t depth) {
     for (AcDbBlockTableRecord* block : referenceBlocks(database)) {
+        if (namedFile(database, block->pathName()) == file)
+            return true;
         const AcDbDatabase* drawing = block->xrefDatabase();
         const TCHAR* name = nullptr;
         if (drawing == nullptr)
@@ -327,6 +348,26 @@ bool ovdb_attachesFile(const AcDbDatabase* host, const TCHAR* fileName) {
         return false;
     const std::string file = fullNative(fileName);
     return !file.empty() && readsFile(host, file, 0);
+}
+
+bool ovdb_refusesSaveOnto(const AcDbDatabase* host, const TCHAR* fileName) {
+    if (!ovdb_attachesFile(host, fileName))
+        return false;
+    ovrx_print((_T("** \"") + ovdb::tstring(fileName) +
+                _T("\" is the file of a drawing attached in this one, which would refer back ")
+                _T("to itself: the drawing is not saved.\n"))
+                   .c_str());
+    return true;
+}
+
+bool ovdb::isRelativeXrefPath(const ovdb::tstring& path) {
+    const bool drive = path.size() > 1 && path[1] == _T(':');
+    return !path.empty() && !drive && path[0] != _T('\\') && path[0] != _T('/');
+}
+
+ovdb::tstring ovdb::xrefFileNamed(const AcDbDatabase* home, const ovdb::tstring& path) {
+    const std::string found = locate(home, path);
+    return found.empty() ? ov::os::fullPath(placeOf(home, path)) : ov::os::windowsPath(found);
 }
 
 void ovdb::loadXref(AcDbBlockTableRecord* block, const AcDbDatabase* home) {

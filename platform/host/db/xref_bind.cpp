@@ -5,6 +5,7 @@
  * exists, one pass translates the handles of each; the clone hook hears the start and the
  * end with the context and the id mapping. */
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,6 @@ bool isStandardSymbol(const ovdb::tstring& name) {
         if (_tcsicmp(name.c_str(), standard) == 0)
             return true;
     return false;
-}
-
-/* The names a table of the host (open) holds, which a bound name may not take. */
-ovdb::NameTaken namesIn(const AcDbSymbolTable* table) {
-    return [table](const ovdb::tstring& name) { return table->has(name.c_str()); };
 }
 
 /* The kind of an anonymous block's name ("*D" of "*D12"): what precedes its number; "*U", the
@@ -141,6 +137,30 @@ private:
         m_mapping.assign(AcDbIdPair(source, clone, true));
     }
 
+    /* The names a table of the host (open) holds, folded (ov::os::foldedText); made at the
+     * first look and kept up as clones are added. */
+    std::set<ovdb::tstring>& foldedNames(const AcDbSymbolTable* table) {
+        auto found = m_foldedNames.find(table->objectId());
+        if (found != m_foldedNames.end())
+            return found->second;
+        std::set<ovdb::tstring>& names = m_foldedNames[table->objectId()];
+        const AcDbObjectIdArray& ids = table->recordIds();
+        for (int i = 0; i < ids.length(); ++i) {
+            auto* record = AcDbSymbolTableRecord::cast(ovdb::peek(ids[i]));
+            if (record != nullptr && !record->isErased())
+                names.insert(ov::os::foldedText(ObjectAccess::name(record)));
+        }
+        return names;
+    }
+
+    /* The names a bound name may not take in a table of the host (open): those it holds,
+     * however case is folded, so that no two names differ only in case. */
+    ovdb::NameTaken namesIn(const AcDbSymbolTable* table) {
+        return [this, table](const ovdb::tstring& name) {
+            return table->has(name.c_str()) || foldedNames(table).count(ov::os::foldedText(name));
+        };
+    }
+
     /* The name in the host of a symbol or an entry of the drawing: under an insert, and for
      * the standard symbols, the name itself (merged with the host's of that name); under a
      * bind "<xref>$<n>$<name>" with the first number n (from 0) whose name the host does not
@@ -168,6 +188,7 @@ private:
             delete clone;
             return status;
         }
+        foldedNames(target).insert(ov::os::foldedText(name));
         map(sourceId, id);
         return Acad::eOk;
     }
@@ -341,6 +362,8 @@ private:
     std::vector<Content> m_contents;
     std::vector<ovdb::CopiedRecord> m_copies; // open until the second pass
     std::map<ovdb::tstring, int> m_anonymous; // the last number given of each kind
+    // The names of each host table, folded (foldedNames).
+    std::map<AcDbObjectId, std::set<ovdb::tstring>> m_foldedNames;
 };
 
 /* Binds one reference block of the host with the clone context given; as acdbBindXrefs. */

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "db_idmapping.h"
+#include "db_internal.h"
 #include "db_symtab.h"
 
 namespace ovdb {
@@ -14,6 +15,12 @@ std::vector<AcDbBlockTableRecord*> xrefBlocksOf(const AcDbDatabase* database);
 /* Reads a reference block's drawing (again) as seen from the drawing that holds the block,
  * and gives it to the block; a file that cannot be read leaves it unresolved. */
 void loadXref(AcDbBlockTableRecord* block, const AcDbDatabase* home);
+/* Whether a reference path is relative: not empty, no drive, no root. */
+bool isRelativeXrefPath(const tstring& path);
+/* The full Windows name of the file a reference path names, seen from the drawing that
+ * attaches it: the file it finds, else the place it puts the drawing (a relative path beside
+ * that drawing's file, or as the current folder takes it). */
+tstring xrefFileNamed(const AcDbDatabase* home, const tstring& path);
 
 /* Files the source out and into its clone (not in a database yet) with the ids translated by
  * the mapping. */

@@ -103,20 +103,19 @@ private:
 };
 
 // Runs a command as one undoable operation, telling the editor reactors it starts and how
-// it ends.
+// it ends. The end is told while the operation still runs, so what a reactor changes then
+// (a STRETCH's points written back and erased) is undone with the command, not as a step of
+// its own.
 int runTold(const tstring& name, const std::function<int()>& body) {
     hosted::notifyCommand(hosted::CommandEvent::kWillStart, name.c_str());
-    int status;
-    {
-        DialogScope dialog;
-        RunningScope scope(name);
-        hosted::beginOperation(name, true);
-        status = body();
-        hosted::endOperation();
-    }
+    DialogScope dialog;
+    RunningScope scope(name);
+    hosted::beginOperation(name, true);
+    const int status = body();
     hosted::notifyCommand(status == RTNORM ? hosted::CommandEvent::kEnded
                                            : hosted::CommandEvent::kCancelled,
                           name.c_str());
+    hosted::endOperation();
     return status;
 }
 

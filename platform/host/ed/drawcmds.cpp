@@ -156,7 +156,7 @@ int moveIntoBlock(const std::vector<AcDbObjectId>& ids, AcDbBlockTableRecord* bl
 }
 
 // BLOCK: a new block of the selected entities, its origin at the base point; the entities
-// leave the space.
+// leave the space. With nothing selected (or only objects on locked layers) no block is made.
 int blockCommand() {
     TCHAR name[133];
     int status = acedGetString(0, _T("Enter block name: "), name);
@@ -178,6 +178,10 @@ int blockCommand() {
     std::vector<AcDbObjectId> ids = hosted::editableEntities(status);
     if (status == RTCAN)
         return RTCAN;
+    if (ids.empty()) { // nothing picked, or no selection set left to pick with
+        ovrx_print(_T("No objects selected: the block is not made.\n"));
+        return RTCAN;
+    }
     auto* block = new AcDbBlockTableRecord;
     block->setName(name);
     if (database->getBlockTable(table, AcDb::kForWrite) != Acad::eOk) {

@@ -50,7 +50,7 @@ struct ResbufList {
  * data, given as
  * (-3 ("APP" groups ...) ...), goes in as the host keeps it: the -3 marker, then each
  * application's name (1001) and its groups. A Lisp error ("bad argument type") for anything
- * else. */
+ * else, and ("bad DXF group") for a real or point that is not a number or is infinite. */
 void dxfGroups(const hostlisp::ValuePtr& pairs, ResbufList& list);
 
 } // namespace hosted

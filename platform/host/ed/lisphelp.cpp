@@ -3,6 +3,7 @@
  * lists). */
 #include "ed_lisp.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -82,6 +83,11 @@ void addBinary(int code, const std::string& bytes, ResbufList& list) {
 
 // The extended data of the -3 group, (-3 ("APP" groups ...) ...): the marker, then each
 // application's name (1001) and its groups, which must be extended-data groups.
+/* A group whose number no drawing holds (not a number, or infinite), as no prompt takes it. */
+[[noreturn]] void badDxfGroup(const ValuePtr& group) {
+    fail(_T("bad DXF group: ") + toText(group, true));
+}
+
 void addExtendedData(const ValuePtr& group, ResbufList& list) {
     list.add(kExtendedDataMarker);
     for (const ValuePtr& application : listItems(group->cdr)) {
@@ -117,6 +123,8 @@ void dxfGroups(const ValuePtr& pairs, ResbufList& list) {
             ads_point p;
             if (!point(rest, p))
                 badArgumentType("pointp", rest);
+            if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
+                badDxfGroup(pair);
             item = list.add(code);
             for (int i = 0; i < 3; ++i)
                 item->resval.rpoint[i] = p[i];
@@ -124,6 +132,8 @@ void dxfGroups(const ValuePtr& pairs, ResbufList& list) {
             item = list.add(code);
             item->resval.rstring = acutRbString(rest->text.c_str());
         } else if (type == RTREAL && isNumber(rest)) {
+            if (!std::isfinite(numberOf(rest)))
+                badDxfGroup(pair);
             list.add(code)->resval.rreal = numberOf(rest);
         } else if ((type == RTSHORT || type == RTLONG) && rest && rest->kind == Kind::Int) {
             item = list.add(code);

@@ -53,13 +53,6 @@ void reportLoad(const TCHAR* name, const AcDbBlockTableRecord* block) {
               statusText(block->xrefStatus()) + _T("): ") + block->pathName() + _T("\n"));
 }
 
-/* Folded as names are compared without regard to case. */
-tstring folded(tstring text) {
-    for (TCHAR& c : text)
-        c = (TCHAR)ov::os::foldCase((wchar_t)(std::make_unsigned<TCHAR>::type)c);
-    return text;
-}
-
 /* The reference blocks of the working drawing whose names match the wildcard patterns
  * (comma-separated, without regard to case). */
 std::vector<AcDbObjectId> matchingXrefs(const tstring& patterns) {
@@ -70,7 +63,7 @@ std::vector<AcDbObjectId> matchingXrefs(const tstring& patterns) {
         return found;
     const AcDbObjectIdArray ids = table->recordIds();
     table->close();
-    const tstring pattern = folded(patterns);
+    const tstring pattern = ov::os::foldedText(patterns);
     for (int i = 0; i < ids.length(); ++i) {
         AcDbBlockTableRecord* block = nullptr;
         if (acdbOpenObject(block, ids[i], AcDb::kForRead) != Acad::eOk)
@@ -78,7 +71,7 @@ std::vector<AcDbObjectId> matchingXrefs(const tstring& patterns) {
         const TCHAR* name = nullptr;
         block->getName(name);
         if (block->isFromExternalReference() &&
-            acutWcMatch(folded(name).c_str(), pattern.c_str()) == RTNORM)
+            acutWcMatch(ov::os::foldedText(name).c_str(), pattern.c_str()) == RTNORM)
             found.push_back(ids[i]);
         block->close();
     }

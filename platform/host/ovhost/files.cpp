@@ -123,11 +123,12 @@ private:
     bool m_was;
 };
 
-/* Writes the current drawing, binary or DXF. The reactors hear of the save under the file's
- * full name; after it the drawing and its document take that name, and the drawing counts as
- * unchanged, also when a reactor touched it as the save completed. A save is no step of undo:
- * what the applications write in the drawing as it is saved is written without undo, and
- * stays when the steps before the save are undone. */
+/* Writes the current drawing, binary or DXF. Saved into another folder, its references'
+ * relative paths are made to name the files they named (put back when the save fails). The
+ * reactors hear of the save under the file's full name; after it the drawing and its document take
+ * that name, and the drawing counts as unchanged, also when a reactor touched it as the save
+ * completed. A save is no step of undo: what the applications write in the drawing as it is saved
+ * is written without undo, and stays when the steps before the save are undone. */
 bool writeDrawing(const tstring& fileName, bool dxf) {
     AcApDocument* document = curDoc();
     if (!document || fileName.empty())
@@ -138,9 +139,11 @@ bool writeDrawing(const tstring& fileName, bool dxf) {
     hostap::sendToApplications(AcRx::kSaveMsg);
     hosted::notifyBeginSave(database, path.c_str());
     database->updateExt(true); // a saved drawing carries its current extents
+    const std::vector<OvDbXrefPath> formerPaths = ovdb_rebaseXrefPaths(database, path.c_str());
     Acad::ErrorStatus status =
         dxf ? database->dxfOut(fileName.c_str()) : database->saveAs(fileName.c_str());
     if (status != Acad::eOk) {
+        ovdb_restoreXrefPaths(formerPaths);
         complain(_T("Cannot save the drawing as"), fileName);
         return false;
     }
@@ -200,13 +203,7 @@ bool mayReplace(const tstring& fileName) {
  * saved), as XREF Attach refuses a drawing that refers back to the drawing. */
 bool notAttachedHere(const tstring& fileName) {
     AcApDocument* document = curDoc();
-    if (!document || !ovdb_attachesFile(document->database(), fileName.c_str()))
-        return true;
-    ovrx_print((_T("** \"") + fileName +
-                _T("\" is the file of a drawing attached in this one, which would refer back ")
-                _T("to itself: the drawing is not saved.\n"))
-                   .c_str());
-    return false;
+    return !document || !ovdb_refusesSaveOnto(document->database(), fileName.c_str());
 }
 
 /* Saves the current drawing under a name typed at a save's prompt, in the format asked for:

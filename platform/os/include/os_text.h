@@ -27,6 +27,9 @@ OV_OS_API std::wstring fromUtf8(const std::string& bytes);
 OV_OS_API wchar_t foldCase(wchar_t c);
 /* True when a and b are equal without regard to case (foldCase). */
 OV_OS_API bool equalIgnoringCase(const std::wstring& a, const std::wstring& b);
+/* The text with each character folded (foldCase): texts equal without regard to case fold
+ * to the same text. */
+OV_OS_API tstring foldedText(tstring text);
 
 /* Text of the build's width to the bytes written on disk, and back. */
 OV_OS_API std::string toDisk(const tstring& text);

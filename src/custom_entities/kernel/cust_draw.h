@@ -125,7 +125,8 @@ void ov_Cust_drawCachedDrawables(AcGiWorldDraw* mode, const AcArray<AcDbEntity*>
 class AcDbDatabase;
 
 /* Switches the working drawing's silhouette display (DISPSILH) on for the guard's lifetime
- * and then puts back the value it found; without a working drawing it does nothing. */
+ * and then off again; without a working drawing, or with DISPSILH on already, it does
+ * nothing. Drawing changes nothing: the drawing's DBMOD is put back as it was. */
 class OvCustSilhouettesOn {
 public:
     OvCustSilhouettesOn();
@@ -134,6 +135,6 @@ public:
     OvCustSilhouettesOn& operator=(const OvCustSilhouettesOn&) = delete;
 
 private:
-    AcDbDatabase* mDatabase;
-    bool mWas = false;
+    AcDbDatabase* mDatabase; // null: nothing switched
+    Adesk::Int16 mDbmod = 0; // as it was before the switch
 };

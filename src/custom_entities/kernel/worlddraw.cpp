@@ -38,13 +38,17 @@ bool ov_Cust_savesProxyGraphics() {
 
 OvCustSilhouettesOn::OvCustSilhouettesOn()
     : mDatabase(acdbHostApplicationServices()->workingDatabase()) {
-    if (mDatabase != nullptr) {
-        mWas = mDatabase->dispSilh();
-        mDatabase->setDispSilh(true);
+    if (mDatabase == nullptr || mDatabase->dispSilh()) {
+        mDatabase = nullptr; // on already: nothing to switch or put back
+        return;
     }
+    mDbmod = acdbSetDbmod(mDatabase, 0);
+    mDatabase->setDispSilh(true);
 }
 
 OvCustSilhouettesOn::~OvCustSilhouettesOn() {
-    if (mDatabase != nullptr)
-        mDatabase->setDispSilh(mWas);
+    if (mDatabase == nullptr)
+        return;
+    mDatabase->setDispSilh(false);
+    acdbSetDbmod(mDatabase, mDbmod);
 }

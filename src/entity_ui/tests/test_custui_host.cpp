@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "class_cases.h"
 #include "custui_host_util.h"
 
 namespace {
@@ -728,6 +729,49 @@ TEST(CustUiHost, QuestionsAndDisplayCommandsLeaveTheDrawingUnchanged) {
             }
         }
     }
+}
+
+/* HIDE, SHADE, HIDEALL and SHADEALL draw every class and change nothing: DBMOD reads 0 after
+ * each, on a drawing of one entity of the class just saved. */
+TEST(CustUiHost, DisplayCommandsLeaveADrawingOfEveryClassUnchanged) {
+    const char* const commands[] = {"HIDE", "SHADE", "HIDEALL", "SHADEALL"};
+    std::string script;
+    for (size_t i = 0; i < std::size(custuitest::kClasses); ++i) {
+        const custuitest::ClassCase& c = custuitest::kClasses[i];
+        script += std::string("NEW\n") + custuitest::kHelpers + custuitest::made(c) +
+                  "SAVEAS Dwg displayed_" + std::to_string(i) + ".dwg\n";
+        for (const char* command : commands)
+            script += command + std::string("\n") +
+                      custuitest::told(c, command, "(itoa (getvar \"DBMOD\"))");
+    }
+    int status = -1;
+    const std::string log =
+        runScript("displayed", script, &status,
+                  {"--load", "ov_cadsvc.arx", "--load", "ov_start.arx", "--load", "ov_custdb.dbx",
+                   "--load", "ov_custui.arx", "--load", "ovtestcad.arx"});
+    ASSERT_EQ(status, 0) << log;
+    for (const custuitest::ClassCase& c : custuitest::kClasses)
+        for (const char* command : commands)
+            EXPECT_EQ(cadtest::shown(log, std::string(c.label) + " " + command), "0")
+                << c.label << " " << command;
+}
+
+/* SETCENTERLINECOLORNUM takes the colour numbers an entity takes (0 to 256) and refuses any
+ * other, saying so: the drawing saves the last number taken. */
+TEST(CustUiHost, ACentreLineColourNoEntityTakesIsRefused) {
+    std::string script = "(arxload \"ov_custdb.dbx\")\nSETCENTERLINECOLORNUM\n3\n";
+    for (const char* refused : {"30000", "257", "-1"})
+        script += std::string("SETCENTERLINECOLORNUM\n") + refused + "\n";
+    int status = -1;
+    const std::string log =
+        runScript("centre_colour", script + "SAVEAS DXF centre_colour.dxf\n", &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(occurrences(log, "is no colour number (0 to 256): the colour is not changed."), 3u)
+        << log;
+    const std::string saved =
+        cadtest::scriptOutput("src/entity_ui/tests/check_prefs.py", {"centre_colour.dxf"}, nullptr,
+                              ovtest::Streams::findings);
+    EXPECT_NE(saved.find(" CENTERLINECOLOR=3 "), std::string::npos) << saved;
 }
 
 /* U after each of the product's settings commands and each command that changes nothing, with

@@ -1,9 +1,10 @@
 /* The stretch filter in the console host: a drawing written by ezdxf (one plant group of two
  * lines, one of them with two 1011 positions, and a line of no group) is opened with the
  * filter loaded, each case's script edits and saves it as DXF, and ezdxf judges the result
- * (stretch_dxf.py). */
+ * (stretch_dxf.py; undo_judge.py for the saves around U). */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -67,6 +68,29 @@ TEST(StretchFilterInHost, GroupsMoveAndStretchWhole) {
         EXPECT_EQ(run("/usr/bin/python3", {checker(), "check", name, name + ".dxf"}), 0)
             << readFile(name + ".log");
     }
+}
+
+// One U takes the whole STRETCH (a crossing window) back, its points written back and erased
+// at its end included: the save after it is the save before, record by record, and U names
+// the command. REDO gives the stretch back.
+TEST(StretchFilterInHost, OneUndoGivesBackTheDrawingBeforeTheStretch) {
+    ASSERT_EQ(run("/usr/bin/python3", {checker(), "make", "undone.dxf"}), 0);
+    const Case& stretch = *std::find_if(std::begin(kCases), std::end(kCases), [](const Case& c) {
+        return c.name == std::string("stretch");
+    });
+    std::ofstream("undone.scr") << "SAVEAS DXF undone_before.dxf\n"
+                                << stretch.script << "U\nSAVEAS DXF undone_u.dxf\n"
+                                << "REDO\nSAVEAS DXF undone_redo.dxf\n";
+    ASSERT_EQ(ovtest::runHost(
+                  {"--open", "undone.dxf", "--load", kModule, "--log", "undone.log", "undone.scr"}),
+              0);
+    const std::string log = readFile("undone.log");
+    EXPECT_NE(log.find("\nSTRETCH\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("GROUP"), std::string::npos) << log;
+    const std::string judge = fromEnv("OV_TEST_SOURCE_DIR") + "/src/entity_ui/tests/undo_judge.py";
+    EXPECT_EQ(run("/usr/bin/python3", {judge, "undone_before.dxf", "undone_u.dxf"}), 0) << log;
+    EXPECT_EQ(run("/usr/bin/python3", {checker(), "check", "stretch", "undone_redo.dxf"}), 0)
+        << log;
 }
 
 } // namespace

@@ -224,3 +224,7 @@ OV_HOST_API AcDbHostApplicationServices* acdbHostApplicationServices();
 /* The user coordinate system of the database (the working one for null) as the matrix from
  * UCS to world coordinates; false (matrix unchanged) without a database. */
 OV_HOST_API bool acdbUcsMatrix(AcGeMatrix3d& matrix, AcDbDatabase* database = nullptr);
+
+/* Sets the database's DBMOD: 0 counts it unchanged (as a save leaves it), any other value
+ * changed (a changed database stays so). Answers the DBMOD it had, 0 or 1; 0 for null. */
+OV_HOST_API Adesk::Int16 acdbSetDbmod(AcDbDatabase* database, Adesk::Int16 value);

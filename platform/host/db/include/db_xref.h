@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "db_idmapping.h"
@@ -70,9 +71,29 @@ OV_HOST_API Acad::ErrorStatus acdbBindXrefs(AcDbDatabase* host,
 OV_HOST_API Acad::ErrorStatus ovdb_insertXrefBlock(AcDbDatabase* host, AcDbObjectId xrefBlockId);
 
 /* Whether a drawing saved under the file name would attach itself: the name is the file (by its
- * full path, there still or gone since) of a drawing the host's references read, directly or
- * through the drawings those attach. False for a null host or an empty name. */
+ * full path, there still or gone since) of a drawing the host's references read, or the file
+ * a reference's path names whether it loaded or not, directly or through the drawings those
+ * attach. False for a null host or an empty name. */
 OV_HOST_API bool ovdb_attachesFile(const AcDbDatabase* host, const TCHAR* fileName);
+/* The check every save of a drawing makes before it writes: when the drawing attaches the
+ * file (ovdb_attachesFile; a reference whose file was not found or failed to load by the
+ * path it names), says so on the command line and answers true (the save is refused). */
+OV_HOST_API bool ovdb_refusesSaveOnto(const AcDbDatabase* host, const TCHAR* fileName);
+
+/* A reference's path as it was before ovdb_rebaseXrefPaths changed it. */
+struct OvDbXrefPath {
+    AcDbObjectId block;
+    std::basic_string<TCHAR> path;
+};
+/* Before the host is saved under a file name in another folder than its own (the current
+ * folder for a drawing without a file): each of its references with a relative path takes
+ * the relative path that names, from the new folder, the file it named before (whether that
+ * file is there or not). One no relative path reaches (on another drive) keeps its path, and
+ * the command line says so. Answers the paths changed, as they were, for
+ * ovdb_restoreXrefPaths to put back when the save fails. */
+OV_HOST_API std::vector<OvDbXrefPath> ovdb_rebaseXrefPaths(AcDbDatabase* host,
+                                                           const TCHAR* fileName);
+OV_HOST_API void ovdb_restoreXrefPaths(const std::vector<OvDbXrefPath>& paths);
 
 /* Told when a deep clone begins (begin true; mapping still empty) and when it has ended (the
  * editor passes both to its reactors). Null removes the hook. */

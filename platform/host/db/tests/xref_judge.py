@@ -9,7 +9,8 @@ style MYSTYLE on the layer NOTES of the linetype DASHES, a line of that linetype
 (romans.shx, width 0.8, oblique 15), a block with an attribute definition in it and a
 reference with its attribute, a 20-unit dimension at x=100 in the dimension style MYDIM
 (whose picture is the anonymous block *D1, as the host's), a block NEST referenced from an
-anonymous block *U1 that model space references, a 3D solid whose body stands in the
+anonymous block *U1 that model space references, a block "B é 中" of a circle on the layer
+"L é" that model space references, a 3D solid whose body stands in the
 ACDSDATA section, a second layout with a line on it, and the objects of write_objects_named.
 xref_judge.py --compare <original> <saved> ...: the host (xref_host.dxf beside; xref_taken.dxf
 for a save named *-taken-*) into which the original was inserted (saved named inserted-*) or
@@ -112,6 +113,11 @@ def write(folder):
                        dimstyle="MYDIM").render()
     nest = doc.blocks.new("NEST")
     nest.add_circle((0, 0), 1)
+    # A layer and a block whose names hold letters outside ASCII (the taken host holds them in
+    # the other case, so that a bound name differing only in the case of such a letter shows).
+    doc.layers.add("L é", color=3)
+    doc.blocks.new("B é 中").add_circle((0, 0), 2, dxfattribs={"layer": "L é"})
+    msp.add_blockref("B é 中", (40, 0))
     outer = doc.blocks.new_anonymous_block("U")
     outer.add_blockref("NEST", (2, 2))
     msp.add_blockref(outer.name, (30, 0))
@@ -123,8 +129,8 @@ def write(folder):
 
 
 def write_taken(folder, part):
-    """xref_taken.dxf: xref_host.dxf holding under part$0$NAME each named record and entry of
-    the drawing part as read from its file (layers, a linetype, text and dimension styles, blocks, multiline and
+    """xref_taken.dxf: xref_host.dxf holding under part$0$NAME (layers and blocks in upper
+    case) each named record and entry of the drawing part as read from its file (layers, a linetype, text and dimension styles, blocks, multiline and
     multileader styles, image definitions, the one no dictionary lists under its file's name)
     with definitions of its own, and entities of its own on, in and of each."""
     taken = ezdxf.readfile(os.path.join(folder, HOST))
@@ -133,7 +139,7 @@ def write_taken(folder, part):
     taken.linetypes.add(prefix + "DASHES", [2.0, 1.0, -1.0], description="-- --")
     for layer in part.layers:
         if layer.dxf.name.lower() not in STANDARD:
-            taken.layers.add(prefix + layer.dxf.name, color=1)
+            taken.layers.add(prefix + layer.dxf.name.upper(), color=1)
     msp.add_line((0, 50), (10, 50), dxfattribs={"layer": prefix + "NOTES",
                                                 "linetype": prefix + "DASHES"})
     taken.styles.new(prefix + "MYSTYLE", dxfattribs={"font": "txt.shx", "width": 1.5})
@@ -143,7 +149,7 @@ def write_taken(folder, part):
     for record in part.block_records:
         name = record.dxf.name
         if not name.startswith("*") and name not in taken.blocks:
-            taken.blocks.new(prefix + name).add_line((0, 0), (0, 7))
+            taken.blocks.new(prefix + name.upper()).add_line((0, 0), (0, 7))
     msp.add_blockref(prefix + "NEST", (0, 70))
     taken.mline_styles.new(prefix + "PIPES").elements.append(2.0, 1)
     msp.add_mline([(0, 80), (5, 80)], dxfattribs={"style_name": prefix + "PIPES"})

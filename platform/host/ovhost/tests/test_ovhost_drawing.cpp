@@ -199,6 +199,30 @@ TEST(OvhostDrawing, UndoSetsBackTheCurrentLayer) {
     EXPECT_NE(log.find("undone twice=0\n"), std::string::npos) << log;
 }
 
+/* BLOCK with nothing selected makes no block and says so: nothing picked, or no selection set
+ * left to pick with (Lisp holding every set). The line stays in model space (ezdxf judges). */
+TEST(OvhostDrawing, BlockWithNothingSelectedMakesNoBlock) {
+    const std::string folder = freshFolder("noblock");
+    const std::string script = "LINE 0,0 10,0\n\n"
+                               "BLOCK\nPICKED\n0,0\n\n"
+                               "(repeat 128 (setq held (cons (ssadd) held)))\n"
+                               "BLOCK\nNOSET\n0,0\n"
+                               "(setq held nil)\n"
+                               "SAVEAS DXf " +
+                               folder + "/after.dxf\n";
+    int status = -1;
+    const std::string log = runScript(folder, "noblock", script, &status);
+    EXPECT_EQ(status, 1) << log; // the refused commands are cancelled
+    EXPECT_EQ(ovtest::countOf(log, "No objects selected: the block is not made."), 2u) << log;
+    EXPECT_NE(log.find("No selection set is left"), std::string::npos) << log;
+    EXPECT_EQ(ovtest::outputOf("/usr/bin/python3",
+                               {"-c", "import ezdxf; d = ezdxf.readfile('" + folder +
+                                          "/after.dxf'); print([b.name for b in d.blocks "
+                                          "if not b.name.startswith('*')], "
+                                          "[e.dxftype() for e in d.modelspace()])"}),
+              "[] ['LINE']\n");
+}
+
 /* A drawing whose every entity lies on a locked layer (dxf_corpus.py writes it: each kind the
  * host reads or keeps, in blocks and both spaces) is stored data, which the lock does not
  * stop: it opens from DXF, saves as DXF and as a drawing file that open again, is inserted

@@ -348,6 +348,32 @@ TEST(OvhostEntityData, PaperSpaceEntitiesCarryTheirFlag) {
     EXPECT_EQ(found, "[1] [2]\n");
 }
 
+// entmake and entmod refuse a real or a point that is no number or infinite, as every prompt
+// refuses such a value: a Lisp error each time, and the drawing stays as it was (ezdxf finds
+// the one line as drawn, and finite extents).
+TEST(OvhostEntityData, EntmakeAndEntmodRefuseNumbersNoDrawingHolds) {
+    const char* const badGroups[] = {"(list 11 inf 0 0)", "(list 10 0 nan 0)", "(cons 39 nan)",
+                                     "(cons 39 (- inf))",
+                                     "(list -3 (list \"OVT\" (cons 1040 nan)))"};
+    std::string script = "(setq inf 1e400 nan (- inf inf))\n(regapp \"OVT\")\n"
+                         "(entmake '((0 . \"LINE\") (10 0 0 0) (11 1 0 0)))\n(setq e (entlast))\n";
+    for (const char* bad : badGroups)
+        script += std::string("(entmake (list '(0 . \"LINE\") '(10 0 0 0) '(11 2 0 0) ") + bad +
+                  "))\n(entmod (append (entget e) (list " + bad + ")))\n";
+    script += "(prin1 (list 'last (equal (entlast) e)))\nSAVEAS DXF bad_numbers.dxf\n";
+    std::string log;
+    runScript("bad_numbers", script, log);
+    EXPECT_EQ(ovtest::countOf(log, "; error: bad DXF group: "), 2 * std::size(badGroups)) << log;
+    EXPECT_NE(log.find("(LAST T)"), std::string::npos) << log;
+    EXPECT_EQ(ovtest::outputOf(
+                  "/usr/bin/python3",
+                  {"-c", "import math, ezdxf; d = ezdxf.readfile('bad_numbers.dxf'); "
+                         "print([(tuple(l.dxf.start), tuple(l.dxf.end), float(l.dxf.thickness), "
+                         "l.has_xdata('OVT')) for l in d.modelspace()], all(math.isfinite(v) "
+                         "for n in ('$EXTMIN', '$EXTMAX') for v in d.header[n]))"}),
+              "[((0.0, 0.0, 0.0), (1.0, 0.0, 0.0), 0.0, False)] True\n");
+}
+
 // entmake takes a polyline as the host's sequence: its POLYLINE record, its VERTEX records
 // (nil for each, nothing is made yet), then SEQEND, which makes it and answers its name. A
 // VERTEX or SEQEND with no polyline begun is refused, a new POLYLINE drops one not completed,

@@ -90,14 +90,15 @@ TEST(OvhostXref, AttachPickPlotDetachSaveAndReload) {
     EXPECT_EQ(ovtest::countOf(readText("xrefs/one.svg"), "<path"), 1u);
     EXPECT_EQ(ovtest::countOf(readText("xrefs/reloaded.svg"), "<path"), 2u);
     EXPECT_NE(log.find("Total Xref(s): 1"), std::string::npos) << log;
-    // The outside reader sees mid as an external reference with its path, part no more.
+    // The outside reader sees mid as an external reference with its path, written to name
+    // mid.dwg from the folder the drawing was saved into; part no more.
     EXPECT_EQ(run(_T("/usr/bin/python3"),
                   {_T("-c"),
                    _T("import sys, ezdxf\n")
                    _T("doc = ezdxf.readfile(sys.argv[1])\n")
                    _T("mid = doc.blocks.get('mid')\n")
                    _T("ok = mid is not None and mid.block.is_xref and ")
-                   _T("mid.block.dxf.xref_path == 'xrefs/mid.dwg'\n")
+                   _T("mid.block.dxf.xref_path == 'mid.dwg'\n")
                    _T("ok = ok and doc.blocks.get('part') is None\n")
                    _T("ok = ok and len(doc.modelspace().query('INSERT[name==\"mid\"]')) == 1\n")
                    _T("sys.exit(0 if ok else 1)"),
@@ -260,6 +261,92 @@ TEST(OvhostXref, SavesOntoAnAttachedDrawingsFileAreRefused) {
     EXPECT_EQ(readText("xself/plant.dwg"), plant);
     EXPECT_EQ(readText("xself/mid.dxf"), mid);
     EXPECT_TRUE(std::filesystem::exists("xself/h4.dwg")) << log;
+}
+
+/* A reference that is not loaded still names its file, and a save onto it is refused: one
+ * whose file was gone when the drawing was opened, and one whose file stopped being a drawing
+ * and failed to reload (XREF Reload). The files stay as they were: gone, and emptied. */
+TEST(OvhostXref, SavesOntoTheFileOfAReferenceNotLoadedAreRefused) {
+    std::filesystem::remove_all("xlost");
+    std::filesystem::create_directory("xlost");
+    std::ofstream("xlost/make.scr") << "NEW\n"
+                                       "LINE 0,0 10,0\n\n"
+                                       "SAVEAS Dwg xlost/gone.dwg\n"
+                                       "SAVEAS Dwg xlost/failed.dwg\n"
+                                       "CLOSE\n"
+                                       "NEW\n"
+                                       "SAVEAS Dwg xlost/host.dwg\n"
+                                       "XREF Attach gone=gone.dwg\n0,0 1 1 0\n"
+                                       "XREF Attach failed=failed.dwg\n20,0 1 1 0\n"
+                                       "QSAVE\n";
+    ASSERT_EQ(runHostWith({_T("--log"), _T("xlost/make.log"), _T("xlost/make.scr")}), 0)
+        << readText("xlost/make.log");
+    std::filesystem::remove("xlost/gone.dwg");
+    std::ofstream("xlost/session.scr") << "OPEN xlost/host.dwg\n"
+                                          "(close (open \"xlost/failed.dwg\" \"w\"))\n"
+                                          "XREF Reload *\n"
+                                          "SAVEAS Dwg xlost/gone.dwg\n"
+                                          "SAVEAS Dwg xlost/failed.dwg\n"
+                                          "SAVEAS DXf xlost/failed.dwg\n"
+                                          "SAVEAS Dwg xlost/h2.dwg\n";
+    EXPECT_EQ(runHostWith({_T("--log"), _T("xlost/session.log"), _T("xlost/session.scr")}), 1);
+    const std::string log = readText("xlost/session.log");
+    EXPECT_NE(log.find("** Xref \"failed\" could not be loaded"), std::string::npos) << log;
+    EXPECT_EQ(ovtest::countOf(log, "is the file of a drawing attached in this one, which would "
+                                   "refer back to itself: the drawing is not saved."),
+              3u)
+        << log;
+    EXPECT_FALSE(std::filesystem::exists("xlost/gone.dwg"));
+    EXPECT_EQ(std::filesystem::file_size("xlost/failed.dwg"), 0u);
+    EXPECT_TRUE(std::filesystem::exists("xlost/h2.dwg")) << log;
+}
+
+/* A drawing saved into another folder keeps its references: their relative paths are written
+ * to name, from there, the files they named (a file beside it, one in a folder below, one
+ * the saved drawing's own name once named elsewhere); reopened there, each loads, and saved
+ * back beside them the paths name them from there again. */
+TEST(OvhostXref, ASaveIntoAnotherFolderKeepsTheReferencesFiles) {
+    std::filesystem::remove_all("xmove");
+    std::filesystem::create_directories("xmove/a/parts");
+    std::filesystem::create_directories("xmove/b");
+    std::ofstream("xmove/make.scr")
+        << "NEW\n"
+           "LINE 0,0 10,0\n\n"
+           "SAVEAS Dwg xmove/a/sub.dwg\n"
+           "SAVEAS Dwg xmove/a/parts/p.dwg\n"
+           "CLOSE\n"
+           "NEW\n"
+           "SAVEAS Dwg xmove/a/host.dwg\n"
+           "XREF Attach sub=sub.dwg\n0,0 1 1 0\n"
+           "XREF Attach p=xmove/a/parts/p.dwg\n0,20 1 1 0\n"
+           "SAVEAS Dwg xmove/b/sub.dwg\n"
+           "CLOSE\n"
+           "OPEN xmove/b/sub.dwg\n"
+           "XREF ?\n*\n"
+           "SAVEAS DXf xmove/b/sub.dxf\n"
+           "SAVEAS DXf xmove/a/back.dxf\n"
+        // Drive D (the root, as C) is another drive: no relative
+        // path reaches C from there.
+        << "SAVEAS DXf D:" << std::filesystem::current_path().string() << "/xmove/b/d.dxf\n";
+    ASSERT_EQ(runHostWith({_T("--log"), _T("xmove/make.log"), _T("xmove/make.scr")}), 0)
+        << readText("xmove/make.log");
+    const std::string log = readText("xmove/make.log");
+    EXPECT_EQ(ovtest::countOf(log, "Loaded"), 2u) << log;
+    EXPECT_EQ(ovtest::countOf(log, "\" from the new folder; its path \""), 2u) << log;
+    EXPECT_EQ(log.find("refer back"), std::string::npos) << log;
+    const tstring paths = _T("import sys, ezdxf\n")
+                          _T("doc = ezdxf.readfile(sys.argv[1])\n")
+                          _T("found = sorted(b.block.dxf.xref_path for b in doc.blocks ")
+                          _T("if b.block.is_xref)\n")
+                          _T("sys.exit(0 if found == sys.argv[2:] else print(found) or 1)");
+    EXPECT_EQ(run(_T("/usr/bin/python3"), {_T("-c"), paths, _T("xmove/b/sub.dxf"),
+                                           _T("..\\a\\parts\\p.dwg"), _T("..\\a\\sub.dwg")}),
+              0);
+    for (const TCHAR* saved : {_T("xmove/a/back.dxf"), _T("xmove/b/d.dxf")})
+        EXPECT_EQ(run(_T("/usr/bin/python3"),
+                      {_T("-c"), paths, saved, _T("parts\\p.dwg"), _T("sub.dwg")}),
+                  0)
+            << ov::os::toDisk(saved);
 }
 
 /* A drawing of text and dimension styles, a dimension whose picture's anonymous name the

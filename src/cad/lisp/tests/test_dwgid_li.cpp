@@ -4,6 +4,7 @@
  * errors it queued; the saved drawing is judged by ezdxf. */
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,9 @@ const Answer kAnswers[] = {
     {"xdata other app", "nil", false},
     {"xdata bad value", "nil", false},
     {"xdata no list", "nil", false},
+    // Saves onto the file of an attached drawing are refused, also when it failed to reload.
+    {"save as onto reference", "nil", false},
+    {"save as onto reference not loaded", "nil", false},
     {"select", "(\"22\" (5.0 8.0 0.0))", false},
     {"select none", "nil", false},
     // Once every identifier is destroyed the script's own is no longer live.
@@ -148,6 +152,10 @@ TEST(IdentifierLispForms, AnswerGoodAndRefusedArgumentsAndAgreeWithTheSavedDrawi
     ASSERT_EQ(cadtest::runCadScript("lisp/tests/dwgid_li.scr", "dwgid_li.log", {"dwgid_li.dxf"}), 0)
         << readFile("dwgid_li.log");
     const std::string log = readFile("dwgid_li.log");
+    // The refused saves left the attached drawing's file as it was, and the gone one gone.
+    EXPECT_FALSE(readFile("dwgid_li_xref_before.dwg").empty());
+    EXPECT_EQ(readFile("dwgid_li_xref.dwg"), readFile("dwgid_li_xref_before.dwg"));
+    EXPECT_FALSE(std::filesystem::exists("dwgid_li_gone.dwg"));
     for (const Answer& answer : kAnswers) {
         EXPECT_EQ(shown(log, answer.label), answer.shown) << answer.label;
         EXPECT_EQ(afterAnswer(log, answer.label).find("12, Invalid or missing parameter(s)") !=
