@@ -51,6 +51,7 @@ MemoFile::MemoFile(std::string path, MemoForm form, int fd, unsigned blockSize, 
       size_(size) {}
 
 MemoFile::~MemoFile() {
+    flush();
     ::close(fd_);
 }
 
@@ -137,6 +138,15 @@ int MemoFile::create(const std::string& path, MemoForm form, unsigned blockSize,
     return kOk;
 }
 
+int MemoFile::flush() {
+    if (!headerBehind_)
+        return kOk;
+    int status = writeHeader();
+    if (status == kOk)
+        headerBehind_ = false;
+    return status;
+}
+
 int MemoFile::writeHeader() {
     unsigned char header[kDbase4BlockSizeAt + 2] = {};
     size_t size = 8;
@@ -164,6 +174,7 @@ int MemoFile::clear() {
         return kErrWrite;
     size_ = kHeaderSize;
     nextBlock_ = firstBlock(blockSize_);
+    headerBehind_ = false;
     return writeHeader();
 }
 
@@ -275,16 +286,15 @@ int MemoFile::write(const std::string& text, uint32_t* block) {
     } catch (const std::bad_alloc&) {
         return kErrMemory;
     }
-    uint32_t oldNext = nextBlock_;
-    nextBlock_ += uint32_t(blocks);
-    if (!writeAt(fd_, offset, bytes.data(), bytes.size()) || writeHeader() != kOk) {
-        /* Nothing of a memo that did not reach the file whole stays. */
-        nextBlock_ = oldNext;
-        if (ftruncate(fd_, off_t(size_)) == 0)
-            writeHeader();
+    if (!writeAt(fd_, offset, bytes.data(), bytes.size())) {
+        /* Nothing of a memo that did not reach the file whole stays; the header never
+         * counted it. */
+        [[maybe_unused]] int cut = ftruncate(fd_, off_t(size_));
         return kErrWrite;
     }
-    *block = oldNext;
+    *block = nextBlock_;
+    nextBlock_ += uint32_t(blocks);
+    headerBehind_ = true;
     if (offset + bytes.size() > size_)
         size_ = offset + bytes.size();
     return kOk;

@@ -11,8 +11,10 @@
  * blocks shared by several records (after writing a buffer to another record) stay
  * intact. Pack rewrites the file with the live memos only.
  *
- * A new memo reaches the file at once, with the header's next free block; a memo that cannot
- * be written whole (a full disk) is taken back, the file cut to its earlier end. */
+ * A new memo reaches the file at once; the header's next free block follows at flush (and
+ * when the file is closed), as new memos always go after the file's end as well, whatever
+ * the header claims. A memo that cannot be written whole (a full disk) is taken back, the
+ * file cut to its earlier end. */
 #pragma once
 
 #include <cstdint>
@@ -54,6 +56,8 @@ public:
      * after everything in the file (also what another opening wrote). kOk, kErrMemo (the
      * file is shorter than its header, or past 32-bit block numbers) or kErrRead. */
     int refresh();
+    /* Writes the header's next free block when memos were written since; kOk or kErrWrite. */
+    int flush();
 
     /* Replaces the file's contents by an empty memo file of the same block size. Used by
      * pack, which then writes the live memos again. */
@@ -78,6 +82,8 @@ private:
     uint64_t size_;
     /* The header's next free block lay past the file's end when it was last read. */
     bool cut_ = false;
+    /* Memos were written after the header's next free block was last written. */
+    bool headerBehind_ = false;
 };
 
 /* The block number held in a record's memo field of width bytes: 4 binary bytes

@@ -260,12 +260,13 @@ int Table::holdWriteLock() {
 }
 
 int Table::catchUp() {
+    static_assert(kHeaderPrefixBytes == kHeaderPrefixSize);
     struct stat opened, named;
     if (fstat(fd_, &opened) != 0 || stat(path_.c_str(), &named) != 0 ||
         opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
         return fail(kErrLock, "the table was replaced through another opening; open it again");
-    unsigned char prefix[kHeaderPrefixSize];
-    if (!readAt(fd_, 0, prefix, sizeof prefix))
+    unsigned char* prefix = headerPrefix_.data();
+    if (!readAt(fd_, 0, prefix, headerPrefix_.size()))
         return fail(kErrRead, "cannot read the header");
     uint32_t count = littleEndian32(prefix + kRecordCountAt);
     if (count != recordCount_) {
@@ -333,18 +334,16 @@ int Table::writeRecord(uint32_t recordNumber, bool isNew) {
 int Table::addRecord() {
     uint64_t at = headerLength_ + uint64_t(recordCount_) * recordLength_;
     std::vector<char> bytes;
-    unsigned char prefix[kHeaderPrefixSize];
     try {
         bytes.assign(buffer_.begin(), buffer_.end());
         bytes.push_back(static_cast<char>(kEndOfFileMark));
     } catch (const std::bad_alloc&) {
         return fail(kErrMemory, "no memory for an appended record");
     }
-    bool written =
-        readAt(fd_, 0, prefix, sizeof prefix) && writeAt(fd_, at, bytes.data(), bytes.size());
+    bool written = writeAt(fd_, at, bytes.data(), bytes.size());
     if (written) {
-        stampHeaderPrefix(prefix, recordCount_ + 1);
-        written = writeAt(fd_, 0, prefix, sizeof prefix);
+        stampHeaderPrefix(headerPrefix_.data(), recordCount_ + 1);
+        written = writeAt(fd_, 0, headerPrefix_.data(), headerPrefix_.size());
     }
     if (!written) {
         /* The file ends again after the last counted record: its end mark stands where the
@@ -359,14 +358,12 @@ int Table::addRecord() {
 }
 
 int Table::writeHeader() {
-    unsigned char prefix[kHeaderPrefixSize];
-    if (!readAt(fd_, 0, prefix, sizeof prefix))
-        return fail(kErrRead, "cannot read the header");
-    stampHeaderPrefix(prefix, recordCount_);
+    stampHeaderPrefix(headerPrefix_.data(), recordCount_);
     char mark = static_cast<char>(kEndOfFileMark);
     uint64_t end = headerLength_ + uint64_t(recordCount_) * recordLength_;
     cache_->drop();
-    if (!writeAt(fd_, 0, prefix, sizeof prefix) || !writeAt(fd_, end, &mark, 1))
+    if (!writeAt(fd_, 0, headerPrefix_.data(), headerPrefix_.size()) ||
+        !writeAt(fd_, end, &mark, 1))
         return fail(kErrWrite, "cannot write the header");
     headerChanged_ = false;
     return kOk;
@@ -464,6 +461,8 @@ int Table::flush() {
             return status;
     }
     int status = headerChanged_ ? writeHeader() : kOk;
+    if (memo_ && memo_->flush() != kOk && status == kOk)
+        status = fail(kErrWrite, "cannot write the memo file's header");
     for (auto& index : indexes_) {
         int indexStatus = index->flush();
         if (status == kOk)

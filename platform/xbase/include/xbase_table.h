@@ -9,7 +9,8 @@
  * packs, flushes or closes. Every write reaches the files at once: an appended record, after
  * the memos it points to, with the header that counts it, so that an append that answers kOk
  * is in the file and counted; one that cannot be written whole (a full disk) answers kErrWrite
- * and leaves no row. Index changes reach their files on flush or close.
+ * and leaves no row. Index changes, and the memo file's next free block (new memos go after
+ * the memo file's end whatever it says), reach their files on flush or close.
  * A table opened read-only never writes to its files: every changing operation returns
  * kErrReadOnly.
  *
@@ -26,6 +27,7 @@
  * Every failure is returned as a status and recorded as the context's error. */
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -260,6 +262,10 @@ private:
     uint32_t entryRecord_ = 0;
     bool locked_ = false;
     bool writeLocked_ = false;
+    /* The header's first bytes (version, date, record count ...), read when the write lock was
+     * taken: while this opening holds it, no other writes them. */
+    static constexpr size_t kHeaderPrefixBytes = 32;
+    std::array<unsigned char, kHeaderPrefixBytes> headerPrefix_{};
     /* The records read while locked. */
     std::unique_ptr<RecordCache> cache_;
 
