@@ -52,6 +52,7 @@ MemoFile::MemoFile(std::string path, MemoForm form, int fd, unsigned blockSize, 
 
 MemoFile::~MemoFile() {
     flush();
+    releaseRoom();
     ::close(fd_);
 }
 
@@ -138,6 +139,10 @@ int MemoFile::create(const std::string& path, MemoForm form, unsigned blockSize,
     return kOk;
 }
 
+bool MemoFile::releaseRoom() {
+    return tail_.release(fd_, uint64_t(nextBlock_) * blockSize_);
+}
+
 int MemoFile::flush() {
     if (!headerBehind_)
         return kOk;
@@ -170,7 +175,8 @@ int MemoFile::writeHeader() {
 
 int MemoFile::clear() {
     std::vector<char> header(kHeaderSize, 0);
-    if (ftruncate(fd_, 0) != 0 || !writeAt(fd_, 0, header.data(), header.size()))
+    if (!tail_.release(fd_, 0) || ftruncate(fd_, 0) != 0 ||
+        !writeAt(fd_, 0, header.data(), header.size()))
         return kErrWrite;
     size_ = kHeaderSize;
     nextBlock_ = firstBlock(blockSize_);
@@ -286,12 +292,9 @@ int MemoFile::write(const std::string& text, uint32_t* block) {
     } catch (const std::bad_alloc&) {
         return kErrMemory;
     }
-    if (!writeAt(fd_, offset, bytes.data(), bytes.size())) {
-        /* Nothing of a memo that did not reach the file whole stays; the header never
-         * counted it. */
-        [[maybe_unused]] int cut = ftruncate(fd_, off_t(size_));
+    /* A memo that finds no room leaves the file as it was; the header never counted it. */
+    if (!tail_.write(fd_, offset, bytes.data(), bytes.size()))
         return kErrWrite;
-    }
     *block = nextBlock_;
     nextBlock_ += uint32_t(blocks);
     headerBehind_ = true;

@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <string>
 
+#include "file_tail.h"
+
 namespace ov::xbase {
 
 enum class MemoForm { kFoxPro, kDbase3, kDbase4 };
@@ -58,6 +60,8 @@ public:
     int refresh();
     /* Writes the header's next free block when memos were written since; kOk or kErrWrite. */
     int flush();
+    /* Gives back the room reserved past the last memo; false when the file cannot be cut. */
+    bool releaseRoom();
 
     /* Replaces the file's contents by an empty memo file of the same block size. Used by
      * pack, which then writes the live memos again. */
@@ -84,6 +88,8 @@ private:
     bool cut_ = false;
     /* Memos were written after the header's next free block was last written. */
     bool headerBehind_ = false;
+    /* New memos go through room reserved past the file's end, given back on close. */
+    FileTail tail_;
 };
 
 /* The block number held in a record's memo field of width bytes: 4 binary bytes

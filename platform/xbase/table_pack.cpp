@@ -26,6 +26,8 @@ int Table::pack() {
         status = leaveRecord();
     if (status == kOk)
         status = flush();
+    if (status == kOk)
+        status = releaseTail();
     if (status != kOk)
         return status;
 
@@ -89,7 +91,7 @@ int Table::pack() {
             !writeAt(out, headerLength_ + uint64_t(kept) * recordLength_, &mark, 1))
             status = fail(kErrWrite, "cannot write the header");
     }
-    if (status == kOk && newMemo && newMemo->flush() != kOk)
+    if (status == kOk && newMemo && (newMemo->flush() != kOk || !newMemo->releaseRoom()))
         status = fail(kErrWrite, "cannot write the memo file's header");
     if (status == kOk && newMemoFile) {
         std::string detail;

@@ -40,6 +40,7 @@ namespace ov::xbase {
 
 class Context;
 class Index;
+class FileTail;
 class MemoFile;
 class RecordCache;
 class Tag;
@@ -236,6 +237,8 @@ private:
      * kErrLock, or the failure of catching up. */
     int holdWriteLock();
     int catchUp();
+    /* Gives back the room reserved past the last record's end mark. */
+    int releaseTail();
     int markDeleted(char flag);
     int closeFiles();
     int fail(int status, const char* what) const;
@@ -268,6 +271,9 @@ private:
     std::array<unsigned char, kHeaderPrefixBytes> headerPrefix_{};
     /* The records read while locked. */
     std::unique_ptr<RecordCache> cache_;
+    /* Appends go through room reserved past the file's end, given back when the opening
+     * closes or packs. */
+    std::unique_ptr<FileTail> tail_;
 
     uint8_t codePageMark_ = 0;
     unsigned nullFlagsOffset_ = 0; /* the _NullFlags field's bytes in the record */
