@@ -36,12 +36,13 @@ bool FileTail::reserve(int fd, uint64_t size) {
         return false;
     }
     size = std::max(size, current);
-    void* map = mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    /* A mapping grows in place or moves with its pages: only the new room is mapped anew. */
+    void* map = map_ ? mremap(map_, size_t(mapped_), size_t(size), MREMAP_MAYMOVE)
+                     : mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (map == MAP_FAILED) {
         [[maybe_unused]] int cut = ftruncate(fd, off_t(current));
         return false;
     }
-    unmap();
     map_ = static_cast<char*>(map);
     mapped_ = size;
     return true;
