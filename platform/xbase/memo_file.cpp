@@ -51,7 +51,6 @@ MemoFile::MemoFile(std::string path, MemoForm form, int fd, unsigned blockSize, 
       size_(size) {}
 
 MemoFile::~MemoFile() {
-    flush();
     releaseRoom();
     ::close(fd_);
 }
@@ -143,27 +142,24 @@ bool MemoFile::releaseRoom() {
     return tail_.release(fd_, uint64_t(nextBlock_) * blockSize_);
 }
 
-int MemoFile::flush() {
-    if (!headerBehind_)
-        return kOk;
-    int status = writeHeader();
-    if (status == kOk)
-        headerBehind_ = false;
-    return status;
+void MemoFile::putNextBlock(unsigned char* bytes, uint32_t next) const {
+    if (form_ == MemoForm::kFoxPro)
+        putBigEndian32(bytes, next);
+    else
+        putLittleEndian32(bytes, next);
 }
 
 int MemoFile::writeHeader() {
     unsigned char header[kDbase4BlockSizeAt + 2] = {};
     size_t size = 8;
+    putNextBlock(header, nextBlock_);
     if (form_ == MemoForm::kFoxPro) {
-        putBigEndian32(header, nextBlock_);
         header[6] = static_cast<unsigned char>(blockSize_ >> 8);
         header[7] = static_cast<unsigned char>(blockSize_);
         return writeAt(fd_, 0, header, size) ? kOk : kErrWrite;
     }
     /* dBASE: only the next free block (and the block size of dBASE IV) are rewritten, so
      * the rest of another program's header stays as it was. */
-    putLittleEndian32(header, nextBlock_);
     if (!writeAt(fd_, 0, header, 4))
         return kErrWrite;
     if (form_ != MemoForm::kDbase4)
@@ -180,7 +176,6 @@ int MemoFile::clear() {
         return kErrWrite;
     size_ = kHeaderSize;
     nextBlock_ = firstBlock(blockSize_);
-    headerBehind_ = false;
     return writeHeader();
 }
 
@@ -292,12 +287,16 @@ int MemoFile::write(const std::string& text, uint32_t* block) {
     } catch (const std::bad_alloc&) {
         return kErrMemory;
     }
-    /* A memo that finds no room leaves the file as it was; the header never counted it. */
-    if (!tail_.write(fd_, offset, bytes.data(), bytes.size()))
+    /* A memo that finds no room leaves the file as it was; the header never counted it. The
+     * header's next free block is written through the same mapping as the memo, which holds
+     * the file's first bytes too: no further system call. */
+    unsigned char next[4];
+    putNextBlock(next, nextBlock_ + uint32_t(blocks));
+    if (!tail_.write(fd_, offset, bytes.data(), bytes.size()) ||
+        !tail_.write(fd_, 0, next, sizeof next))
         return kErrWrite;
     *block = nextBlock_;
     nextBlock_ += uint32_t(blocks);
-    headerBehind_ = true;
     if (offset + bytes.size() > size_)
         size_ = offset + bytes.size();
     return kOk;

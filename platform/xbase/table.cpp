@@ -459,8 +459,6 @@ int Table::flush() {
             return status;
     }
     int status = headerChanged_ ? writeHeader() : kOk;
-    if (memo_ && memo_->flush() != kOk && status == kOk)
-        status = fail(kErrWrite, "cannot write the memo file's header");
     for (auto& index : indexes_) {
         int indexStatus = index->flush();
         if (status == kOk)

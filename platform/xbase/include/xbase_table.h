@@ -10,8 +10,8 @@
  * the memos it points to, with the header that counts it, so that an append that answers kOk
  * is in the file and counted; one that cannot be written whole (a full disk) answers kErrWrite
  * and leaves no row (appends go through room reserved past the files' ends, given back on close
- * and pack). Index changes, and the memo file's next free block (new memos go after
- * the memo file's end whatever it says), reach their files on flush or close.
+ * and pack), the memo file's next free block with each memo. Index changes reach their files
+ * on flush or close.
  * A table opened read-only never writes to its files: every changing operation returns
  * kErrReadOnly.
  *
