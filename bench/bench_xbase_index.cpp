@@ -1,11 +1,12 @@
 /* bench_xbase_index.cpp - the xBase engine against SQLite at 10,000 and 1,000,000 records:
  * appending records with a memo to a new table (SQLite: inserting them in one transaction),
  * seeking a name through an index tag on NAME (SQLite: an index on the same column), and at
- * 1,000,000 records a query through the tag. SQLite's lookups run inside one read transaction
- * (BEGIN ... COMMIT around them, as its users run many lookups), not each in a transaction of
- * its own; the engine's run with the table locked against writers (Table::lock) alike. At the end
- * the ratio of the engine's time to SQLite's is printed for each pair, with the ratio allowed. Run
- * from a scratch folder: the tables, the index files and the SQLite databases are written there. */
+ * 1,000,000 records a query through the tag and opening the index. SQLite's lookups run inside one
+ * read transaction (BEGIN ... COMMIT around them, as its users run many lookups), not each in a
+ * transaction of its own; the engine's run with the table locked against writers (Table::lock)
+ * alike. At the end the ratio of the engine's time to SQLite's is printed for each pair, with the
+ * ratio allowed. Run from a scratch folder: the tables, the index files and the SQLite databases
+ * are written there. */
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -163,6 +164,41 @@ void sqliteAppend(benchmark::State& state) {
         sqlite3_close(makeSqliteTable("bench_append.sqlite", uint32_t(state.range(0))));
 }
 
+/* Opening the index of the 1,000,000-record store's table through a second opening, its tag's
+ * keys all read into use (SQLite: opening the database and reading its index in key order). */
+void xbaseIndexOpen(benchmark::State& state) {
+    const std::string path = "bench_index" + std::to_string(kRecords);
+    if (!store<XbaseStore>(kRecords).table) {
+        state.SkipWithError("cannot make the table");
+        return;
+    }
+    for (auto _ : state) {
+        Context context;
+        Table* table = context.open(path + ".dbf", true);
+        if (!table || !table->openIndex(path)) {
+            state.SkipWithError("cannot open the index");
+            return;
+        }
+        context.close(table);
+    }
+}
+
+void sqliteIndexOpen(benchmark::State& state) {
+    const std::string path = "bench_index" + std::to_string(kRecords) + ".sqlite";
+    store<SqliteStore>(kRecords);
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* select = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_prepare_v2(db, "SELECT name FROM t INDEXED BY t_name ORDER BY name", -1, &select,
+                           nullptr);
+        while (sqlite3_step(select) == SQLITE_ROW)
+            benchmark::DoNotOptimize(sqlite3_column_text(select, 0));
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+    }
+}
+
 void xbaseSeek(benchmark::State& state) {
     uint32_t count = uint32_t(state.range(0));
     Table* table = store<XbaseStore>(count).table;
@@ -266,6 +302,7 @@ public:
             {"Seek/10000", "table seek (indexed, 10,000 records)", 0.5},
             {"Seek/1000000", "table seek (indexed, 1,000,000 records)", 0.5},
             {"Query", "table query (indexed, 1,000,000 records)", 0.0},
+            {"IndexOpen", "index open (1,000,000 records)", 0.0},
         };
         for (const auto& [what, path, allowed] : pairs) {
             auto ours = times_.find(std::string("xbase") + what);
@@ -290,6 +327,8 @@ BENCHMARK(xbaseSeek)->Arg(kFewRecords)->Arg(kRecords)->Unit(benchmark::kMicrosec
 BENCHMARK(sqliteSeek)->Arg(kFewRecords)->Arg(kRecords)->Unit(benchmark::kMicrosecond);
 BENCHMARK(xbaseQuery)->Unit(benchmark::kMicrosecond);
 BENCHMARK(sqliteQuery)->Unit(benchmark::kMicrosecond);
+BENCHMARK(xbaseIndexOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(sqliteIndexOpen)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

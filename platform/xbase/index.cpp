@@ -19,6 +19,8 @@ namespace ov::xbase {
 
 /* Records read at a time when a tag is built or searched. */
 static const uint32_t kRecordsPerRead = 1024;
+/* The keys of a tag made again from their records when an index opens, evenly spread. */
+static const size_t kSampledKeys = 64;
 /* Keys of numbers, dates and date-times; keys of one integer field. */
 static const unsigned kNumberKeyLength = 8;
 static const unsigned kIntegerKeyLength = 4;
@@ -176,7 +178,35 @@ static char padOf(const Tag& tag) {
     return tag.keyType() == 'C' || tag.keyType() == 'L' ? ' ' : '\0';
 }
 
+bool Index::keysLookCurrent(const Tag& tag) {
+    const KeyList& keys = *tag.keys_;
+    const uint32_t count = table_->recordCount();
+    /* Without a filter or uniqueness every record has its one key. */
+    if (!tag.condition_ && !tag.unique_ ? keys.size() != count : keys.size() > count)
+        return false;
+    const size_t stride = std::max<size_t>(1, keys.size() / kSampledKeys);
+    std::vector<char> record(table_->recordLength());
+    std::vector<unsigned char> key(tag.keyLength_);
+    size_t i = 0;
+    for (KeyList::Position at = keys.begin(); !keys.atEnd(at); keys.next(&at), i++) {
+        if (i % stride != 0)
+            continue;
+        const uint32_t number = keys.recordNumber(at);
+        if (number == 0 || number > count || table_->readRecords(number, 1, record.data()) != kOk ||
+            !tag.makeKey(record.data(), number, key.data()) ||
+            std::memcmp(key.data(), keys.key(at), tag.keyLength_) != 0)
+            return false;
+    }
+    return true;
+}
+
 int Index::loadTags(const std::string& file) {
+    /* An index written after the table's last change is checked cheaply; one that is not
+     * (closed while records were added, changed, deleted or packed away elsewhere), or whose
+     * keys fail the cheap checks, has every key checked against the records it names. */
+    FileIdentity tableFile;
+    const bool writtenAfterTable = identityOf(table_->path(), &tableFile) &&
+                                   file_->writtenNanoseconds > tableFile.writtenNanoseconds;
     std::vector<CdxTag> found;
     std::string detail;
     int status = readCdxTags(file, &found, &detail);
@@ -202,17 +232,16 @@ int Index::loadTags(const std::string& file) {
             readCdxKeys(file, entry, padOf(*tag), table_->recordCount(), tag->keys_.get(), &detail);
         if (status != kOk)
             return table_->fail(status, (path_ + ": " + detail).c_str());
-        /* An index written before the table's last changes (closed while records were
-         * added, changed, deleted or packed away) would find records where their keys no
-         * longer are: every key is checked against the records it names. */
-        KeyList current(tag->keyLength_);
-        status = buildKeys(*tag, &current);
-        if (status != kOk)
-            return status;
-        if (!current.sameEntries(*tag->keys_))
-            return table_->fail(kErrIndex, (path_ + ": tag " + entry.name +
-                                            ": the keys do not match the table's records")
-                                               .c_str());
+        if (!writtenAfterTable || !keysLookCurrent(*tag)) {
+            KeyList current(tag->keyLength_);
+            status = buildKeys(*tag, &current);
+            if (status != kOk)
+                return status;
+            if (!current.sameEntries(*tag->keys_))
+                return table_->fail(kErrIndex, (path_ + ": tag " + entry.name +
+                                                ": the keys do not match the table's records")
+                                                   .c_str());
+        }
         tags_.push_back(std::move(tag));
     }
     return kOk;

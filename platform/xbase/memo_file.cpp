@@ -51,6 +51,7 @@ MemoFile::MemoFile(std::string path, MemoForm form, int fd, unsigned blockSize, 
       size_(size) {}
 
 MemoFile::~MemoFile() {
+    releaseRoom();
     ::close(fd_);
 }
 
@@ -137,18 +138,28 @@ int MemoFile::create(const std::string& path, MemoForm form, unsigned blockSize,
     return kOk;
 }
 
+bool MemoFile::releaseRoom() {
+    return tail_.release(fd_, uint64_t(nextBlock_) * blockSize_);
+}
+
+void MemoFile::putNextBlock(unsigned char* bytes, uint32_t next) const {
+    if (form_ == MemoForm::kFoxPro)
+        putBigEndian32(bytes, next);
+    else
+        putLittleEndian32(bytes, next);
+}
+
 int MemoFile::writeHeader() {
     unsigned char header[kDbase4BlockSizeAt + 2] = {};
     size_t size = 8;
+    putNextBlock(header, nextBlock_);
     if (form_ == MemoForm::kFoxPro) {
-        putBigEndian32(header, nextBlock_);
         header[6] = static_cast<unsigned char>(blockSize_ >> 8);
         header[7] = static_cast<unsigned char>(blockSize_);
         return writeAt(fd_, 0, header, size) ? kOk : kErrWrite;
     }
     /* dBASE: only the next free block (and the block size of dBASE IV) are rewritten, so
      * the rest of another program's header stays as it was. */
-    putLittleEndian32(header, nextBlock_);
     if (!writeAt(fd_, 0, header, 4))
         return kErrWrite;
     if (form_ != MemoForm::kDbase4)
@@ -160,7 +171,8 @@ int MemoFile::writeHeader() {
 
 int MemoFile::clear() {
     std::vector<char> header(kHeaderSize, 0);
-    if (ftruncate(fd_, 0) != 0 || !writeAt(fd_, 0, header.data(), header.size()))
+    if (!tail_.release(fd_, 0) || ftruncate(fd_, 0) != 0 ||
+        !writeAt(fd_, 0, header.data(), header.size()))
         return kErrWrite;
     size_ = kHeaderSize;
     nextBlock_ = firstBlock(blockSize_);
@@ -275,16 +287,16 @@ int MemoFile::write(const std::string& text, uint32_t* block) {
     } catch (const std::bad_alloc&) {
         return kErrMemory;
     }
-    uint32_t oldNext = nextBlock_;
-    nextBlock_ += uint32_t(blocks);
-    if (!writeAt(fd_, offset, bytes.data(), bytes.size()) || writeHeader() != kOk) {
-        /* Nothing of a memo that did not reach the file whole stays. */
-        nextBlock_ = oldNext;
-        if (ftruncate(fd_, off_t(size_)) == 0)
-            writeHeader();
+    /* A memo that finds no room leaves the file as it was; the header never counted it. The
+     * header's next free block is written through the same mapping as the memo, which holds
+     * the file's first bytes too: no further system call. */
+    unsigned char next[4];
+    putNextBlock(next, nextBlock_ + uint32_t(blocks));
+    if (!tail_.write(fd_, offset, bytes.data(), bytes.size()) ||
+        !tail_.write(fd_, 0, next, sizeof next))
         return kErrWrite;
-    }
-    *block = oldNext;
+    *block = nextBlock_;
+    nextBlock_ += uint32_t(blocks);
     if (offset + bytes.size() > size_)
         size_ = offset + bytes.size();
     return kOk;

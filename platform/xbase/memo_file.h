@@ -11,12 +11,15 @@
  * blocks shared by several records (after writing a buffer to another record) stay
  * intact. Pack rewrites the file with the live memos only.
  *
- * A new memo reaches the file at once, with the header's next free block; a memo that cannot
- * be written whole (a full disk) is taken back, the file cut to its earlier end. */
+ * A new memo and the header's next free block that counts it reach the file at once, so a
+ * writer killed after an append leaves a header other programs may trust. A memo that finds
+ * no room (a full disk) leaves the file as it was. */
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "file_tail.h"
 
 namespace ov::xbase {
 
@@ -54,6 +57,8 @@ public:
      * after everything in the file (also what another opening wrote). kOk, kErrMemo (the
      * file is shorter than its header, or past 32-bit block numbers) or kErrRead. */
     int refresh();
+    /* Gives back the room reserved past the last memo; false when the file cannot be cut. */
+    bool releaseRoom();
 
     /* Replaces the file's contents by an empty memo file of the same block size. Used by
      * pack, which then writes the live memos again. */
@@ -63,6 +68,9 @@ private:
     MemoFile(std::string path, MemoForm form, int fd, unsigned blockSize, uint32_t nextBlock,
              uint64_t size);
     int writeHeader();
+    /* The next free block as the header keeps it: big-endian in FoxPro memo files,
+     * little-endian in dBASE's. */
+    void putNextBlock(unsigned char* bytes, uint32_t next) const;
     /* The next free block of the header or after the file's end, whichever is later, into
      * nextBlock_ and size_. kOk, kErrMemo (header corrupt, or blocks past 32 bits) or kErrRead. */
     int readNextBlock();
@@ -78,6 +86,9 @@ private:
     uint64_t size_;
     /* The header's next free block lay past the file's end when it was last read. */
     bool cut_ = false;
+    /* Memos were written after the header's next free block was last written. */
+    /* New memos go through room reserved past the file's end, given back on close. */
+    FileTail tail_;
 };
 
 /* The block number held in a record's memo field of width bytes: 4 binary bytes

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "file_io.h"
+#include "file_tail.h"
 #include "memo_file.h"
 #include "record_cache.h"
 #include "table_header.h"
@@ -19,11 +20,13 @@ namespace ov::xbase {
 
 Table::Table(Context& context, std::string path, int fd, bool readOnly)
     : context_(&context), path_(std::move(path)), fd_(fd), readOnly_(readOnly),
-      cache_(new RecordCache) {}
+      cache_(new RecordCache), tail_(new FileTail) {}
 
 Table::~Table() {
-    if (fd_ >= 0)
+    if (fd_ >= 0) {
+        releaseTail();
         ::close(fd_);
+    }
 }
 
 int Table::fail(int status, const char* what) const {
@@ -260,12 +263,13 @@ int Table::holdWriteLock() {
 }
 
 int Table::catchUp() {
+    static_assert(kHeaderPrefixBytes == kHeaderPrefixSize);
     struct stat opened, named;
     if (fstat(fd_, &opened) != 0 || stat(path_.c_str(), &named) != 0 ||
         opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
         return fail(kErrLock, "the table was replaced through another opening; open it again");
-    unsigned char prefix[kHeaderPrefixSize];
-    if (!readAt(fd_, 0, prefix, sizeof prefix))
+    unsigned char* prefix = headerPrefix_.data();
+    if (!readAt(fd_, 0, prefix, headerPrefix_.size()))
         return fail(kErrRead, "cannot read the header");
     uint32_t count = littleEndian32(prefix + kRecordCountAt);
     if (count != recordCount_) {
@@ -331,42 +335,33 @@ int Table::writeRecord(uint32_t recordNumber, bool isNew) {
 }
 
 int Table::addRecord() {
-    uint64_t at = headerLength_ + uint64_t(recordCount_) * recordLength_;
-    std::vector<char> bytes;
-    unsigned char prefix[kHeaderPrefixSize];
-    try {
-        bytes.assign(buffer_.begin(), buffer_.end());
-        bytes.push_back(static_cast<char>(kEndOfFileMark));
-    } catch (const std::bad_alloc&) {
-        return fail(kErrMemory, "no memory for an appended record");
-    }
-    bool written =
-        readAt(fd_, 0, prefix, sizeof prefix) && writeAt(fd_, at, bytes.data(), bytes.size());
-    if (written) {
-        stampHeaderPrefix(prefix, recordCount_ + 1);
-        written = writeAt(fd_, 0, prefix, sizeof prefix);
-    }
-    if (!written) {
-        /* The file ends again after the last counted record: its end mark stands where the
-         * record was begun (the byte is in the file already, so this needs no room). */
-        char mark = static_cast<char>(kEndOfFileMark);
-        if (ftruncate(fd_, off_t(at + 1)) == 0)
-            writeAt(fd_, at, &mark, 1);
+    const uint64_t at = headerLength_ + uint64_t(recordCount_) * recordLength_;
+    const char mark = static_cast<char>(kEndOfFileMark);
+    /* The new end mark's write reserves the room (or fails, the file as it was); the record
+     * and then the header's count go into room the file holds already. */
+    stampHeaderPrefix(headerPrefix_.data(), recordCount_ + 1);
+    if (!tail_->write(fd_, at + recordLength_, &mark, 1) ||
+        !tail_->write(fd_, at, buffer_.data(), recordLength_) ||
+        !tail_->write(fd_, 0, headerPrefix_.data(), headerPrefix_.size())) {
+        stampHeaderPrefix(headerPrefix_.data(), recordCount_);
         return fail(kErrWrite, "cannot write the appended record");
     }
     recordCount_++;
     return kOk;
 }
 
+int Table::releaseTail() {
+    const uint64_t end = headerLength_ + uint64_t(recordCount_) * recordLength_ + 1;
+    return tail_->release(fd_, end) ? kOk : fail(kErrWrite, "cannot cut the file to its end");
+}
+
 int Table::writeHeader() {
-    unsigned char prefix[kHeaderPrefixSize];
-    if (!readAt(fd_, 0, prefix, sizeof prefix))
-        return fail(kErrRead, "cannot read the header");
-    stampHeaderPrefix(prefix, recordCount_);
+    stampHeaderPrefix(headerPrefix_.data(), recordCount_);
     char mark = static_cast<char>(kEndOfFileMark);
     uint64_t end = headerLength_ + uint64_t(recordCount_) * recordLength_;
     cache_->drop();
-    if (!writeAt(fd_, 0, prefix, sizeof prefix) || !writeAt(fd_, end, &mark, 1))
+    if (!writeAt(fd_, 0, headerPrefix_.data(), headerPrefix_.size()) ||
+        !writeAt(fd_, end, &mark, 1))
         return fail(kErrWrite, "cannot write the header");
     headerChanged_ = false;
     return kOk;
@@ -483,6 +478,8 @@ int Table::closeFiles() {
         listener->closing(*this);
     listeners_.clear();
     memo_.reset();
+    if (fd_ >= 0 && releaseTail() != kOk && status == kOk)
+        status = kErrWrite;
     if (fd_ >= 0 && ::close(fd_) != 0 && status == kOk)
         status = fail(kErrWrite, "closing the file failed");
     fd_ = -1;

@@ -26,6 +26,8 @@ int Table::pack() {
         status = leaveRecord();
     if (status == kOk)
         status = flush();
+    if (status == kOk)
+        status = releaseTail();
     if (status != kOk)
         return status;
 
@@ -89,6 +91,8 @@ int Table::pack() {
             !writeAt(out, headerLength_ + uint64_t(kept) * recordLength_, &mark, 1))
             status = fail(kErrWrite, "cannot write the header");
     }
+    if (status == kOk && newMemo && !newMemo->releaseRoom())
+        status = fail(kErrWrite, "cannot cut the memo file to its end");
     if (status == kOk && newMemoFile) {
         std::string detail;
         status = replacePair(path_, fd_, newTable, memo_->path(), *newMemoFile,

@@ -7,8 +7,11 @@
  * closed. A tag may have a filter (only the records for which it is true have keys), be
  * unique (one entry per key value: that of the lowest record number) and be descending.
  *
- * Opening an index file checks every tag's keys against the table's records (as making the
- * tag would), so an index that missed changes of its table is refused.
+ * Opening an index file written after the table's last change checks each tag cheaply: its
+ * key count against the records, and a sample of its keys made again from their records.
+ * Where the index is older than the table, or a cheap check fails, every key is checked against
+ * the table's records (as making the tag would), so an index that missed changes of its table
+ * is refused.
  *
  * Keys: a text expression gives keys of its longest length, blank-padded; numbers, dates
  * and date-times give 8-byte keys that order as the values do (big-endian doubles, the sign
@@ -109,6 +112,9 @@ private:
     int defineTag(const TagSpec& spec, std::unique_ptr<Tag>* result, std::string* detail);
     /* The keys of tag, made from the table's stored records, into result. */
     int buildKeys(const Tag& tag, KeyList* result);
+    /* True when the tag's keys as read pass the cheap checks: as many as the records allow,
+     * and a sample of them made again from the records they name. */
+    bool keysLookCurrent(const Tag& tag);
     int rebuild();
     int flush();
     /* Brings the tags up to date with a record written. */

@@ -9,7 +9,9 @@
  * packs, flushes or closes. Every write reaches the files at once: an appended record, after
  * the memos it points to, with the header that counts it, so that an append that answers kOk
  * is in the file and counted; one that cannot be written whole (a full disk) answers kErrWrite
- * and leaves no row. Index changes reach their files on flush or close.
+ * and leaves no row (appends go through room reserved past the files' ends, given back on close
+ * and pack), the memo file's next free block with each memo. Index changes reach their files
+ * on flush or close.
  * A table opened read-only never writes to its files: every changing operation returns
  * kErrReadOnly.
  *
@@ -26,6 +28,7 @@
  * Every failure is returned as a status and recorded as the context's error. */
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,6 +41,7 @@ namespace ov::xbase {
 
 class Context;
 class Index;
+class FileTail;
 class MemoFile;
 class RecordCache;
 class Tag;
@@ -234,6 +238,8 @@ private:
      * kErrLock, or the failure of catching up. */
     int holdWriteLock();
     int catchUp();
+    /* Gives back the room reserved past the last record's end mark. */
+    int releaseTail();
     int markDeleted(char flag);
     int closeFiles();
     int fail(int status, const char* what) const;
@@ -260,8 +266,15 @@ private:
     uint32_t entryRecord_ = 0;
     bool locked_ = false;
     bool writeLocked_ = false;
+    /* The header's first bytes (version, date, record count ...), read when the write lock was
+     * taken: while this opening holds it, no other writes them. */
+    static constexpr size_t kHeaderPrefixBytes = 32;
+    std::array<unsigned char, kHeaderPrefixBytes> headerPrefix_{};
     /* The records read while locked. */
     std::unique_ptr<RecordCache> cache_;
+    /* Appends go through room reserved past the file's end, given back when the opening
+     * closes or packs. */
+    std::unique_ptr<FileTail> tail_;
 
     uint8_t codePageMark_ = 0;
     unsigned nullFlagsOffset_ = 0; /* the _NullFlags field's bytes in the record */

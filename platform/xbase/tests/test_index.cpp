@@ -7,6 +7,7 @@
 #include <functional>
 #include <random>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "xbase_test_util.h"
@@ -413,7 +414,9 @@ TEST_F(Indexes, AWritingOpeningHoldsTheTableLockedUntilItCloses) {
 
 TEST_F(Indexes, AnIndexThatMissedChangesOfItsTableIsRefused) {
     /* Each change is made with the index closed; opening it again must not take keys that
-     * name the wrong records. The record count stays the same in all but the first. */
+     * name the wrong records. The record count stays the same in all but the first. Each is
+     * made once as it comes and once with the table's time set back before the index's (a copy
+     * that kept its times): then the keys themselves must tell. */
     const struct {
         const char* change;
         std::function<void(Table&)> make;
@@ -439,18 +442,29 @@ TEST_F(Indexes, AnIndexThatMissedChangesOfItsTableIsRefused) {
              ASSERT_EQ(t.deleteRecord(), kOk);
          }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.change);
-        context.settings().replaceOnCreate = true;
-        Index* index = table->createIndex(dir + "/people", specs());
-        ASSERT_NE(index, nullptr) << context.errorText();
-        ASSERT_EQ(table->closeIndex(index), kOk);
-        c.make(*table);
-        ASSERT_EQ(table->flush(), kOk);
-        EXPECT_EQ(table->openIndex(dir + "/people"), nullptr);
-        EXPECT_EQ(context.errorCode(), kErrIndex);
-        EXPECT_NE(context.errorText().find("do not match"), std::string::npos)
-            << context.errorText();
+    for (bool timeSetBack : {false, true}) {
+        /* Each pass changes a table of its own. */
+        if (timeSetBack) {
+            ASSERT_EQ(context.close(table), kOk);
+            SetUp();
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.change) + (timeSetBack ? ", time set back" : ""));
+            context.settings().replaceOnCreate = true;
+            Index* index = table->createIndex(dir + "/people", specs());
+            ASSERT_NE(index, nullptr) << context.errorText();
+            ASSERT_EQ(table->closeIndex(index), kOk);
+            c.make(*table);
+            ASSERT_EQ(table->flush(), kOk);
+            if (timeSetBack) {
+                const struct timespec times[2] = {{0, UTIME_OMIT}, {1, 0}};
+                ASSERT_EQ(utimensat(AT_FDCWD, table->path().c_str(), times, 0), 0);
+            }
+            EXPECT_EQ(table->openIndex(dir + "/people"), nullptr);
+            EXPECT_EQ(context.errorCode(), kErrIndex);
+            EXPECT_NE(context.errorText().find("do not match"), std::string::npos)
+                << context.errorText();
+        }
     }
     /* Made again, it opens. */
     Index* made = table->createIndex(dir + "/people", specs());
