@@ -25,6 +25,7 @@ enum DwgItemTag : unsigned char {
     kPoint,
     kVector,
     kScale,
+    kSharedState, // an index into the filer's shared states; never in a file
 };
 
 } // namespace ovdb

@@ -43,6 +43,7 @@ AcDbDwgFiler::~AcDbDwgFiler() = default;
 std::vector<unsigned char> AcDbDwgFiler::releaseBytes() {
     std::vector<unsigned char> bytes;
     bytes.swap(m_bytes);
+    m_shared.clear();
     m_position = 0;
     return bytes;
 }
@@ -362,6 +363,32 @@ Acad::ErrorStatus AcDbDwgFiler::readScale3d(AcGeScale3d* value) {
     if (take(kScale, xyz, sizeof xyz) != Acad::eOk)
         return m_status;
     *value = AcGeScale3d(xyz[0], xyz[1], xyz[2]);
+    return Acad::eOk;
+}
+
+ovdb::SharedState::~SharedState() = default;
+
+Acad::ErrorStatus AcDbDwgFiler::writeSharedState(std::shared_ptr<const ovdb::SharedState> state) {
+    if (m_status != Acad::eOk)
+        return m_status;
+    if (state == nullptr || writesHandles(m_type))
+        return Acad::eInvalidInput;
+    const Adesk::UInt64 index = m_shared.size();
+    m_shared.push_back(std::move(state));
+    return put(kSharedState, &index, sizeof index);
+}
+
+Acad::ErrorStatus AcDbDwgFiler::readSharedState(std::shared_ptr<const ovdb::SharedState>* state) {
+    const size_t start = m_position;
+    Adesk::UInt64 index = 0;
+    if (take(kSharedState, &index, sizeof index) != Acad::eOk)
+        return m_status;
+    if (index >= m_shared.size()) {
+        m_position = start;
+        setFilerStatus(Acad::eDwgCorrupt);
+        return m_status;
+    }
+    *state = m_shared[index];
     return Acad::eOk;
 }
 

@@ -1,5 +1,5 @@
 /* shape.cpp - the SolidShape itself: construction and copies, kinds, the shared result
- * checks, motion by a matrix, extents and volume properties. */
+ * checks, motion by a matrix and volume properties. */
 #include "solid_internal.h"
 
 #include <BRepBndLib.hxx>
@@ -418,22 +418,6 @@ SolidStatus SolidShape::transformBy(const AcGeMatrix3d& transform) {
         if (!withinReach(result))
             return SolidStatus::kInvalidInput;
         m_impl->shape = result;
-        return SolidStatus::kOk;
-    });
-}
-
-SolidStatus SolidShape::extents(AcGePoint3d& minPoint, AcGePoint3d& maxPoint) const {
-    return guarded([&] {
-        if (isEmpty())
-            return SolidStatus::kInvalidInput;
-        Bnd_Box box;
-        BRepBndLib::AddOptimal(m_impl->shape, box, false, false);
-        if (box.IsVoid())
-            return SolidStatus::kModelingFailed;
-        double x0, y0, z0, x1, y1, z1;
-        box.Get(x0, y0, z0, x1, y1, z1);
-        minPoint.set(x0, y0, z0);
-        maxPoint.set(x1, y1, z1);
         return SolidStatus::kOk;
     });
 }

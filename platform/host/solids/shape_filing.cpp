@@ -3,6 +3,7 @@
 #include "shape_filing.h"
 
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,14 @@ Acad::ErrorStatus binaryBodyIn(AcDbDxfFiler* filer, SolidKind expected, SolidSha
     return Acad::eOk;
 }
 
+/* A shape as an undo record holds it: the record shares the shape's state (its geometry, the
+ * texts, records and box it keeps), so that U and REDO give back the very shape, without
+ * writing, reading or checking it again, and it writes the bodies it wrote before. */
+struct SharedShape : ovdb::SharedState {
+    explicit SharedShape(const SolidShape& kept) : shape(kept) {}
+    const SolidShape shape;
+};
+
 /* Writes a length (UInt32) and the bytes. */
 void writeSized(AcDbDwgFiler* filer, const std::string& bytes) {
     filer->writeUInt32(static_cast<Adesk::UInt32>(bytes.size()));
@@ -164,27 +173,63 @@ Acad::ErrorStatus shape_filing::toStatus(SolidStatus status) {
 }
 
 Acad::ErrorStatus shape_filing::dwgOut(AcDbDwgFiler* filer, const SolidShape& shape) {
+    if (filer->filerType() == AcDb::kUndoFiler) {
+        filer->writeInt16(kVersion);
+        const Acad::ErrorStatus status =
+            filer->writeSharedState(std::make_shared<const SharedShape>(shape));
+        return status != Acad::eOk ? status : filer->filerStatus();
+    }
     std::string text, records;
     if (shape.writeText(text) != SolidStatus::kOk || text.size() > UINT32_MAX) {
         filer->setFilerStatus(Acad::eGeneralModelingFailure);
         return filer->filerStatus();
     }
     // A file keeps the records of a body as read, which its text does not give back; those of
-    // any other shape follow from its text. An undo record keeps the records the body is
-    // written with in a DXF file, so that the body U or REDO gives back writes them as they
-    // were. The copies of a session keep only those the shape keeps, which cost nothing to
-    // write.
-    const AcDb::FilerType type = filer->filerType();
-    const bool keepRecords = type == AcDb::kFileFiler   ? shape.isBodyAsRead()
-                             : type == AcDb::kUndoFiler ? !shape.isEmpty()
-                                                        : shape.hasKeptAcisRecords();
+    // any other shape follow from its text. The copies of a session keep only those the shape
+    // keeps, which cost nothing to write.
+    const bool keepRecords =
+        filer->filerType() == AcDb::kFileFiler ? shape.isBodyAsRead() : shape.hasKeptAcisRecords();
     if (keepRecords &&
         (shape.acisRecords(records) != SolidStatus::kOk || records.size() > UINT32_MAX))
         records.clear();
+    AcGePoint3d low, high;
+    const bool boxKept = shape.keptExtents(low, high);
     filer->writeInt16(kVersion);
     writeSized(filer, text);
     writeSized(filer, records);
+    filer->writeBool(boxKept);
+    if (boxKept) {
+        filer->writePoint3d(low);
+        filer->writePoint3d(high);
+    }
     return filer->filerStatus();
+}
+
+/* Reads the box dwgOut wrote, when it wrote one (boxKept). */
+static Acad::ErrorStatus readBox(AcDbDwgFiler* filer, bool& boxKept, AcGePoint3d& low,
+                                 AcGePoint3d& high) {
+    Acad::ErrorStatus status = filer->readBool(&boxKept);
+    if (status == Acad::eOk && boxKept)
+        status = filer->readPoint3d(&low);
+    if (status == Acad::eOk && boxKept)
+        status = filer->readPoint3d(&high);
+    return status;
+}
+
+/* Reads what dwgOut wrote in an undo record: the shape it shares. */
+static Acad::ErrorStatus sharedIn(AcDbDwgFiler* filer, SolidKind expected, SolidShape& shape) {
+    std::shared_ptr<const ovdb::SharedState> state;
+    const Acad::ErrorStatus status = filer->readSharedState(&state);
+    if (status != Acad::eOk)
+        return status;
+    const auto* shared = dynamic_cast<const SharedShape*>(state.get());
+    if (shared == nullptr ||
+        (shared->shape.kind() != expected && shared->shape.kind() != SolidKind::kEmpty)) {
+        filer->setFilerStatus(Acad::eDwgCorrupt);
+        return filer->filerStatus();
+    }
+    shape = shared->shape;
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus shape_filing::dwgIn(AcDbDwgFiler* filer, SolidKind expected, SolidShape& shape) {
@@ -196,16 +241,24 @@ Acad::ErrorStatus shape_filing::dwgIn(AcDbDwgFiler* filer, SolidKind expected, S
         filer->setFilerStatus(Acad::eDwgCorrupt);
         return filer->filerStatus();
     }
+    if (filer->filerType() == AcDb::kUndoFiler)
+        return sharedIn(filer, expected, shape);
     std::string text, records;
+    bool boxKept = false;
+    AcGePoint3d low, high;
     status = readSized(filer, text);
     if (status == Acad::eOk && filer->formatVersion() >= ovdb::format::kSolidBodyRecords)
         status = readSized(filer, records);
+    if (status == Acad::eOk && filer->formatVersion() >= ovdb::format::kSolidExtents)
+        status = readBox(filer, boxKept, low, high);
     if (status != Acad::eOk)
         return status;
     SolidShape read;
     status = shape_filing::adoptText(text, expected, read);
     if (status == Acad::eOk && !records.empty() &&
         read.keepAcisRecords(records) != SolidStatus::kOk)
+        status = Acad::eDwgCorrupt;
+    if (status == Acad::eOk && boxKept && read.keepExtents(low, high) != SolidStatus::kOk)
         status = Acad::eDwgCorrupt;
     if (status != Acad::eOk) {
         filer->setFilerStatus(status);

@@ -32,12 +32,17 @@ Acad::ErrorStatus adoptBinaryBody(const std::vector<unsigned char>& body, SolidK
  * body's records as a DXF file save writes them (UInt32, 0 for none) and their bytes (behind
  * a header of their length and hash, as the text): for a file filer those of a body as read
  * (SolidShape::isBodyAsRead), none for any other shape, whose records follow from its text;
- * for any other filer those the shape keeps. Answers the filer's status. */
+ * for any other filer those the shape keeps. Then whether the shape keeps its tight box
+ * (SolidShape::keptExtents; Bool) and, when it does, its lowest and highest points. An undo
+ * filer gets the version and the shape's state shared (AcDbDwgFiler::writeSharedState)
+ * instead. Answers the filer's status. */
 Acad::ErrorStatus dwgOut(AcDbDwgFiler* filer, const SolidShape& shape);
 /* Reads what dwgOut wrote into shape when it is a shape of the expected kind or empty, with
- * its body's records kept (a file of a format before ovdb::format::kSolidBodyRecords has
- * none); otherwise (records whose header does not match them too) eDwgCorrupt or the filer's
- * error, kept as the filer's status, and shape unchanged. */
+ * its body's records and its box kept (a file of a format before
+ * ovdb::format::kSolidBodyRecords has neither, one before ovdb::format::kSolidExtents no box);
+ * otherwise (records whose header does not match them or a box that is none too) eDwgCorrupt
+ * or the filer's error, kept as the filer's status, and shape unchanged. An undo filer gives
+ * back the shape it shares, as it was. */
 Acad::ErrorStatus dwgIn(AcDbDwgFiler* filer, SolidKind expected, SolidShape& shape);
 
 /* DXF: 100 "AcDbModelerGeometry", 70 version 1, then one 1 group per line of the text; a

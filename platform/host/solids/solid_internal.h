@@ -46,6 +46,14 @@ struct SolidShape::Impl {
     // The records of the body of the shape as a drawing file kept them (acis_text.cpp), so that
     // a body goes through the drawing file as it goes through a DXF file.
     std::shared_ptr<const KeptText> keptRecords;
+    // The tight box of a shape (extents), with the shape it is of: measured once, or kept as
+    // a drawing file gave it back with the shape, and answered while the shape is that one or
+    // that one moved without turning. Queries fill it in (a cache: the shape is unchanged).
+    struct KeptBox {
+        TopoDS_Shape shape;
+        gp_XYZ low, high;
+    };
+    std::shared_ptr<const KeptBox> keptBox;
     // The kept text's text while the shape is the one it was kept with, else null.
     const std::string* keptFor(const std::shared_ptr<const KeptText>& kept) const {
         return kept && kept->shape.IsEqual(shape) ? &kept->text : nullptr;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "AcGeMatrix3d.h"
@@ -36,7 +37,15 @@ enum FilerType {
 class AcDbIdMapping;
 namespace ovdb {
 class RecentIds;
-}
+
+/* State an object hands a filer whose records stay in the process instead of its bytes
+ * (AcDbDwgFiler::writeSharedState): no one changes it once handed over, so the object and the
+ * filer share it. A class derives the type of its state from it. */
+class OV_HOST_API SharedState {
+public:
+    virtual ~SharedState();
+};
+} // namespace ovdb
 
 class OV_HOST_API AcDbDwgFiler : public AcRxObject {
 public:
@@ -76,8 +85,8 @@ public:
     /* The bytes written (or being read) and the read position. seek moves the read position
      * (false, position unchanged, beyond the end). */
     const std::vector<unsigned char>& bytes() const { return m_bytes; }
-    /* Hands the bytes over, leaving the filer empty: a reader of many objects reuses the room
-     * of one buffer for all of them. */
+    /* Hands the bytes over, leaving the filer empty (its shared states too): a reader of many
+     * objects reuses the room of one buffer for all of them. */
     std::vector<unsigned char> releaseBytes();
     size_t tell() const { return m_position; }
     bool seek(size_t position);
@@ -113,6 +122,11 @@ public:
     virtual Acad::ErrorStatus writePoint3d(const AcGePoint3d& value);
     virtual Acad::ErrorStatus writeVector3d(const AcGeVector3d& value);
     Acad::ErrorStatus writeScale3d(const AcGeScale3d& value);
+    /* State shared with the filer instead of written: an item that refers to it, which only
+     * this filer reads back, as the very object (the undo filer's records are read back by the
+     * filer that wrote them). eInvalidInput for a null state or a filer whose bytes leave the
+     * process (file, wblock clone and purge filers), nothing written. */
+    Acad::ErrorStatus writeSharedState(std::shared_ptr<const ovdb::SharedState> state);
 
     Acad::ErrorStatus readBool(bool* value);
     Acad::ErrorStatus readBoolean(bool* value) { return readBool(value); }
@@ -145,6 +159,9 @@ public:
     Acad::ErrorStatus readPoint3d(AcGePoint3d* value);
     Acad::ErrorStatus readVector3d(AcGeVector3d* value);
     Acad::ErrorStatus readScale3d(AcGeScale3d* value);
+    /* The state a writeSharedState item of this filer refers to; eDwgCorrupt for an item this
+     * filer did not write (one made of another filer's bytes), state untouched. */
+    Acad::ErrorStatus readSharedState(std::shared_ptr<const ovdb::SharedState>* state);
 
     /* Overloads by type, as classes write their fields. */
     Acad::ErrorStatus writeItem(bool value) { return writeBool(value); }
@@ -186,6 +203,8 @@ private:
     Acad::ErrorStatus readId(unsigned char tag, AcDbObjectId* id);
 
     std::vector<unsigned char> m_bytes;
+    // The states shared with the filer, in the order written: their items give their index.
+    std::vector<std::shared_ptr<const ovdb::SharedState>> m_shared;
     size_t m_position = 0;
     AcDb::FilerType m_type;
     AcDbDatabase* m_database;

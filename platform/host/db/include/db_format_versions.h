@@ -54,7 +54,10 @@ const Adesk::UInt32 kVertexFlagsAsRead = 11;
  * text. */
 const Adesk::UInt32 kSolidBodyRecords = 12;
 
+/* A 3D solid's or region's tight box beside its body, where the save knew it. */
+const Adesk::UInt32 kSolidExtents = 13;
+
 /* The version a save writes; a file of a newer one is refused. */
-const Adesk::UInt32 kLatest = kSolidBodyRecords;
+const Adesk::UInt32 kLatest = kSolidExtents;
 
 } // namespace ovdb::format

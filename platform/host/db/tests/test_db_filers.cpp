@@ -2,6 +2,7 @@
  * filer type, and bad input (wrong type, past the end, hostile counts, bad codes). */
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "db_dxffiler.h"
 #include "db_filer.h"
@@ -160,6 +161,35 @@ TEST(DwgFiler, BadInputSetsTheStatusAndKeepsIt) {
     sized.writeBytes("abc", 3);
     sized.seek(0);
     EXPECT_EQ(sized.readBytes(small, 2), Acad::eWrongDataType);
+}
+
+TEST(DwgFiler, SharedStateStaysWithTheFilerThatWroteIt) {
+    const auto state = std::make_shared<const ovdb::SharedState>();
+    AcDbDwgFiler undo(AcDb::kUndoFiler, nullptr);
+    ASSERT_EQ(undo.writeInt16(1), Acad::eOk);
+    ASSERT_EQ(undo.writeSharedState(state), Acad::eOk);
+    EXPECT_EQ(undo.writeSharedState(nullptr), Acad::eInvalidInput);
+    undo.seek(0);
+    Adesk::Int16 before = 0;
+    std::shared_ptr<const ovdb::SharedState> read;
+    ASSERT_EQ(undo.readInt16(&before), Acad::eOk);
+    ASSERT_EQ(undo.readSharedState(&read), Acad::eOk);
+    EXPECT_EQ(read, state); // the very object
+    EXPECT_TRUE(undo.atEnd());
+
+    // Its bytes in another filer refer to nothing there.
+    AcDbDwgFiler elsewhere(undo.bytes(), AcDb::kUndoFiler, nullptr);
+    elsewhere.seek(undo.bytes().size() - 9); // the item: its tag and an 8-byte index
+    std::shared_ptr<const ovdb::SharedState> none;
+    EXPECT_EQ(elsewhere.readSharedState(&none), Acad::eDwgCorrupt);
+    EXPECT_EQ(none, nullptr);
+
+    // Filers whose bytes leave the process write none.
+    for (AcDb::FilerType type : {AcDb::kFileFiler, AcDb::kWblockCloneFiler, AcDb::kPurgeFiler}) {
+        AcDbDwgFiler leaving(type, nullptr);
+        EXPECT_EQ(leaving.writeSharedState(state), Acad::eInvalidInput);
+        EXPECT_TRUE(leaving.bytes().empty());
+    }
 }
 
 TEST_F(DbTest, DxfFilerTypesItemsByGroupCode) {

@@ -120,8 +120,18 @@ public:
     SolidStatus transformBy(const AcGeMatrix3d& transform);
 
     /* Queries. kInvalidInput on an empty shape (results untouched). */
-    // The tight axis-parallel box around the shape.
+    // The tight axis-parallel box around the shape. It is measured once per change of the
+    // shape and kept with it (copies share it); a move without turning carries it along.
     SolidStatus extents(AcGePoint3d& minPoint, AcGePoint3d& maxPoint) const;
+    // The box extents() gives when the shape keeps it (measured, or kept by keepExtents, for
+    // the shape as it is or as it was before moves without turning); false when it would have
+    // to be measured, nothing measured then.
+    bool keptExtents(AcGePoint3d& minPoint, AcGePoint3d& maxPoint) const;
+    /* Keeps a box of the shape that extents() gave, as a drawing file gives it back with the
+     * shape: extents() answers it while the shape is the one it was kept with (or that one
+     * moved without turning). kInvalidInput for an empty shape or no box (a coordinate not
+     * finite, or the minimum above the maximum), nothing kept. */
+    SolidStatus keepExtents(const AcGePoint3d& minPoint, const AcGePoint3d& maxPoint);
     // The volume of a solid, integrated adaptively to a relative error of about 1e-9.
     SolidStatus volume(double& result) const;
     SolidStatus massProperties(SolidMassProps& props) const;
