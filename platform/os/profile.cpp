@@ -23,9 +23,6 @@ tstring trimLine(const tstring& text) {
     return text.substr(start, end - start + 1);
 }
 
-/* The UTF-8 byte order mark an editor may put at the start of a file. */
-const char kByteOrderMark[] = "\xEF\xBB\xBF";
-
 /* A file's lines without their line breaks. */
 struct ProfileText {
     std::vector<tstring> lines;
@@ -38,8 +35,8 @@ bool readProfile(const TCHAR* file, ProfileText* text) {
     std::string bytes;
     if (!ov::os::readWholeFile(ov::os::nativePath(file), &bytes))
         return false;
-    if (bytes.compare(0, sizeof kByteOrderMark - 1, kByteOrderMark) == 0) {
-        text->byteOrderMark = kByteOrderMark;
+    if (ov::os::startsWithByteOrderMark(bytes)) {
+        text->byteOrderMark = ov::os::kByteOrderMark;
         bytes.erase(0, text->byteOrderMark.size());
     }
     tstring all = ov::os::fromDisk(bytes);

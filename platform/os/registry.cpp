@@ -25,8 +25,6 @@ namespace ov::os {
 namespace {
 
 const char* const storeHeading = "OV REGISTRY 1";
-/* The byte order mark an editor may put before the heading. */
-const char kByteOrderMark[] = "\xEF\xBB\xBF";
 /* Characters below this one (line breaks among them) are refused in key names: the store's
  * file names each key on a line of its own. */
 constexpr wchar_t kFirstNameCharacter = 0x20;
@@ -349,9 +347,7 @@ Key* create(Key* key, const std::vector<std::string>& parts, bool* created);
  * it holds are now in the roots. Lines may end in CR LF; a byte order mark before the
  * heading is passed over. */
 std::string parse(Store& s, const std::string& text) {
-    size_t start = text.compare(0, sizeof kByteOrderMark - 1, kByteOrderMark) == 0
-                       ? sizeof kByteOrderMark - 1
-                       : 0;
+    size_t start = startsWithByteOrderMark(text) ? kByteOrderMark.size() : 0;
     Key* current = nullptr;
     for (size_t number = 1; start < text.size(); number++) {
         size_t end = text.find('\n', start);

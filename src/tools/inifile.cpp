@@ -34,6 +34,19 @@ static bool readBytes(FILE* stream, std::string* bytes) {
     return any;
 }
 
+/* Reads past a byte order mark at the start of a file and answers it; "" where there is none
+ * or where the stream is not at the file's start. */
+static std::string readByteOrderMark(FILE* stream) {
+    if (ftell(stream) != 0)
+        return std::string();
+    std::string bytes(ov::os::kByteOrderMark.size(), 0);
+    bytes.resize(fread(&bytes[0], 1, bytes.size(), stream));
+    if (ov::os::startsWithByteOrderMark(bytes))
+        return bytes;
+    rewind(stream);
+    return std::string();
+}
+
 static bool readLine(FILE* stream, tstring* line) {
     std::string bytes;
     if (!readBytes(stream, &bytes))
@@ -72,6 +85,7 @@ int ov_Ini_getGroupName(TCHAR* line, TCHAR* nameOut) {
 int ov_Ini_findGroup(FILE* stream, const TCHAR* group) {
     if (!stream || !group)
         return 0;
+    readByteOrderMark(stream);
     tstring line, name;
     while (readLine(stream, &line))
         if (headerName(line, &name) && ov_Str_cmpi(name.c_str(), group) == 0)
@@ -178,6 +192,8 @@ static bool copyReplacing(FILE* out, const TCHAR* file, const TCHAR* group, ov_F
     std::string bytes;
     tstring name;
     if (in) {
+        std::string mark = readByteOrderMark(in);
+        ok = fwrite(mark.data(), 1, mark.size(), out) == mark.size();
         bool skipping = false;
         while (readBytes(in, &bytes)) {
             bool header = headerName(ov::os::fromDisk(bytes), &name);

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "os_export.h"
 #include "tchar.h"
@@ -30,6 +31,13 @@ OV_OS_API bool equalIgnoringCase(const std::wstring& a, const std::wstring& b);
 /* The text with each character folded (foldCase): texts equal without regard to case fold
  * to the same text. */
 OV_OS_API tstring foldedText(tstring text);
+
+/* The UTF-8 byte order mark an editor may put at the start of a text file. */
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+/* True when bytes start with the byte order mark. */
+inline bool startsWithByteOrderMark(std::string_view bytes) {
+    return bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+}
 
 /* Text of the build's width to the bytes written on disk, and back. */
 OV_OS_API std::string toDisk(const tstring& text);

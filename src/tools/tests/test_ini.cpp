@@ -237,7 +237,7 @@ protected:
                              "c = configparser.ConfigParser(interpolation=None, strict=True,\n"
                              "    delimiters=('=',), comment_prefixes=(';',))\n"
                              "c.optionxform = str\n"
-                             "c.read(sys.argv[1], encoding='utf-8')\n"
+                             "c.read(sys.argv[1], encoding='utf-8-sig')\n"
                              "with open(sys.argv[2], 'w', encoding='utf-8') as out:\n"
                              "    for s in c.sections():\n"
                              "        for k, v in c.items(s, raw=True):\n"
@@ -284,6 +284,19 @@ TEST_F(ConfigParserTest, RewritingOneGroupKeepsEveryOtherLineWhole) {
         EXPECT_NE(readFile("plant.ini").find("[Before]"), std::string::npos);
     }
     ov_FldList_destroy(list);
+}
+
+/* A byte order mark an editor left in front hides no group from reading or rewriting, and
+ * stays in front. */
+TEST_F(ConfigParserTest, AByteOrderMarkInFrontHidesNoGroup) {
+    writeFile("bom.ini", "\xEF\xBB\xBF[Pump]\nOld = 1\n[After]\nx = 2\n");
+    EXPECT_EQ(texts(ov_Ini_getGroupLines(_T("X:\\bom.ini"), _T("pump"), 0)),
+              (std::vector<tstring>{_T("Old = 1")}));
+    ov_FldList* list = ov_FldList_create(_T("Size"), 'C', _T("DN80"), NULL);
+    ASSERT_EQ(ov_Ini_setGroupItems(_T("X:\\bom.ini"), _T("pump"), list), 1);
+    ov_FldList_destroy(list);
+    EXPECT_EQ(readFile("bom.ini"), "\xEF\xBB\xBF[Pump]\nSIZE=DN80\n\n[After]\nx = 2\n");
+    EXPECT_EQ(configParserView("bom.ini"), "Pump\tSIZE\tDN80\nAfter\tx\t2\n");
 }
 
 TEST_F(IniTest, TwoProcessesRewritingOneFileLoseNothing) {
