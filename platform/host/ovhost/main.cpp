@@ -21,6 +21,7 @@
  * that fails to open. */
 #include <csignal>
 #include <cstdio>
+#include <string>
 #include <unistd.h>
 
 #include "ap_host.h"
@@ -30,6 +31,7 @@
 #include "os_answer.h"
 #include "os_interrupt.h"
 #include "os_registry.h"
+#include "os_text.h"
 #include "ovhost.h"
 #include "rx_host.h"
 
@@ -132,8 +134,15 @@ void reportRegistryProblem() {
                        .c_str());
 }
 
+// Writes "ovhost: <message>" on standard error, in a terminal's own character set.
+void printError(const tstring& message) {
+    std::fputs(
+        ov::os::toTerminal("ovhost: " + ov::os::toDisk(message) + "\n", STDERR_FILENO).c_str(),
+        stderr);
+}
+
 int fail(const tstring& message) {
-    std::fprintf(stderr, "ovhost: %s\n", ov::os::toDisk(message).c_str());
+    printError(message);
     return 2;
 }
 
@@ -200,13 +209,13 @@ int main(int argc, char** argv) {
         ok = false;
     }
     if (!options.answers.empty() && ov::os::unansweredQuestions() != 0) {
-        std::fprintf(stderr, "ovhost: %zu question(s) found no answer left in %s\n",
-                     ov::os::unansweredQuestions(), ov::os::toDisk(options.answers).c_str());
+        printError(ov::os::fromDisk(std::to_string(ov::os::unansweredQuestions())) +
+                   _T(" question(s) found no answer left in ") + options.answers);
         ok = false;
     }
     if (ov::os::refusedAnswers() != 0) { // each was reported on the command line as it came
-        std::fprintf(stderr, "ovhost: %zu answer(s) of %s could not be taken\n",
-                     ov::os::refusedAnswers(), ov::os::toDisk(options.answers).c_str());
+        printError(ov::os::fromDisk(std::to_string(ov::os::refusedAnswers())) +
+                   _T(" answer(s) of ") + options.answers + _T(" could not be taken"));
         ok = false;
     }
 

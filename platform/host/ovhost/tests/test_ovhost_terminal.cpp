@@ -2115,6 +2115,11 @@ TEST(OvhostTerminal, ALatin1TerminalIsReadAndWrittenInItsCharacterSet) {
                   std::string::npos)
             << ovtest::readFile("latin1.log");
     }
+    // A failure at start names the script, typed in Latin-1, in Latin-1 on standard error.
+    std::string screen;
+    EXPECT_EQ(typeAtTerminal({word + ".scr"}, {}, screen), 2) << screen;
+    EXPECT_NE(screen.find("cannot read the script " + word + ".scr"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find('\xc3'), std::string::npos) << screen;
 }
 
 // The host's output piped through tee at a terminal that moves its cursor (ovhost | tee log):
