@@ -7,7 +7,6 @@
 
 #include <cstring>
 #include <cwctype>
-#include <type_traits>
 
 #include "iconv_converter.h"
 
@@ -97,6 +96,14 @@ std::wstring fromUtf8(const std::string& bytes) {
     return out;
 }
 
+/* The UTF-8 locale of the C library, made once, whose case mapping covers every script
+ * whatever locale the program runs in; null where it is missing (the program's locale then
+ * folds). */
+static locale_t utf8Locale() {
+    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
+    return locale;
+}
+
 wchar_t foldCase(wchar_t c) {
     if (c >= L'A' && c <= L'Z')
         return c - L'A' + L'a';
@@ -104,7 +111,10 @@ wchar_t foldCase(wchar_t c) {
         return c;
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
         return c + 0x20;
-    return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    const locale_t utf8 = utf8Locale();
+    const wint_t wide = static_cast<wint_t>(c);
+    return static_cast<wchar_t>(utf8 != locale_t(nullptr) ? towlower_l(wide, utf8)
+                                                          : std::towlower(wide));
 }
 
 bool equalIgnoringCase(const std::wstring& a, const std::wstring& b) {
@@ -194,9 +204,17 @@ std::string TerminalInput::decode(const std::string& bytes) {
 }
 
 tstring foldedText(tstring text) {
-    for (TCHAR& c : text)
-        c = (TCHAR)foldCase((wchar_t)(std::make_unsigned<TCHAR>::type)c);
+#ifdef _UNICODE
+    for (wchar_t& c : text)
+        c = foldCase(c);
     return text;
+#else
+    // Folded by character, not by byte: the bytes of a UTF-8 letter fold as a whole.
+    std::wstring wide = fromUtf8(text);
+    for (wchar_t& c : wide)
+        c = foldCase(c);
+    return toUtf8(wide);
+#endif
 }
 
 #ifdef _UNICODE

@@ -14,6 +14,10 @@ namespace ovdb {
 
 typedef std::basic_string<TCHAR> tstring;
 
+/* The longest name a symbol may have (acdbSNValid), in text units of the build's width: a
+ * record's name after a leading "*", and the names binding gives. */
+const size_t kLongestSymbolName = 255;
+
 /* One object identity: a process-wide key, its database and handle, and the object (null
  * while a reader has named the handle but not yet filled it). */
 struct ObjectSlot {

@@ -246,16 +246,13 @@ void DxfReader::readOverTableOwner(const std::string& type, AcDbObject* object, 
 
 namespace {
 
-/* The longest name a record may have, after a leading "*". */
-const size_t kLongestName = 255;
-
 /* The name with the suffix, its stem shortened (at the start of a character) so that the
  * whole is no longer than a record's name may be. */
 ovdb::tstring withSuffix(const ovdb::tstring& name, const ovdb::tstring& suffix) {
     const size_t star = !name.empty() && name[0] == '*' ? 1 : 0;
     size_t stem = name.size();
-    if (star + kLongestName < stem + suffix.size()) {
-        stem = star + kLongestName - suffix.size();
+    if (star + ovdb::kLongestSymbolName < stem + suffix.size()) {
+        stem = star + ovdb::kLongestSymbolName - suffix.size();
         // A character of several bytes is left whole.
         const auto isContinuation = [](TCHAR c) {
             const unsigned kTopBits = 0xC0, kContinuation = 0x80;

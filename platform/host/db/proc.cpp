@@ -386,7 +386,7 @@ int acdbSNValid(const TCHAR* name, int pipeTest) {
     if (name == nullptr)
         return RTERROR;
     size_t length = _tcslen(name);
-    if (length == 0 || length > 255)
+    if (length == 0 || length > ovdb::kLongestSymbolName)
         return RTERROR;
     for (size_t i = 0; i < length; ++i) {
         TCHAR c = name[i];

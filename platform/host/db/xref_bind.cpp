@@ -5,10 +5,10 @@
  * exists, one pass translates the handles of each; the clone hook hears the start and the
  * end with the context and the id mapping. */
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "bound_names.h"
 #include "db_blockreference.h"
 #include "db_copyhandles.h"
 #include "db_filer.h"
@@ -79,11 +79,50 @@ public:
         : m_host(host), m_block(block), m_side(block->xrefDatabase()),
           m_insert(context != AcDb::kDcXrefBind), m_mapping(context, m_side, host),
           m_kept(m_side, host, m_mapping,
-                 [this](const ovdb::tstring& name, const ovdb::NameTaken& taken) {
+                 [this](const ovdb::tstring& name, const ovdb::FoldedNames& taken) {
                      return _tcsicmp(name.c_str(), kStandardStyle) == 0 ? name
                                                                         : boundName(name, taken);
                  }),
           m_xref(ObjectAccess::name(block)) {}
+
+    /* True when every name the bind gives fits (ovdb::boundNamesFit): those of the drawing's
+     * layers, linetypes and named blocks, and those the kept records take (KeptFollower::namesFit).
+     * Changes nothing; unless quiet the command line names the first that does not fit. An
+     * insert renames nothing. */
+    bool namesFit(bool quiet) {
+        if (m_insert)
+            return true;
+        const ovdb::BoundName bound = [this](const ovdb::tstring& name,
+                                             const ovdb::FoldedNames& taken) {
+            return boundName(name, taken);
+        };
+        const struct {
+            AcDbObjectId source, target;
+            const TCHAR* kind;
+        } kTables[] = {{m_side->linetypeTableId(), m_host->linetypeTableId(), _T("linetype")},
+                       {m_side->layerTableId(), m_host->layerTableId(), _T("layer")},
+                       {m_side->blockTableId(), m_host->blockTableId(), _T("block")}};
+        for (const auto& table : kTables) {
+            auto* source = AcDbSymbolTable::cast(ovdb::peek(table.source));
+            auto* target = AcDbSymbolTable::cast(ovdb::peek(table.target));
+            if (source == nullptr || target == nullptr)
+                continue;
+            std::vector<ovdb::NameToBind> names;
+            const AcDbObjectIdArray& ids = source->recordIds();
+            for (int i = 0; i < ids.length(); ++i) {
+                auto* record = AcDbSymbolTableRecord::cast(ovdb::peek(ids[i]));
+                const ovdb::tstring name =
+                    record != nullptr ? ObjectAccess::name(record) : ovdb::tstring();
+                // Anonymous blocks take a name of their kind, layouts' blocks do not come.
+                if (record != nullptr && !record->isErased() && !name.empty() &&
+                    name[0] != _T('*') && !ovdb::isLayoutBlockName(name.c_str()))
+                    names.push_back({table.kind, name});
+            }
+            if (!ovdb::boundNamesFit(names, foldedNames(target), bound, quiet))
+                return false;
+        }
+        return m_kept.namesFit(quiet);
+    }
 
     Acad::ErrorStatus bind() {
         tellHook(true, m_host, m_mapping);
@@ -137,41 +176,34 @@ private:
         m_mapping.assign(AcDbIdPair(source, clone, true));
     }
 
-    /* The names a table of the host (open) holds, folded (ov::os::foldedText); made at the
-     * first look and kept up as clones are added. */
-    std::set<ovdb::tstring>& foldedNames(const AcDbSymbolTable* table) {
+    /* The names a table of the host holds (not erased), however case is folded, so that no
+     * bound name differs from one of them only in case; made at the first look and kept up as
+     * clones are added. */
+    ovdb::FoldedNames& foldedNames(const AcDbSymbolTable* table) {
         auto found = m_foldedNames.find(table->objectId());
         if (found != m_foldedNames.end())
             return found->second;
-        std::set<ovdb::tstring>& names = m_foldedNames[table->objectId()];
+        ovdb::FoldedNames& names = m_foldedNames[table->objectId()];
         const AcDbObjectIdArray& ids = table->recordIds();
         for (int i = 0; i < ids.length(); ++i) {
             auto* record = AcDbSymbolTableRecord::cast(ovdb::peek(ids[i]));
             if (record != nullptr && !record->isErased())
-                names.insert(ov::os::foldedText(ObjectAccess::name(record)));
+                names.add(ObjectAccess::name(record));
         }
         return names;
-    }
-
-    /* The names a bound name may not take in a table of the host (open): those it holds,
-     * however case is folded, so that no two names differ only in case. */
-    ovdb::NameTaken namesIn(const AcDbSymbolTable* table) {
-        return [this, table](const ovdb::tstring& name) {
-            return table->has(name.c_str()) || foldedNames(table).count(ov::os::foldedText(name));
-        };
     }
 
     /* The name in the host of a symbol or an entry of the drawing: under an insert, and for
      * the standard symbols, the name itself (merged with the host's of that name); under a
      * bind "<xref>$<n>$<name>" with the first number n (from 0) whose name the host does not
-     * hold (taken answers), so that what is bound keeps its own definition. */
-    ovdb::tstring boundName(const ovdb::tstring& name, const ovdb::NameTaken& taken) const {
+     * hold (taken), so that what is bound keeps its own definition. */
+    ovdb::tstring boundName(const ovdb::tstring& name, const ovdb::FoldedNames& taken) const {
         if (m_insert || isStandardSymbol(name))
             return name;
         for (unsigned number = 0;; ++number) {
             const ovdb::tstring bound =
                 m_xref + _T("$") + ov::os::fromDisk(std::to_string(number)) + _T("$") + name;
-            if (!taken(bound))
+            if (!taken.holds(bound))
                 return bound;
         }
     }
@@ -188,7 +220,7 @@ private:
             delete clone;
             return status;
         }
-        foldedNames(target).insert(ov::os::foldedText(name));
+        foldedNames(target).add(name);
         map(sourceId, id);
         return Acad::eOk;
     }
@@ -211,7 +243,7 @@ private:
                 continue;
             const ovdb::tstring sourceName = ObjectAccess::name(record);
             const ovdb::tstring name =
-                table.renamed ? boundName(sourceName, namesIn(target)) : sourceName;
+                table.renamed ? boundName(sourceName, foldedNames(target)) : sourceName;
             AcDbObjectId existing;
             if (target->getAt(name.c_str(), existing) == Acad::eOk) {
                 map(ids[i], existing);
@@ -240,7 +272,7 @@ private:
      * block the first name of its kind the host has no block of. */
     ovdb::tstring hostBlockName(const ovdb::tstring& name, AcDbBlockTable* target) {
         if (name.empty() || name[0] != _T('*'))
-            return boundName(name, namesIn(target));
+            return boundName(name, foldedNames(target));
         const ovdb::tstring kind = anonymousKind(name);
         int& number = m_anonymous[kind];
         const size_t kNumberSize = 16;
@@ -362,20 +394,32 @@ private:
     std::vector<Content> m_contents;
     std::vector<ovdb::CopiedRecord> m_copies; // open until the second pass
     std::map<ovdb::tstring, int> m_anonymous; // the last number given of each kind
-    // The names of each host table, folded (foldedNames).
-    std::map<AcDbObjectId, std::set<ovdb::tstring>> m_foldedNames;
+    // The names of each host table (foldedNames).
+    std::map<AcDbObjectId, ovdb::FoldedNames> m_foldedNames;
 };
+
+/* The reference block of the host to bind, or null with the status acdbBindXrefs gives for
+ * one it does not bind (eOk for an unresolved one passed over). */
+AcDbBlockTableRecord* blockToBind(AcDbDatabase* host, AcDbObjectId xrefBlockId,
+                                  bool allowUnresolved, Acad::ErrorStatus& status) {
+    auto* block = AcDbBlockTableRecord::cast(ovdb::peek(xrefBlockId));
+    status = Acad::eOk;
+    if (host == nullptr || block == nullptr || block->database() != host || block->isErased() ||
+        !block->isFromExternalReference())
+        status = Acad::eInvalidInput;
+    else if (!block->isResolved())
+        status = allowUnresolved ? Acad::eOk : Acad::eInvalidInput;
+    else
+        return block;
+    return nullptr;
+}
 
 /* Binds one reference block of the host with the clone context given; as acdbBindXrefs. */
 Acad::ErrorStatus bindXrefAs(AcDbDatabase* host, AcDbObjectId xrefBlockId,
                              AcDb::DeepCloneType context, bool allowUnresolved) {
-    auto* block = AcDbBlockTableRecord::cast(ovdb::peek(xrefBlockId));
-    if (host == nullptr || block == nullptr || block->database() != host || block->isErased() ||
-        !block->isFromExternalReference())
-        return Acad::eInvalidInput;
-    if (!block->isResolved())
-        return allowUnresolved ? Acad::eOk : Acad::eInvalidInput;
-    return Binder(host, block, context).bind();
+    Acad::ErrorStatus status = Acad::eOk;
+    AcDbBlockTableRecord* block = blockToBind(host, xrefBlockId, allowUnresolved, status);
+    return block != nullptr ? Binder(host, block, context).bind() : status;
 }
 
 } // namespace
@@ -385,8 +429,17 @@ void ovdb_setCloneHook(OvDbCloneHook hook) {
 }
 
 Acad::ErrorStatus acdbBindXrefs(AcDbDatabase* host, const AcDbObjectIdArray& xrefBlockIds,
-                                bool insertBind, bool allowUnresolved, bool) {
+                                bool insertBind, bool allowUnresolved, bool quiet) {
     const AcDb::DeepCloneType context = insertBind ? AcDb::kDcXrefInsert : AcDb::kDcXrefBind;
+    // Every name is checked before anything is cloned: a bind that cannot be made changes nothing.
+    for (int i = 0; i < xrefBlockIds.length(); ++i) {
+        Acad::ErrorStatus status = Acad::eOk;
+        AcDbBlockTableRecord* block = blockToBind(host, xrefBlockIds[i], allowUnresolved, status);
+        if (status != Acad::eOk)
+            return status;
+        if (block != nullptr && !Binder(host, block, context).namesFit(quiet))
+            return Acad::eInvalidKey;
+    }
     for (int i = 0; i < xrefBlockIds.length(); ++i) {
         Acad::ErrorStatus status = bindXrefAs(host, xrefBlockIds[i], context, allowUnresolved);
         if (status != Acad::eOk)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 #include "db_blockreference.h"
 #include "db_dxffiler.h"
@@ -256,6 +257,71 @@ std::string withEntries(std::string_view groups,
     return placed ? changed : changed + added;
 }
 
+/* A kept table of a drawing whose records entities name (STYLE or DIMSTYLE), with its records
+ * (not erased). */
+struct SideTable {
+    AcDbObjectId id;
+    std::string name;
+    std::vector<AcDbObjectId> records;
+};
+
+/* The kept tables of the drawing whose records entities name. */
+std::vector<SideTable> namedTablesOf(AcDbDatabase* side) {
+    std::vector<SideTable> tables;
+    AcDbObjectIdArray ids;
+    side->getAllObjectIds(ids);
+    std::string type;
+    std::string_view groups;
+    for (int i = 0; i < ids.length(); ++i) {
+        if (!isKeptRecord(peek(ids[i]), type, groups) || type != "TABLE")
+            continue;
+        const std::string name(firstGroup(groups, kNameGroup));
+        if (name == kStyleTable || name == kDimensionStyleTable)
+            tables.push_back({ids[i], name, {}});
+    }
+    for (int i = 0; i < ids.length() && !tables.empty(); ++i) {
+        const AcDbObject* object = peek(ids[i]);
+        for (SideTable& table : tables)
+            if (isKeptRecord(object, type, groups) && object->ownerId() == table.id)
+                table.records.push_back(ids[i]);
+    }
+    return tables;
+}
+
+/* The names of a kept table's records by name (keptTableOf), folded. */
+FoldedNames foldedKeys(const std::map<tstring, AcDbObjectId, AcDbDictionary::KeyLess>& records) {
+    FoldedNames names;
+    for (const auto& record : records)
+        names.add(record.first);
+    return names;
+}
+
+/* The kind of a record of a kept table, or of an entry of the type, as messages give it. */
+const TCHAR* kindOf(const std::string& type) {
+    static const struct {
+        const char* type;
+        const TCHAR* kind;
+    } kKinds[] = {{kStyleTable, _T("text style")},
+                  {kDimensionStyleTable, _T("dimension style")},
+                  {"MLINESTYLE", _T("multiline style")},
+                  {"MLEADERSTYLE", _T("multileader style")},
+                  {kImageDefinition, _T("image definition")}};
+    for (const auto& known : kKinds)
+        if (type == known.type)
+            return known.kind;
+    return _T("dictionary entry");
+}
+
+/* True for an object (null for none) that comes with what names it (bringOne), with the type
+ * and groups of a kept record: entities, symbols and tables come as the drawing's blocks and
+ * tables do, or not at all. */
+bool isBrought(const AcDbObject* object, std::string& type, std::string_view& groups) {
+    return object != nullptr && !object->isErased() && AcDbEntity::cast(object) == nullptr &&
+           AcDbSymbolTableRecord::cast(object) == nullptr &&
+           AcDbSymbolTable::cast(object) == nullptr &&
+           !(dxfRecordOf(object, type, groups) && type == "TABLE");
+}
+
 /* The name of an image's definition that its file gives (without folders and extension). */
 tstring imageName(std::string_view groups) {
     tstring name = nameOfGroup(firstGroup(groups, kImageFileGroup));
@@ -274,32 +340,74 @@ KeptFollower::KeptFollower(AcDbDatabase* side, AcDbDatabase* host, AcDbIdMapping
                            BoundName boundName)
     : m_side(side), m_host(host), m_mapping(mapping), m_boundName(std::move(boundName)) {}
 
-Acad::ErrorStatus KeptFollower::tables(std::vector<CopiedRecord>& copies) {
-    struct SideTable {
-        AcDbObjectId id;
-        std::string name;
-        std::vector<AcDbObjectId> records;
-    };
-    std::vector<SideTable> side;
+bool KeptFollower::namesFit(bool quiet) {
+    for (const SideTable& table : namedTablesOf(m_side)) {
+        std::map<tstring, AcDbObjectId, AcDbDictionary::KeyLess> hostRecords;
+        keptTableOf(m_host, table.name, hostRecords);
+        std::vector<NameToBind> names;
+        for (const AcDbObjectId& id : table.records) {
+            std::string type;
+            std::string_view groups;
+            dxfRecordOf(peek(id), type, groups);
+            const tstring name = nameOfGroup(firstGroup(groups, kNameGroup));
+            if (!name.empty())
+                names.push_back({kindOf(table.name), name});
+        }
+        if (!boundNamesFit(names, foldedKeys(hostRecords), m_boundName, quiet))
+            return false;
+    }
+    // The entries the kept records name, by the keys of the dictionary they join in the host.
+    std::map<std::vector<tstring>, std::vector<NameToBind>> entries;
+    std::set<AcDbObjectId> named;
     AcDbObjectIdArray ids;
     m_side->getAllObjectIds(ids);
-    std::string type;
-    std::string_view groups;
     for (int i = 0; i < ids.length(); ++i) {
-        if (!isKeptRecord(peek(ids[i]), type, groups) || type != "TABLE")
+        std::string type;
+        std::string_view groups;
+        // A kept dictionary brings its entries under their own keys.
+        if (!isKeptRecord(peek(ids[i]), type, groups) || isKeptDictionary(type))
             continue;
-        const std::string name(firstGroup(groups, kNameGroup));
-        if (name == kStyleTable || name == kDimensionStyleTable)
-            side.push_back({ids[i], name, {}});
+        DxfGroups reader(groups);
+        DxfGroup group;
+        bool inBraces = false;
+        while (reader.next(group) == DxfGroups::kGroup) {
+            if (group.code == AcDb::kDxfControlString)
+                inBraces = opensBraces(group.value);
+            AcDbHandle handle;
+            AcDbObjectId id;
+            if (inBraces || !isBroughtCode(group.code) || !keptHandle(group.value, handle) ||
+                m_side->getAcDbObjectId(id, false, handle) != Acad::eOk || isDictionary(id) ||
+                !named.insert(id).second)
+                continue;
+            const AcDbObject* object = peek(id);
+            std::string entryType;
+            std::string_view entryGroups;
+            if (!isBrought(object, entryType, entryGroups))
+                continue;
+            tstring key;
+            const AcDbObjectId dictionary = entryOwner(object, key);
+            std::vector<tstring> keys;
+            if (dictionary.isNull() && entryType == kImageDefinition) {
+                keys = {kImageDictionary};
+                key = imageName(entryGroups);
+            } else if (dictionary.isNull() || !keysOf(dictionary, keys)) {
+                continue;
+            }
+            entries[keys].push_back({kindOf(entryType), key});
+        }
     }
-    for (int i = 0; i < ids.length() && !side.empty(); ++i) {
-        const AcDbObject* object = peek(ids[i]);
-        for (SideTable& table : side)
-            if (isKeptRecord(object, type, groups) && object->ownerId() == table.id)
-                table.records.push_back(ids[i]);
+    for (const auto& [keys, names] : entries) {
+        const AcDbObjectId dictionary = entryAt(m_host, keys);
+        const FoldedNames taken = dictionary.isNull() ? FoldedNames() : entryNames(dictionary);
+        if (!boundNamesFit(names, taken, m_boundName, quiet))
+            return false;
     }
+    return true;
+}
+
+Acad::ErrorStatus KeptFollower::tables(std::vector<CopiedRecord>& copies) {
     Acad::ErrorStatus status = Acad::eOk;
-    for (const SideTable& one : side)
+    for (const SideTable& one : namedTablesOf(m_side))
         if (status == Acad::eOk)
             status = table(one.id, one.name, one.records,
                            one.name == kStyleTable ? m_styles : m_dimensionStyles, copies);
@@ -327,17 +435,15 @@ Acad::ErrorStatus KeptFollower::table(AcDbObjectId tableId, const std::string& n
         copies.push_back({tableId, madeTable, true});
     }
     m_mapping.assign(AcDbIdPair(tableId, hostTable, true));
+    FoldedNames hostNames = foldedKeys(hostRecords);
     bool added = false;
     for (const AcDbObjectId& id : records) {
         std::string type;
         std::string_view groups;
         dxfRecordOf(peek(id), type, groups);
         const tstring recordName = nameOfGroup(firstGroup(groups, kNameGroup));
-        const tstring bound = recordName.empty()
-                                  ? recordKey(groups)
-                                  : m_boundName(recordName, [&hostRecords](const tstring& name) {
-                                        return hostRecords.count(name) != 0;
-                                    });
+        const tstring bound =
+            recordName.empty() ? recordKey(groups) : m_boundName(recordName, hostNames);
         if (!recordName.empty())
             renames[recordName] = bound;
         const auto existing = hostRecords.find(bound);
@@ -358,6 +464,7 @@ Acad::ErrorStatus KeptFollower::table(AcDbObjectId tableId, const std::string& n
         }
         clone->setOwnerId(hostTable);
         hostRecords.emplace(bound, cloneId);
+        hostNames.add(bound);
         m_mapping.assign(AcDbIdPair(id, cloneId, true));
         copies.push_back({id, clone, true});
         added = true;
@@ -493,23 +600,16 @@ Acad::ErrorStatus KeptFollower::bringOne(AcDbObjectId id, std::vector<CopiedReco
     const AcDbObject* source = peek(id);
     std::string type;
     std::string_view groups;
-    // Entities, symbols and tables come as the drawing's blocks and tables do, or not at all.
-    if (source == nullptr || source->isErased() || AcDbEntity::cast(source) != nullptr ||
-        AcDbSymbolTableRecord::cast(source) != nullptr ||
-        AcDbSymbolTable::cast(source) != nullptr ||
-        (dxfRecordOf(source, type, groups) && type == "TABLE"))
+    if (!isBrought(source, type, groups))
         return Acad::eOk;
     tstring key;
     const AcDbObjectId dictionary = entryOwner(source, key);
     AcDbObjectId hostDictionaryId;
-    const NameTaken entryTaken = [this, &hostDictionaryId](const tstring& name) {
-        return !hostEntry(hostDictionaryId, name).isNull();
-    };
     if (!dictionary.isNull()) {
         hostDictionaryId = hostDictionary(dictionary, copies);
         if (hostDictionaryId.isNull())
             return Acad::eOk;
-        const tstring bound = renamed ? m_boundName(key, entryTaken) : key;
+        const tstring bound = renamed ? m_boundName(key, entryNames(hostDictionaryId)) : key;
         if (type == "MLINESTYLE")
             m_multilineStyles[key] = bound;
         key = bound;
@@ -519,7 +619,8 @@ Acad::ErrorStatus KeptFollower::bringOne(AcDbObjectId id, std::vector<CopiedReco
         hostDictionaryId = hostDictionaryAt({kImageDictionary}, copies);
         if (hostDictionaryId.isNull())
             return Acad::eOk;
-        key = freeKey(hostDictionaryId, m_boundName(imageName(groups), entryTaken));
+        key =
+            freeKey(hostDictionaryId, m_boundName(imageName(groups), entryNames(hostDictionaryId)));
     } else {
         AcDbIdPair pair(source->ownerId(), AcDbObjectId(), false);
         if (!m_mapping.compute(pair) || peek(pair.value()) == nullptr)
@@ -545,9 +646,24 @@ Acad::ErrorStatus KeptFollower::bringOne(AcDbObjectId id, std::vector<CopiedReco
     return Acad::eOk;
 }
 
+FoldedNames& KeptFollower::entryNames(AcDbObjectId dictionaryId) {
+    const auto found = m_entryNames.find(dictionaryId);
+    if (found != m_entryNames.end())
+        return found->second;
+    FoldedNames& names = m_entryNames[dictionaryId];
+    for (const auto& [key, id] : dictionaryEntries(m_host, dictionaryId))
+        if (peek(id) != nullptr && !peek(id)->isErased())
+            names.add(key);
+    for (const KeptEntry& entry : m_keptEntries)
+        if (entry.dictionary == dictionaryId)
+            names.add(entry.key);
+    return names;
+}
+
 tstring KeptFollower::freeKey(AcDbObjectId dictionaryId, const tstring& name) {
+    const FoldedNames& taken = entryNames(dictionaryId);
     tstring key = name;
-    for (int number = 2; !hostEntry(dictionaryId, key).isNull(); ++number)
+    for (int number = 2; taken.holds(key); ++number)
         key = name + _T("_") + ov::os::fromDisk(std::to_string(number));
     return key;
 }
@@ -579,8 +695,13 @@ Acad::ErrorStatus KeptFollower::addEntry(AcDbObjectId dictionaryId, const tstrin
             m_keptEntries.push_back({dictionaryId, key, id});
         }
     }
-    if (status != Acad::eOk)
+    if (status != Acad::eOk) {
         delete object;
+        return status;
+    }
+    const auto names = m_entryNames.find(dictionaryId);
+    if (names != m_entryNames.end())
+        names->second.add(key);
     return status;
 }
 

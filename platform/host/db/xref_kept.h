@@ -7,7 +7,6 @@
  * bodies of 3D solids) that name the objects cloned. Not installed for modules. */
 #pragma once
 
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -16,6 +15,7 @@
 #include "db_database.h"
 #include "db_dictionary.h"
 #include "db_proxy.h"
+#include "bound_names.h"
 #include "db_idmapping.h"
 #include "dxf_groups.h"
 
@@ -30,14 +30,6 @@ struct CopiedRecord {
     bool filled;
 };
 
-/* Whether the host holds a name among the records or entries that one named by it joins. */
-typedef std::function<bool(const std::basic_string<TCHAR>&)> NameTaken;
-/* The name in the host of a record or an entry of the drawing: the name itself where nothing
- * is renamed (merged with the host's of that name), else a bound name the host does not hold
- * (taken answers). */
-typedef std::function<std::basic_string<TCHAR>(const std::basic_string<TCHAR>&, const NameTaken&)>
-    BoundName;
-
 class KeptFollower {
 public:
     /* Names are the bound names boundName gives; the mapping holds every object cloned, and is
@@ -45,6 +37,12 @@ public:
     KeptFollower(AcDbDatabase* side, AcDbDatabase* host, AcDbIdMapping& mapping,
                  BoundName boundName);
 
+    /* True when every name tables() and bring() may give fits (boundNamesFit): those of the
+     * named records of the drawing's kept tables, and the keys of the entries its kept records
+     * name by a hard pointer or an owner's handle (in the host's dictionary under the same keys;
+     * an image's definition no dictionary names under its file's name). Changes nothing; unless
+     * quiet the command line names the first that does not fit. */
+    bool namesFit(bool quiet);
     /* Each record of the drawing's kept STYLE and DIMSTYLE tables joins the host's kept table
      * of the name (made like the drawing's when the host has none): merged with the record of
      * its bound name (a nameless one, which loads a shape file, with the host's of the same
@@ -138,8 +136,12 @@ private:
     /* The host's object under the key of a host dictionary, the entries still to be written
      * into kept dictionary records among them; null for none. */
     AcDbObjectId hostEntry(AcDbObjectId dictionaryId, const std::basic_string<TCHAR>& key);
+    /* The names of the entries of a host dictionary (null for none), the entries still to be
+     * written into kept dictionary records among them; made at the first look and kept up as
+     * entries are added. */
+    FoldedNames& entryNames(AcDbObjectId dictionaryId);
     /* The name, or the first of "<name>_2", "_3" ... that a host dictionary holds no entry
-     * of. */
+     * of (entryNames). */
     std::basic_string<TCHAR> freeKey(AcDbObjectId dictionaryId,
                                      const std::basic_string<TCHAR>& name);
     /* Adds an object (in no database yet) to the host as the entry of the key of a host
@@ -172,6 +174,8 @@ private:
         AcDbObjectId object;
     };
     std::vector<KeptEntry> m_keptEntries;
+    // The names of the entries of each host dictionary (entryNames).
+    std::map<AcDbObjectId, FoldedNames> m_entryNames;
 };
 
 } // namespace ovdb

@@ -170,7 +170,8 @@ int bindXrefs() {
         AcDbObjectIdArray one;
         one.append(id);
         const tstring name = nameOf(id);
-        if (acdbBindXrefs(hosted::workingDatabase(), one, insert) == Acad::eOk)
+        // Not quiet: a name the bind cannot make is told before the bind is refused.
+        if (acdbBindXrefs(hosted::workingDatabase(), one, insert, false, false) == Acad::eOk)
             print(_T("Xref \"") + name + _T("\" bound.\n"));
         else
             print(_T("** Xref \"") + name + _T("\" could not be bound.\n"));

@@ -24,7 +24,8 @@ OV_OS_API std::string toUtf8(const std::wstring& text);
 OV_OS_API std::wstring fromUtf8(const std::string& bytes);
 
 /* A character folded for comparisons without regard to case, as Windows compares names:
- * ASCII and Latin-1 letters directly, other characters through the C library. */
+ * ASCII and Latin-1 letters directly, other characters (Greek, Cyrillic ...) through the C
+ * library's UTF-8 locale, whatever locale the program runs in. */
 OV_OS_API wchar_t foldCase(wchar_t c);
 /* True when a and b are equal without regard to case (foldCase). */
 OV_OS_API bool equalIgnoringCase(const std::wstring& a, const std::wstring& b);

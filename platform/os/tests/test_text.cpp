@@ -82,9 +82,14 @@ TEST(Text, CaseBlindCompareFoldsAsciiOnly) {
     EXPECT_EQ(_tcsnicmp(_T("abz"), _T("ABc"), 2), 0);
 }
 
-TEST(Text, CaseIsFoldedForAsciiAndLatin1) {
+TEST(Text, CaseIsFoldedForEveryScript) {
     EXPECT_TRUE(ov::os::equalIgnoringCase(L"PIPE.dbf", L"pipe.DBF"));
     EXPECT_TRUE(ov::os::equalIgnoringCase(L"\u00c9T\u00c9", L"\u00e9t\u00e9"));
+    // Greek and Cyrillic, in whatever locale the program runs.
+    EXPECT_TRUE(ov::os::equalIgnoringCase(L"\u039b\u0416", L"\u03bb\u0436"));
+    // Text of the build's width folds by character (UTF-8 in the 8-bit build).
+    EXPECT_EQ(ov::os::foldedText(_T("W$0$B \u00c9 \u039b \u4e2d")),
+              ov::os::foldedText(_T("w$0$b \u00e9 \u03bb \u4e2d")));
     EXPECT_EQ(ov::os::foldCase(0xD7), 0xD7); /* the multiplication sign has no case */
     EXPECT_FALSE(ov::os::equalIgnoringCase(L"pipe", L"pipes"));
     EXPECT_FALSE(ov::os::equalIgnoringCase(L"[", L"{")); /* not letters */

@@ -52,14 +52,16 @@ acdbResolveCurrentXRefs(AcDbDatabase* host, bool useThreadEngine = false, bool d
 /* Makes the external references ordinary blocks of the host: the entities of each one's
  * model space, the blocks they show and the drawings those attach are cloned into the host.
  * Layers and linetypes come along under "<block>$<n>$<name>" (bind; n the first number, from
- * 0, whose name the host does not hold, so that each keeps its own definition), or merged by
- * name with the host's own (insertBind); layer 0 and the standard linetypes always merge. The clone
- * hook below is told before and after each reference, with the context kDcXrefBind or
- * kDcXrefInsert and every source object mapped to its clone. Extension dictionaries and the
- * drawing's own dictionaries are not cloned. eOk; eInvalidInput for an id that is no
- * external-reference block of the host, or for an unresolved one unless allowUnresolved
- * (which passes over it); an object's filing status when one cannot be cloned (what was
- * cloned until then stays). */
+ * 0, whose name the host does not hold however case is folded, so that each keeps its own
+ * definition), or merged by name with the host's own (insertBind); layer 0 and the standard
+ * linetypes always merge. The clone hook below is told before and after each reference, with
+ * the context kDcXrefBind or kDcXrefInsert and every source object mapped to its clone.
+ * Extension dictionaries and the drawing's own dictionaries are not cloned. eOk;
+ * eInvalidInput for an id that is no external-reference block of the host, or for an
+ * unresolved one unless allowUnresolved (which passes over it); eInvalidKey, before anything
+ * is cloned, when a bind would give a name longer than a symbol's (the command line names it
+ * unless quiet); an object's filing status when one cannot be cloned (what was cloned until
+ * then stays). */
 OV_HOST_API Acad::ErrorStatus acdbBindXrefs(AcDbDatabase* host,
                                             const AcDbObjectIdArray& xrefBlockIds, bool insertBind,
                                             bool allowUnresolved = false, bool quiet = true);

@@ -3,14 +3,14 @@ came.
 
 xref_judge.py --write <folder>: writes xref_host.dxf, a drawing of a 10-unit linear
 dimension; xref_taken.dxf, that drawing holding each name xref_part.dxf's named records and
-entries take when bound as "part" (part$0$NAME) with definitions of its own, and entities of
-its own on, in and of them; and xref_part.dxf (release 2018): a TEXT and an MTEXT in the text
-style MYSTYLE on the layer NOTES of the linetype DASHES, a line of that linetype
-(romans.shx, width 0.8, oblique 15), a block with an attribute definition in it and a
-reference with its attribute, a 20-unit dimension at x=100 in the dimension style MYDIM
-(whose picture is the anonymous block *D1, as the host's), a block NEST referenced from an
-anonymous block *U1 that model space references, a block "B é 中" of a circle on the layer
-"L é" that model space references, a 3D solid whose body stands in the
+entries take when bound as "part" (part$0$NAME, in capitals) with definitions of its own,
+and entities of its own on, in and of them; and xref_part.dxf (release 2018): a TEXT and an
+MTEXT in the text style TEXT_STYLE on the layer NOTES of the linetype LINETYPE, a line of
+that linetype (romans.shx, width 0.8, oblique 15), a block with an attribute definition in
+it and a reference with its attribute, a 20-unit dimension at x=100 in the dimension style
+DIMENSION_STYLE (whose picture is the anonymous block *D1, as the host's), a block NEST
+referenced from an anonymous block *U1 that model space references, a block "B é 中" of a
+circle on the layer "L é" that model space references, a 3D solid whose body stands in the
 ACDSDATA section, a second layout with a line on it, and the objects of write_objects_named.
 xref_judge.py --compare <original> <saved> ...: the host (xref_host.dxf beside; xref_taken.dxf
 for a save named *-taken-*) into which the original was inserted (saved named inserted-*) or
@@ -81,7 +81,18 @@ MAX_DEPTH = 16
 NAMED_OBJECTS = {"MLINESTYLE", "MLEADERSTYLE", "IMAGEDEF"}
 # What a text style and a dimension style must keep.
 STYLE_KEYS = ["font", "width", "oblique", "height", "flags", "generation_flags"]
-# The arrows of MYDIM: each a block of the drawing.
+# The names of the drawing's records and entries, letters outside ASCII among them (the taken
+# host holds their bound names in capitals, so that a bound name differing from one of the
+# host's only in the case of such a letter shows): a text style, a dimension style, a
+# linetype, a multiline style, a multileader style, and the files of two images.
+TEXT_STYLE = "MYSTYLE é"
+DIMENSION_STYLE = "MYDIM λ"
+LINETYPE = "DASHES ж"
+MLINE_STYLE = "PIPES é"
+MLEADER_STYLE = "CALLOUT λ"
+IMAGE_FILE = "pipé.png"
+UNLISTED_IMAGE_FILE = "images/valve ж.png"
+# The arrows of the dimension style: each a block of the drawing.
 ARROW_BLOCKS = [ARROWS.dot, ARROWS.open, ARROWS.origin_indicator_2, ARROWS.dot_small]
 DIMSTYLE_KEYS = ["dimscale", "dimasz", "dimtxt", "dimexo", "dimdec", "dimclrd", "dimtxsty"]
 
@@ -92,25 +103,25 @@ def write(folder):
     host.saveas(os.path.join(folder, HOST))
 
     doc = ezdxf.new("R2018")
-    doc.styles.new("MYSTYLE", dxfattribs={"font": "romans.shx", "width": 0.8,
+    doc.styles.new(TEXT_STYLE, dxfattribs={"font": "romans.shx", "width": 0.8,
                                           "oblique": 15})
     doc.styles.add_shx("shapes.shx")
-    mydim = doc.dimstyles.new("MYDIM", dxfattribs={"dimtxsty": "MYSTYLE", "dimasz": 0.4,
+    mydim = doc.dimstyles.new(DIMENSION_STYLE, dxfattribs={"dimtxsty": TEXT_STYLE, "dimasz": 0.4,
                                                    "dimtxt": 0.7, "dimscale": 2})
     # Each arrow its own block, which 341 to 344 name.
     mydim.set_arrows(blk=ARROW_BLOCKS[0], blk1=ARROW_BLOCKS[1], blk2=ARROW_BLOCKS[2],
                      ldrblk=ARROW_BLOCKS[3])
-    doc.linetypes.add("DASHES", [0.6, 0.5, -0.1], description="- - -")
-    doc.layers.add("NOTES", color=5, linetype="DASHES")
+    doc.linetypes.add(LINETYPE, [0.6, 0.5, -0.1], description="- - -")
+    doc.layers.add("NOTES", color=5, linetype=LINETYPE)
     msp = doc.modelspace()
-    msp.add_text("note", dxfattribs={"style": "MYSTYLE", "layer": "NOTES", "height": 2})
-    msp.add_line((0, -5), (10, -5), dxfattribs={"linetype": "DASHES"})
-    msp.add_mtext("two\\Plines", dxfattribs={"style": "MYSTYLE"})
+    msp.add_text("note", dxfattribs={"style": TEXT_STYLE, "layer": "NOTES", "height": 2})
+    msp.add_line((0, -5), (10, -5), dxfattribs={"linetype": LINETYPE})
+    msp.add_mtext("two\\Plines", dxfattribs={"style": TEXT_STYLE})
     tag = doc.blocks.new("TAG")
-    tag.add_attdef("NUMBER", (0, 1), dxfattribs={"style": "MYSTYLE"})
+    tag.add_attdef("NUMBER", (0, 1), dxfattribs={"style": TEXT_STYLE})
     msp.add_blockref("TAG", (5, 5)).add_auto_attribs({"NUMBER": "P-101"})
     msp.add_linear_dim(base=(100, 3), p1=(100, 0), p2=(120, 0),
-                       dimstyle="MYDIM").render()
+                       dimstyle=DIMENSION_STYLE).render()
     nest = doc.blocks.new("NEST")
     nest.add_circle((0, 0), 1)
     # A layer and a block whose names hold letters outside ASCII (the taken host holds them in
@@ -129,39 +140,41 @@ def write(folder):
 
 
 def write_taken(folder, part):
-    """xref_taken.dxf: xref_host.dxf holding under part$0$NAME (layers and blocks in upper
-    case) each named record and entry of the drawing part as read from its file (layers, a linetype, text and dimension styles, blocks, multiline and
-    multileader styles, image definitions, the one no dictionary lists under its file's name)
-    with definitions of its own, and entities of its own on, in and of each."""
+    """xref_taken.dxf: xref_host.dxf holding under part$0$NAME (in capitals) each named
+    record and entry of the drawing part as read from its file (layers, a linetype, text and
+    dimension styles, blocks, multiline and multileader styles, image definitions, the one no
+    dictionary lists under its file's name) with definitions of its own, and entities of its
+    own on, in and of each."""
     taken = ezdxf.readfile(os.path.join(folder, HOST))
     msp = taken.modelspace()
     prefix = BLOCK + "$0$"
-    taken.linetypes.add(prefix + "DASHES", [2.0, 1.0, -1.0], description="-- --")
+    taken.linetypes.add(prefix + LINETYPE.upper(), [2.0, 1.0, -1.0], description="-- --")
     for layer in part.layers:
         if layer.dxf.name.lower() not in STANDARD:
             taken.layers.add(prefix + layer.dxf.name.upper(), color=1)
     msp.add_line((0, 50), (10, 50), dxfattribs={"layer": prefix + "NOTES",
-                                                "linetype": prefix + "DASHES"})
-    taken.styles.new(prefix + "MYSTYLE", dxfattribs={"font": "txt.shx", "width": 1.5})
-    msp.add_text("own", dxfattribs={"style": prefix + "MYSTYLE"})
-    taken.dimstyles.new(prefix + "MYDIM", dxfattribs={"dimasz": 3, "dimtxt": 2.5})
-    msp.add_linear_dim(base=(0, 60), p1=(0, 55), p2=(5, 55), dimstyle=prefix + "MYDIM").render()
+                                                "linetype": prefix + LINETYPE.upper()})
+    taken.styles.new(prefix + TEXT_STYLE.upper(), dxfattribs={"font": "txt.shx", "width": 1.5})
+    msp.add_text("own", dxfattribs={"style": prefix + TEXT_STYLE.upper()})
+    dimension_style = prefix + DIMENSION_STYLE.upper()
+    taken.dimstyles.new(dimension_style, dxfattribs={"dimasz": 3, "dimtxt": 2.5})
+    msp.add_linear_dim(base=(0, 60), p1=(0, 55), p2=(5, 55), dimstyle=dimension_style).render()
     for record in part.block_records:
         name = record.dxf.name
         if not name.startswith("*") and name not in taken.blocks:
             taken.blocks.new(prefix + name.upper()).add_line((0, 0), (0, 7))
     msp.add_blockref(prefix + "NEST", (0, 70))
-    taken.mline_styles.new(prefix + "PIPES").elements.append(2.0, 1)
-    msp.add_mline([(0, 80), (5, 80)], dxfattribs={"style_name": prefix + "PIPES"})
-    taken.mleader_styles.new(prefix + "CALLOUT").dxf.char_height = 3
-    leader = msp.add_multileader_mtext(prefix + "CALLOUT")
+    taken.mline_styles.new(prefix + MLINE_STYLE.upper()).elements.append(2.0, 1)
+    msp.add_mline([(0, 80), (5, 80)], dxfattribs={"style_name": prefix + MLINE_STYLE.upper()})
+    taken.mleader_styles.new(prefix + MLEADER_STYLE.upper()).dxf.char_height = 3
+    leader = msp.add_multileader_mtext(prefix + MLEADER_STYLE.upper())
     leader.set_content("own")
     leader.add_leader_line(mleader.ConnectionSide.left, [(20, 90)])
     leader.build(insert=Vec2(25, 92))
     for definition in part.objects.query("IMAGEDEF"):
         key = dictionary_key(part, definition.dxf.handle) or image_name(definition.dxf.filename)
         image = taken.add_image_def(filename="host-" + definition.dxf.filename,
-                                    size_in_pixel=(16, 16), name=prefix + key)
+                                    size_in_pixel=(16, 16), name=prefix + key.upper())
         msp.add_image(image, insert=(0, 100), size_in_units=(2, 2))
     taken.saveas(os.path.join(folder, TAKEN_HOST))
 
@@ -169,29 +182,29 @@ def write_taken(folder, part):
 def write_objects_named(doc, msp):
     """Entities that name objects by handle: an image (its definition and the definition's
     reactor) and one whose definition no dictionary names, a multiline and a multileader in
-    styles of their own, an arc dimension and a large radial one in MYDIM, a line in a group
-    (whose reactor names the group); a layer naming the plot style name Thick, which the
-    host lacks."""
-    image = doc.add_image_def(filename="pipe.png", size_in_pixel=(64, 32))
+    styles of their own, an arc dimension and a large radial one in DIMENSION_STYLE, a line
+    in a group (whose reactor names the group); a layer naming the plot style name Thick,
+    which the host lacks."""
+    image = doc.add_image_def(filename=IMAGE_FILE, size_in_pixel=(64, 32))
     msp.add_image(image, insert=(40, 0), size_in_units=(6, 3))
-    doc.mline_styles.new("PIPES").elements.append(0.5, 3)
-    msp.add_mline([(0, 20), (10, 20), (10, 30)], dxfattribs={"style_name": "PIPES"})
-    doc.mleader_styles.new("CALLOUT").dxf.char_height = 0.6
-    leader = msp.add_multileader_mtext("CALLOUT")
+    doc.mline_styles.new(MLINE_STYLE).elements.append(0.5, 3)
+    msp.add_mline([(0, 20), (10, 20), (10, 30)], dxfattribs={"style_name": MLINE_STYLE})
+    doc.mleader_styles.new(MLEADER_STYLE).dxf.char_height = 0.6
+    leader = msp.add_multileader_mtext(MLEADER_STYLE)
     leader.set_content("P-101")
     leader.add_leader_line(mleader.ConnectionSide.left, [(50, 10)])
     leader.build(insert=Vec2(55, 12))
     msp.add_arc_dim_3p(base=(70, 5), center=(70, 0), p1=(73, 0), p2=(70, 3),
-                       dimstyle="MYDIM").render()
+                       dimstyle=DIMENSION_STYLE).render()
     picture = doc.blocks.new_anonymous_block("D")
     picture.add_arc((80, 0), 4, 0, 90)
-    msp.new_entity("LARGE_RADIAL_DIMENSION", {"dimstyle": "MYDIM", "geometry": picture.name,
+    msp.new_entity("LARGE_RADIAL_DIMENSION", {"dimstyle": DIMENSION_STYLE, "geometry": picture.name,
                                                "defpoint": (84, 0)})
     doc.groups.new("PIPING").extend([msp.add_line((0, 40), (10, 40))])
     # An image whose definition no dictionary names (its owner, the image dictionary, does
     # not), and a layer of a plot style name the host lacks.
-    unlisted = doc.add_image_def(filename="images/valve.png", size_in_pixel=(32, 32))
-    doc.rootdict["ACAD_IMAGE_DICT"].discard("images/valve.png")
+    unlisted = doc.add_image_def(filename=UNLISTED_IMAGE_FILE, size_in_pixel=(32, 32))
+    doc.rootdict["ACAD_IMAGE_DICT"].discard(UNLISTED_IMAGE_FILE)
     msp.add_image(unlisted, insert=(60, 0), size_in_units=(3, 3))
     names = doc.rootdict["ACAD_PLOTSTYLENAME"]
     names["Thick"] = doc.objects.add_placeholder(owner=names.dxf.handle)

@@ -393,6 +393,61 @@ std::string recordsOf(const std::string& saved) {
     return header == std::string::npos ? saved : saved.substr(header + end.size());
 }
 
+/* Binding "part" gives a record or an entry of any kind the name "part$0$<name>", which may
+ * take 255 characters: a drawing naming one of 249 characters is refused with the kind, the
+ * name and the limit on the command line, before anything is cloned (the save after the
+ * refusal holds the records of the save before it); one of 248 is bound. */
+TEST(OvhostXref, BindRefusesNamesTooLongToMake) {
+    struct Case {
+        const char* kind;
+        size_t length;
+        bool bound;
+    };
+    const Case cases[] = {{"layer", 249, false},
+                          {"linetype", 249, false},
+                          {"block", 249, false},
+                          {"text style", 249, false},
+                          {"dimension style", 249, false},
+                          {"multiline style", 249, false},
+                          {"multileader style", 249, false},
+                          {"image definition", 249, false},
+                          {"layer", 248, true},
+                          {"text style", 248, true}};
+    std::filesystem::remove_all("xlong");
+    std::filesystem::create_directory("xlong");
+    std::vector<std::string> arguments = {"xlong"};
+    std::string session;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        arguments.insert(arguments.end(), {cases[i].kind, std::to_string(cases[i].length)});
+        const std::string saved = "SAVEAS DXf xlong/" + std::to_string(i);
+        session += "OPEN xlong/host.dxf\nXREF Attach part=xlong/" + std::to_string(i) +
+                   ".dxf\n0,0 1 1 0\n" + saved + "-attached.dxf\nXREF Bind part\n" + saved +
+                   "-bind.dxf\nCLOSE\n";
+    }
+    int status = -1;
+    ovtest::scriptOutput("platform/host/ovhost/tests/make_named_drawings.py", arguments, &status);
+    ASSERT_EQ(status, 0);
+    std::ofstream("xlong/session.scr") << session;
+    ASSERT_EQ(runHostWith({_T("--log"), _T("xlong/session.log"), _T("xlong/session.scr")}), 0)
+        << readText("xlong/session.log");
+    const std::string log = readText("xlong/session.log");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string name(cases[i].length, 'N'), saved = "xlong/" + std::to_string(i);
+        const std::string refusal = std::string("** The ") + cases[i].kind + " \"" + name +
+                                    "\" cannot be bound: its bound name would be longer than "
+                                    "255 characters.";
+        EXPECT_EQ(ovtest::countOf(log, refusal), cases[i].bound ? 0u : 1u) << cases[i].kind;
+        const std::string attached = readText(saved + "-attached.dxf");
+        const std::string bound = readText(saved + "-bind.dxf");
+        if (cases[i].bound)
+            EXPECT_NE(bound.find("\npart$0$" + name + "\n"), std::string::npos) << cases[i].kind;
+        else
+            EXPECT_TRUE(recordsOf(bound) == recordsOf(attached)) << cases[i].kind;
+    }
+    EXPECT_EQ(ovtest::countOf(log, "** Xref \"part\" could not be bound."), 8u) << log;
+    EXPECT_EQ(ovtest::countOf(log, "Xref \"part\" bound."), 2u) << log;
+}
+
 /* The ezdxf judge of two saves of one drawing, the second after a LINE was drawn, given as
  * pairs of files: each record of the first (the BLOCK and ENDBLK records of every block among
  * them) has its handle in the second, of the same type, and the second's model space holds one
