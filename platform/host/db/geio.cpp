@@ -45,23 +45,35 @@ Acad::ErrorStatus dxfRefused(AcDbDxfFiler* filer, const TCHAR* what) {
 
 } // namespace
 
+/* A segment is its start and end point in a file; an undo record holds its start and its
+ * vector, so that undo and redo give back the segment it was to the bit (the vector taken again
+ * from the end point far from the origin loses its last bits). */
 Acad::ErrorStatus AcGeDwgIO::outFields(AcDbDwgFiler* filer, const AcGeLineSeg3d& segment) {
-    AcGePoint3d end;
-    segment.hasEndPoint(end);
     filer->writePoint3d(segment.pointOnLine());
-    filer->writePoint3d(end);
+    if (filer->filerType() == AcDb::kUndoFiler) {
+        filer->writeVector3d(segment.derivativeAt(0.0));
+    } else {
+        AcGePoint3d end;
+        segment.hasEndPoint(end);
+        filer->writePoint3d(end);
+    }
     return filer->filerStatus();
 }
 
 Acad::ErrorStatus AcGeDwgIO::inFields(AcDbDwgFiler* filer, AcGeLineSeg3d& segment) {
     AcGePoint3d start;
     AcGePoint3d end;
+    AcGeVector3d vector;
+    const bool undo = filer->filerType() == AcDb::kUndoFiler;
     filer->readPoint3d(&start);
-    if (filer->readPoint3d(&end) != Acad::eOk)
+    if ((undo ? filer->readVector3d(&vector) : filer->readPoint3d(&end)) != Acad::eOk)
         return filer->filerStatus();
-    if (!isPoint(start) || !isPoint(end))
+    if (!isPoint(start) || !isPoint(end) || !isPoint(AcGePoint3d::kOrigin + vector))
         return dwgCorrupt(filer);
-    segment.set(start, end);
+    if (undo)
+        segment.set(start, vector);
+    else
+        segment.set(start, end);
     return Acad::eOk;
 }
 

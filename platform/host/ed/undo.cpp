@@ -18,14 +18,17 @@
  * What was written while the database recorded no undo stays as written, however many
  * operations are undone or redone and in whatever order: such an object is neither erased
  * nor filed back to a state recorded before that write, and a dictionary leading to it,
- * filed back, has the entry naming it put back. An extension record is filed back all the
- * same, and then has the changes of those writes to its chain made in it again: only what
- * was written without undo stays, not what the record held besides when it was written. So
- * one the undone operation made keeps only what those writes put in it. */
+ * filed back, has the entry naming it put back. An object an operation made while undo was
+ * recorded goes with its undo all the same (a save that gave its entries new keys meanwhile
+ * made none of it). An extension record is filed back all the same, and then has the
+ * changes of those writes to its chain made in it again: only what was written without undo
+ * stays, not what the record held besides when it was written. So one the undone operation
+ * made keeps only what those writes put in it. */
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "db_database.h"
@@ -124,12 +127,20 @@ struct Log {
     // The objects written while the database recorded no undo, each with the write count of
     // its last such write: no undo or redo takes that write back.
     std::map<AcDbObjectId, WriteCount> unrecorded;
+    // Those of them made while the database recorded no undo.
+    std::set<AcDbObjectId> madeUnrecorded;
     // Those writes of extension records, in the order made, and the records whose last such
     // write is not done yet.
     std::map<AcDbObjectId, std::vector<KeptWrite>> keptWrites;
     std::vector<AcDbObjectId> unfinished;
 
     bool keeps(AcDbObjectId id) const { return unrecorded.count(id) != 0; }
+    // Whether an undo of the entry leaves the object as written without undo: one the entry
+    // did not make, or one made while no undo was recorded. What the entry made with undo
+    // goes with its undo, whatever was written to it since without undo (a save's new keys).
+    bool keepsThrough(const Entry& entry, AcDbObjectId id) const {
+        return keeps(id) && (id.handle().value() < entry.seed || madeUnrecorded.count(id) != 0);
+    }
     // Whether an unrecorded write came after the state was recorded.
     bool writtenSince(const Snapshot& snapshot) const {
         const auto found = unrecorded.find(snapshot.id);
@@ -260,6 +271,8 @@ void recordObject(AcDbObject* object) {
     Log& log = undoState().logs[database];
     if (!database->undoRecording()) {
         log.unrecorded[object->objectId()] = ++log.writes;
+        if (object->isNewObject())
+            log.madeUnrecorded.insert(object->objectId());
         keepWrite(log, object);
         return;
     }
@@ -429,8 +442,9 @@ struct Link {
 };
 
 // The entries of the dictionaries that own the objects written while no undo was recorded
-// (those not erased), and of the dictionaries owning those, up to the named-object dictionary.
-std::vector<Link> keptLinks(const Log& log) {
+// (those not erased, and with an entry undone those its undo leaves), and of the dictionaries
+// owning those, up to the named-object dictionary.
+std::vector<Link> keptLinks(const Log& log, const Entry* undone = nullptr) {
     std::vector<Link> links;
     const auto linked = [&links](AcDbObjectId id) {
         return std::any_of(links.begin(), links.end(),
@@ -438,6 +452,8 @@ std::vector<Link> keptLinks(const Log& log) {
     };
     for (const auto& written : log.unrecorded) {
         AcDbObjectId child = written.first;
+        if (undone != nullptr && !log.keepsThrough(*undone, child))
+            continue;
         while (!linked(child)) {
             AcDbObject* object = nullptr;
             if (acdbOpenAcDbObject(object, child, AcDb::kForRead) != Acad::eOk)
@@ -460,12 +476,13 @@ std::vector<Link> keptLinks(const Log& log) {
     return links;
 }
 
-// Whether an undo leaves the object as it is now: one written while no undo was recorded,
-// and the dictionaries leading to such an object, which have the entries leading to it
-// put back after their state was filed back.
-bool spared(const Log& log, const std::vector<Link>& links, AcDbObjectId id) {
-    return log.keeps(id) || std::any_of(links.begin(), links.end(),
-                                        [id](const Link& link) { return link.object == id; });
+// Whether the undo of the entry leaves an object it made as it is now: one made while no undo
+// was recorded, and the dictionaries leading to such an object, which have the entries
+// leading to it put back after their state was filed back.
+bool spared(const Log& log, const Entry& entry, const std::vector<Link>& links, AcDbObjectId id) {
+    return log.keepsThrough(entry, id) ||
+           std::any_of(links.begin(), links.end(),
+                       [id](const Link& link) { return link.object == id; });
 }
 
 // Whether a recorded state stays unfiled, its object written since while no undo was
@@ -505,7 +522,7 @@ void relink(const std::vector<Link>& links) {
 Undone undoEntry(AcDbDatabase* database, Log& log, Entry entry) {
     Restoring scope;
     swapAgain(std::vector<Swap>(entry.swaps.rbegin(), entry.swaps.rend()));
-    const std::vector<Link> links = keptLinks(log);
+    const std::vector<Link> links = keptLinks(log, &entry);
     Undone undone;
     undone.header.reset(ovdb_saveHeaderState(database));
     for (const Snapshot& before : entry.snapshots) {
@@ -515,7 +532,7 @@ Undone undoEntry(AcDbDatabase* database, Log& log, Entry entry) {
     }
     for (const AcDbObjectId& id : madeObjects(database, entry)) {
         const bool reduced = log.keeps(id) && log.writesKept(id, 0);
-        if (!reduced && spared(log, links, id))
+        if (!reduced && spared(log, entry, links, id))
             continue;
         Snapshot now;
         if (takeSnapshot(database, log, id, now))

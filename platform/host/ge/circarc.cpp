@@ -84,13 +84,13 @@ AcGeCircArc3d& AcGeCircArc3d::setRadius(double radius) {
 AcGeCircArc3d& AcGeCircArc3d::setAxes(const AcGeVector3d& normal, const AcGeVector3d& refVec) {
     double len = normal.length();
     if (len > 0.0)
-        mNormal = normal / len;
-    AcGeVector3d inPlane = refVec - mNormal * refVec.dotProduct(mNormal);
+        mNormal = ovge::unitKept(normal, len);
+    AcGeVector3d inPlane = ovge::squareKept(refVec, mNormal);
     double inLen = inPlane.length();
     if (inLen <= 1e-12 * std::max(refVec.length(), 1e-300) || inLen == 0.0)
         mRefVec = mNormal.perpVector();
     else
-        mRefVec = inPlane / inLen;
+        mRefVec = ovge::unitKept(inPlane, inLen);
     return *this;
 }
 

@@ -66,10 +66,10 @@ AcGeEllipArc3d& AcGeEllipArc3d::setAxes(const AcGeVector3d& majorAxis,
                                         const AcGeVector3d& minorAxis) {
     double len = majorAxis.length();
     if (len > 0.0)
-        mMajorAxis = majorAxis / len;
-    AcGeVector3d minor = minorAxis - mMajorAxis * minorAxis.dotProduct(mMajorAxis);
+        mMajorAxis = ovge::unitKept(majorAxis, len);
+    AcGeVector3d minor = ovge::squareKept(minorAxis, mMajorAxis);
     double minorLen = minor.length();
-    mMinorAxis = minorLen > 0.0 ? minor / minorLen
+    mMinorAxis = minorLen > 0.0 ? ovge::unitKept(minor, minorLen)
                                 : mMajorAxis.perpVector().crossProduct(mMajorAxis).normal();
     return *this;
 }

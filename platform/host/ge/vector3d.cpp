@@ -5,6 +5,7 @@
 #include "ge_internal.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 const AcGeVector3d AcGeVector3d::kIdentity(0.0, 0.0, 0.0);
@@ -21,6 +22,19 @@ AcGeVector3d arbitraryXAxis(const AcGeVector3d& n) {
     AcGeVector3d x = world.crossProduct(n);
     double len = x.length();
     return len > 0.0 ? x / len : x;
+}
+
+// How far a unit vector's length, or a square pair's dot product, may be off by rounding: a
+// vector divided by its length is a unit vector to within a few units of the last place.
+static const double kRounding = 4.0 * DBL_EPSILON;
+
+AcGeVector3d unitKept(const AcGeVector3d& v, double len) {
+    return std::fabs(len - 1.0) <= kRounding ? v : v / len;
+}
+
+AcGeVector3d squareKept(const AcGeVector3d& v, const AcGeVector3d& unitAxis) {
+    const double along = v.dotProduct(unitAxis);
+    return std::fabs(along) <= kRounding * v.length() ? v : v - unitAxis * along;
 }
 
 double normalizeAngle(double angle) {

@@ -612,17 +612,22 @@ SolidStatus SolidShape::writeAcisText(const char* product, const std::string& da
     if (shapeKind == SolidKind::kEmpty)
         return SolidStatus::kInvalidInput;
     return guarded([&] {
+        const std::string* keptDate = m_impl->keptFor(m_impl->keptDate);
+        const std::string& written = keptDate != nullptr ? *keptDate : date;
         if (const std::string* kept = m_impl->keptFor(m_impl->keptRecords)) {
-            text = header(product, date) + *kept;
+            text = header(product, written) + *kept;
             approximated = false;
-            return SolidStatus::kOk;
+        } else {
+            std::string records;
+            bool approx = false;
+            if (!bodyRecords(*m_impl, shapeKind == SolidKind::kRegion, records, approx))
+                return SolidStatus::kModelingFailed;
+            text = header(product, written) + records;
+            approximated = approx;
         }
-        std::string records;
-        bool approx = false;
-        if (!bodyRecords(*m_impl, shapeKind == SolidKind::kRegion, records, approx))
-            return SolidStatus::kModelingFailed;
-        text = header(product, date) + records;
-        approximated = approx;
+        if (keptDate == nullptr)
+            m_impl->keptDate =
+                std::make_shared<const Impl::KeptText>(Impl::KeptText{m_impl->shape, date});
         return SolidStatus::kOk;
     });
 }

@@ -46,6 +46,11 @@ struct SolidShape::Impl {
     // The records of the body of the shape as a drawing file kept them (acis_text.cpp), so that
     // a body goes through the drawing file as it goes through a DXF file.
     std::shared_ptr<const KeptText> keptRecords;
+    // The date the header of the shape's body in the ACIS save format was first written with
+    // (writeAcisText), written again while the shape is that one: an unchanged body keeps the
+    // text it was saved with through later saves, copies, undo and redo. Filled in by the
+    // write (a cache: the shape is unchanged).
+    std::shared_ptr<const KeptText> keptDate;
     // The tight box of a shape (extents), with the shape it is of: measured once, or kept as
     // a drawing file gave it back with the shape, and answered while the shape is that one or
     // that one moved without turning. Queries fill it in (a cache: the shape is unchanged).

@@ -17,6 +17,9 @@ namespace {
 
 const TCHAR* const kSq2RdSubclass = _T("Ov_Sq2Rd");
 const double kHalfPi = 3.14159265358979323846 / 2.0;
+/* The first fields of version 0, the axis's start and end point, which a drawing file gives as
+ * the geometry filing gives a line segment. */
+const size_t kAxisFields = 2;
 
 bool isKnownVersion(int version) {
     return version == 0 || version == 1;
@@ -222,12 +225,15 @@ Acad::ErrorStatus Ov_Sq2Rd::dwgOutFields(AcDbDwgFiler* filer) const {
     if (status != Acad::eOk)
         return status;
     filer->writeUInt8(mVersion);
-    if (mVersion == 0) {
-        AcGePoint3d start = getStartPoint(), end = getEndPoint();
-        const auto fields = version0Fields(start, end);
-        return ov_Cust_dwgOutFieldList(filer, fields.data(), fields.size());
-    }
+    // The axis (start and end point in a file) through the geometry filing, which gives an
+    // undo record the axis as it is, to the bit.
     AcGeDwgIO::outFields(filer, mAxis);
+    if (mVersion == 0) {
+        AcGePoint3d start, end;
+        const auto fields = version0Fields(start, end);
+        return ov_Cust_dwgOutFieldList(filer, fields.data() + kAxisFields,
+                                       fields.size() - kAxisFields);
+    }
     const auto fields = version1DwgFields();
     return ov_Cust_dwgOutFieldList(filer, fields.data(), fields.size());
 }
@@ -245,15 +251,14 @@ Acad::ErrorStatus Ov_Sq2Rd::dwgInFields(AcDbDwgFiler* filer) {
         return Acad::eDwgCorrupt;
     }
     mVersion = version;
+    if (AcGeDwgIO::inFields(filer, mAxis) != Acad::eOk)
+        return filer->filerStatus();
     if (version == 0) {
         AcGePoint3d start, end;
         const auto fields = version0Fields(start, end);
-        if (ov_Cust_dwgInFieldList(filer, fields.data(), fields.size()) == Acad::eOk)
-            mAxis.set(start, end);
-        return filer->filerStatus();
+        return ov_Cust_dwgInFieldList(filer, fields.data() + kAxisFields,
+                                      fields.size() - kAxisFields);
     }
-    if (AcGeDwgIO::inFields(filer, mAxis) != Acad::eOk)
-        return filer->filerStatus();
     const auto fields = version1DwgFields();
     if (ov_Cust_dwgInFieldList(filer, fields.data(), fields.size()) == Acad::eOk)
         updateBaseVec();

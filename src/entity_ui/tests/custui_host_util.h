@@ -63,14 +63,21 @@ inline size_t occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
-/* The script lines that save the drawing as <base>-before.dxf, run the command, save it as
- * <base>-after.dxf, undo it, save it as <base>-undone.dxf, redo it and save it as
- * <base>-redone.dxf; between markers "<base> U:" and "<base> U." the log shows what U named. */
+/* The file of a save of savedAround: <stage>-<base>.dxf. The four saves of a base end alike,
+ * so that the keys a drawing holds of the file it is saved to (a pipe break's, which name the
+ * file by its end) are the same in each. */
+inline std::string savedFile(const std::string& base, const char* stage) {
+    return std::string(stage) + "-" + base + ".dxf";
+}
+
+/* The script lines that save the drawing (stage "before"), run the command, save it ("after"),
+ * undo it, save it ("undone"), redo it and save it ("redone"); between markers "<base> U:" and
+ * "<base> U." the log shows what U named. */
 inline std::string savedAround(const std::string& base, const std::string& command) {
-    return "SAVEAS DXf " + base + "-before.dxf\n" + command + "SAVEAS DXf " + base +
-           "-after.dxf\n(princ \"\\n" + base + " U:\\n\")\nU\n(princ \"\\n" + base +
-           " U.\\n\")\nSAVEAS DXf " + base + "-undone.dxf\nREDO\nSAVEAS DXf " + base +
-           "-redone.dxf\n";
+    return "SAVEAS DXf " + savedFile(base, "before") + "\n" + command + "SAVEAS DXf " +
+           savedFile(base, "after") + "\n(princ \"\\n" + base + " U:\\n\")\nU\n(princ \"\\n" +
+           base + " U.\\n\")\nSAVEAS DXf " + savedFile(base, "undone") + "\nREDO\nSAVEAS DXf " +
+           savedFile(base, "redone") + "\n";
 }
 
 /* What the log shows between the markers savedAround prints around U. */
@@ -83,8 +90,8 @@ inline std::string undoneShown(const std::string& log, const std::string& base) 
 /* The judge's pairs for the saves of savedAround: the drawing after U is the one before, and
  * after REDO the one after. */
 inline void addJudgedPairs(const std::string& base, std::vector<std::string>& pairs) {
-    pairs.insert(pairs.end(), {base + "-before.dxf", base + "-undone.dxf", base + "-after.dxf",
-                               base + "-redone.dxf"});
+    pairs.insert(pairs.end(), {savedFile(base, "before"), savedFile(base, "undone"),
+                               savedFile(base, "after"), savedFile(base, "redone")});
 }
 
 /* What undo_judge.py finds in the pairs: "== <file>" for each, and any difference. */

@@ -589,13 +589,24 @@ TEST(CustUiAcis, ASmallBoxConvertsToItsSolidAndOpensAgainFromADrawingFile) {
     EXPECT_EQ(occurrences(log, "cannot be read"), 0u) << log;
 }
 
+/* Size 1000 turned off the axes 1e6 from the origin: a plant drawn in millimetres at site
+ * coordinates, where a direction's last bit is easily set anew. */
+const Placement kFarUndonePlacement = {"1000", "3,-1,2", "1,3,0", "113", "8e5,6e5,0"};
+/* The classes whose data hold curves and directions that a record read back could set anew:
+ * profiles of arcs, axes given as two points, bends. */
+const char* const kFarUndoneClasses[] = {
+    "eccentric reducer", "extruded profile", "swept torus", "revolved profile", "elbow",
+    "square to round"};
+
 /* U after each conversion gives back the drawing before it, object for object and owners
- * included: after REPLACEWITHACIS the entity under its handle with its data, its plant group
- * and that group's extended data, and no solid; after COPYASACIS the drawing without the
- * copies. REDO gives back the drawing after it. A conversion that makes nothing is a step of
- * its own, as every command: U after it names it and takes nothing back (the MOVE before it
- * stays). Every class at size 1 and at 1e3, each entity in a plant group of its own, in a
- * drawing of its own. */
+ * included, to the last bit of each number and body: after REPLACEWITHACIS the entity under its
+ * handle with its data, its plant group and that group's extended data, and no solid; after
+ * COPYASACIS the drawing without the copies. REDO gives back the drawing after it. A conversion
+ * that makes nothing is a step of its own, as every command: U after it names it and takes
+ * nothing back (the MOVE before it stays). Every class at size 1 and at 1e3, each entity in a
+ * plant group of its own, in a drawing of its own; and the classes of curves and directions
+ * far out in one drawing, replaced at once, and the solids then rotated (U and REDO give back
+ * the bodies as saved). */
 TEST(CustUiAcis, UndoAndRedoOfEachConversionGiveBackTheDrawingsBeforeAndAfter) {
     // Each case in a new drawing of its own, its helpers defined again there.
     const std::string helpers =
@@ -609,34 +620,53 @@ TEST(CustUiAcis, UndoAndRedoOfEachConversionGiveBackTheDrawingsBeforeAndAfter) {
         const char* kind; // what the entity is after the command, its U and its REDO
     };
     std::vector<Checked> checked;
-    const auto convert = [&](const ClassCase& c, const std::string& size,
-                             const std::string& command, bool makes) {
+    // The command, run after the lines that draw a new drawing (none: on the drawing the REDO of
+    // the case before left); kind is what e is after it.
+    const auto convert = [&](const std::string& label, const std::string& drawing,
+                             const std::string& command, const char* kind) {
+        const std::string name = command.substr(0, command.find('\n'));
         const std::string base =
-            "acis_undo_" + std::to_string(checked.size()) + "_" + command.substr(0, 4);
-        script += "NEW\n" + helpers + made(c) +
-                  (size == "1" ? "" : "SCALE\nL\n\n0,0,0\n" + size + "\n") + "(grouped e \"OV_U" +
-                  std::to_string(checked.size()) + "\")\n";
-        if (!makes)
-            script += "MOVE\n!e\n\n0,0,0\n1,2,3\n";
-        script += savedAround(base, command + "\n!e\n\n") + "(princ (strcat \"\\n" + base +
+            "acis_undo_" + std::to_string(checked.size()) + "_" + name.substr(0, 4);
+        script += (drawing.empty() ? "" : "NEW\n" + helpers + drawing) +
+                  savedAround(base, command) + "(princ (strcat \"\\n" + base +
                   " kind: \" (cdr (assoc 0 (entget e))) \"\\n\"))\n";
         addJudgedPairs(base, pairs);
-        const bool replaced = makes && command == "REPLACEWITHACIS";
-        checked.push_back(
-            {base, std::string(c.label) + " at " + size, command, replaced ? "3DSOLID" : c.name});
+        checked.push_back({base, label, name, kind});
     };
+    // The lines that put e in a plant group of its own.
+    const auto grouped = [&checked](size_t index) {
+        return "(grouped e \"OV_U" + std::to_string(checked.size()) + "_" + std::to_string(index) +
+               "\")\n";
+    };
+    const std::string copied = "COPYASACIS\n!e\n\n", replaced = "REPLACEWITHACIS\n!e\n\n";
     for (const char* size : {"1", "1e3"}) {
         for (const ClassCase& c : kClasses) {
+            const std::string drawn =
+                made(c) +
+                (std::string(size) == "1" ? "" : "SCALE\nL\n\n0,0,0\n" + std::string(size) + "\n") +
+                grouped(0);
+            const std::string label = std::string(c.label) + " at " + size;
             if (c.solids > 0)
-                convert(c, size, "COPYASACIS", true);
+                convert(label, drawn, copied, c.name);
             if (c.replaced)
-                convert(c, size, "REPLACEWITHACIS", true);
+                convert(label, drawn, replaced, "3DSOLID");
         }
     }
     for (const ClassCase& c : kUnconvertible) {
-        convert(c, "1", "COPYASACIS", false);
-        convert(c, "1", "REPLACEWITHACIS", false);
+        for (const std::string& command : {copied, replaced})
+            convert(c.label, made(c) + grouped(0) + "MOVE\n!e\n\n0,0,0\n1,2,3\n", command, c.name);
     }
+    // The classes whose data hold curves and directions, far out in one drawing, the last one e:
+    // replaced by their solids at once, and those rotated.
+    std::string far;
+    for (size_t index = 0; index < std::size(kClasses); ++index) {
+        const std::string label = kClasses[index].label;
+        for (const char* directed : kFarUndoneClasses)
+            if (label == directed)
+                far += placed(kClasses[index], kFarUndonePlacement) + grouped(index);
+    }
+    convert("far", far, "REPLACEWITHACIS\nALL\n\n", "3DSOLID");
+    convert("far", "", "ROTATE\nALL\n\n0,0,0\n37\n", "3DSOLID");
     int status = -1;
     const std::string log = runScript("acis_undo", script, &status, {"--load", "ov_cadsvc.arx"});
     ASSERT_EQ(status, 0) << log;

@@ -248,6 +248,39 @@ TEST(CustUiHost, UndoAfterASaveGivesTheRecordBackKeyedAndOwned) {
     }
 }
 
+/* U after a break or a mend gives back the drawing saved before it, object for object: the
+ * first break of a drawing takes back the broken-pipe dictionary it made and its entry in the
+ * named objects; REDO gives back the drawing saved after it. Each case runs on the drawing the
+ * REDO of the one before left. */
+TEST(CustUiHost, UndoAndRedoOfBreaksAndMendsGiveTheSavesBack) {
+    const struct {
+        const char* name;    // the name U shows
+        const char* command; // the lines that run it
+    } cases[] = {
+        {"BREAKCYLINDER", "BREAKCYLINDER\n2.5,0,0\n2.9\n2\n"},
+        {"MENDCYLINDER", "MENDCYLINDER\n2.5,0,0\n"},
+        {"BREAKCYLINDER", "BREAKCYLINDER\n2.5,0,0\n1\n1\n"},
+        {"MENDALLCYLINDERS", "MENDALLCYLINDERS\n"},
+    };
+    std::string script = kPipeScript;
+    std::vector<std::string> pairs;
+    for (size_t index = 0; index < std::size(cases); ++index) {
+        const std::string base = "break_undo_" + std::to_string(index);
+        script += custuitest::savedAround(base, cases[index].command);
+        custuitest::addJudgedPairs(base, pairs);
+    }
+    int status = -1;
+    const std::string log = runScript("break_undo", script, &status);
+    ASSERT_EQ(status, 0) << log;
+    for (size_t index = 0; index < std::size(cases); ++index) {
+        const std::string undone =
+            custuitest::undoneShown(log, "break_undo_" + std::to_string(index));
+        EXPECT_NE(undone.find(std::string("\n") + cases[index].name + "\n"), std::string::npos)
+            << index << undone;
+    }
+    EXPECT_EQ(custuitest::undoJudged(pairs), custuitest::judgedClean(pairs));
+}
+
 /* Each case saves the broken pipe under new names, plots, reopens the last one, plots, saves
  * more and ends with a DXF file named after the case, whose break key the case expects. */
 TEST(CustUiHost, SaveAsRekeysTheBreaksSoTheReopenedDrawingShowsThem) {

@@ -3,9 +3,9 @@ must hold the same drawing, object by object. Both must pass ezdxf's strict read
 audit (no error and nothing it had to fix, such as an owner handle that names no owner), and
 every record (entities, objects, tables, blocks; the owner handle 330 included) must be in
 both, matched by handle (a block's begin and end records by the block's name), with the same
-groups; the header variables must be the same (reals within a trillionth) but for
-those of each save's own (its dates and identifier, the seed of new handles, which only grows),
-and a binary ACIS record the same but for the time it was written.
+groups, to the bit (a body's record with the date its text was first written); the header
+variables must be the same but for those of each save's own (its dates and identifier, the seed
+of new handles, which only grows).
 
 Run with /usr/bin/python3: undo_judge.py <expected> <saved> [<expected> <saved> ...]. For each
 pair prints "== <saved>" and then each difference; exits 1 when any differs, 2 for a command
@@ -48,65 +48,12 @@ def records(path):
             if not (key[0] == "HEADER" and key[1] in OF_THIS_SAVE)}
 
 
-# How near two header values written as reals may be: the extents of a solid given back by
-# REDO are measured on the body read back, to the last bit or so.
-SAME_REAL = 1e-12
-# A binary ACIS record names the time it was written: a marker, then a text of this length.
-ACIS_TIME_MARKER = bytes.fromhex("0718")
-ACIS_TIME_LENGTH = 0x18
-ACIS_HEADER = b"ACIS BinaryFile"
-
-
-def real(value):
-    try:
-        return float(value)
-    except ValueError:
-        return None
-
-
-def same_groups(a, b):
-    """Whether two header variables' groups are the same, reals within SAME_REAL."""
-    if len(a) != len(b):
-        return False
-    for (code_a, value_a), (code_b, value_b) in zip(a, b):
-        x, y = real(value_a), real(value_b)
-        if code_a != code_b or (value_a != value_b and (
-                x is None or y is None or abs(x - y) > SAME_REAL * max(1.0, abs(x)))):
-            return False
-    return True
-
-
-def without_acis_time(groups):
-    """A binary ACIS record's groups with the time it was written blanked, as one value."""
-    data = bytearray(bytes.fromhex("".join(value for code, value in groups if code == 310)))
-    if data.startswith(ACIS_HEADER):
-        at = data.find(ACIS_TIME_MARKER)
-        if at >= 0:
-            start = at + len(ACIS_TIME_MARKER)
-            data[start:start + ACIS_TIME_LENGTH] = bytes(ACIS_TIME_LENGTH)
-    return [(code, value) for code, value in groups if code != 310] + [(310, data.hex())]
-
-
-def settled(records_of_file, other, headers):
-    """The records made comparable with the other file's: binary ACIS records without their
-    time and, with headers true, header variables that are the same within SAME_REAL taken as
-    the other's."""
-    out = {}
-    for key, groups in records_of_file.items():
-        if headers and key[0] == "HEADER" and key in other and same_groups(groups, other[key]):
-            groups = other[key]
-        elif key[0] == "ACDSDATA":
-            groups = without_acis_time(groups)
-        out[key] = groups
-    return out
-
-
 def compare(expected, saved):
     problems = []
     strict(expected, problems, fixes=True)
     strict(saved, problems, fixes=True)
     a, b = records(expected), records(saved)
-    return problems + differences(settled(a, b, True), settled(b, a, False))
+    return problems + differences(a, b)
 
 
 def main(arguments):

@@ -41,6 +41,31 @@ TEST(CircArc3d, ReferenceDirectionFromTheNormal) {
     EXPECT_VECTOR_NEAR(a.refVec(), AcGeVector3d(0, 1, 0));
 }
 
+// An arc or ellipse built from the axes another gives (as a curve filed and read back is)
+// has those axes to the bit, in every direction a sweep of turns gives.
+TEST(CircArc3d, AxesGivenBackAreKeptToTheBit) {
+    const int turns = 40;
+    for (int i = 0; i < turns; ++i) {
+        for (int j = 0; j < turns; ++j) {
+            const double a = 2 * kPi * i / turns, b = kPi * j / turns;
+            const AcGeVector3d axis(3 * std::cos(a) * std::sin(b), 3 * std::sin(a) * std::sin(b),
+                                    3 * std::cos(b));
+            const AcGeVector3d other = axis.perpVector() * 7 + axis * 0.3;
+            const AcGeCircArc3d arc(AcGePoint3d(8e5, 6e5, 0), axis, other, 2.0, 0.0, 1.0);
+            const AcGeCircArc3d arcAgain(arc.center(), arc.normal(), arc.refVec(), 2.0, 0.0, 1.0);
+            const AcGeEllipArc3d ellipse(AcGePoint3d(8e5, 6e5, 0), axis, other, 2.0, 1.0, 0.0, 1.0);
+            const AcGeEllipArc3d ellipseAgain(ellipse.center(), ellipse.majorAxis(),
+                                              ellipse.minorAxis(), 2.0, 1.0, 0.0, 1.0);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(arcAgain.normal()[k], arc.normal()[k]) << i << " " << j;
+                EXPECT_EQ(arcAgain.refVec()[k], arc.refVec()[k]) << i << " " << j;
+                EXPECT_EQ(ellipseAgain.majorAxis()[k], ellipse.majorAxis()[k]) << i << " " << j;
+                EXPECT_EQ(ellipseAgain.minorAxis()[k], ellipse.minorAxis()[k]) << i << " " << j;
+            }
+        }
+    }
+}
+
 TEST(CircArc3d, ThroughThreePoints) {
     AcGeCircArc3d upper(AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0), AcGePoint3d(-1, 0, 0));
     EXPECT_POINT_NEAR(upper.center(), AcGePoint3d(0, 0, 0));

@@ -146,7 +146,9 @@ public:
     SolidStatus writeText(std::string& text) const;
     SolidStatus readText(const std::string& text);
     /* The shape as the text form of the ACIS save format, version 21800, for readers of
-     * bodies, its header naming product and date: every face on its surface (planes,
+     * bodies, its header naming product and date (the date of the shape's first such text
+     * while the shape is the one it was written of, so that an unchanged body is written the
+     * same at every save, and after undo and redo): every face on its surface (planes,
      * cylinders and cones, spheres and tori as their analytic kinds; any other surface as an
      * exact B-spline, or, where the kernel cannot convert it exactly, one within its tolerance,
      * approximated then set) and every edge on its curve likewise (lines, circles and

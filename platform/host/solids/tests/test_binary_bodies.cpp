@@ -501,6 +501,34 @@ std::string fieldOf(const std::string& text, const std::string& type, size_t fie
     return "";
 }
 
+/* A body is written with the date its first text was written with, while its shape is that
+ * one: saved again, or copied (as an undo record copies it), it gives the same text; a shape
+ * changed gives the date of its own first text. */
+TEST(BinaryBodyRecords, AnUnchangedBodyKeepsTheDateOfItsFirstText) {
+    const auto text = [](const SolidShape& shape, const char* date) {
+        std::string written;
+        bool approximated = false;
+        EXPECT_EQ(shape.writeAcisText(kHostAcisProduct, date, written, approximated),
+                  SolidStatus::kOk);
+        return written;
+    };
+    const char* const first = "Tue Dec 15 08:00:00 2026";
+    const char* const later = "Wed Dec 16 09:30:00 2026";
+    SolidShape box;
+    ASSERT_EQ(box.createBox(2, 3, 4), SolidStatus::kOk);
+    const std::string saved = text(box, first);
+    ASSERT_NE(saved.find(first), std::string::npos);
+    EXPECT_EQ(text(box, later), saved);
+    const SolidShape copy = box;
+    EXPECT_EQ(text(copy, later), saved);
+    ASSERT_EQ(box.transformBy(AcGeMatrix3d::rotation(0.5, AcGeVector3d::kZAxis, AcGePoint3d())),
+              SolidStatus::kOk);
+    const std::string turned = text(box, later);
+    EXPECT_NE(turned.find(later), std::string::npos);
+    EXPECT_EQ(text(box, first), turned);
+    EXPECT_EQ(text(copy, later), saved);
+}
+
 TEST(BinaryBodyRecords, DamagedBodiesAreRefusedAndTheShapeKept) {
     SolidShape pipe, bore;
     ASSERT_EQ(pipe.createFrustum(10, 2, 2, 2), SolidStatus::kOk);
