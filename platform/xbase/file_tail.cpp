@@ -15,8 +15,9 @@ namespace ov::xbase {
 /* The least room reserved past a write; more as the file grows, half its size, so that a
  * file of n appends reserves room about log n times. */
 static const uint64_t kLeastRoom = 64 * 1024;
-/* Past its first large page, room ends on a large page's bound, so that each large page of
- * the file can be held whole in memory. */
+/* Room ends on a large page's bound, so that each large page of the file can be held whole
+ * in memory (the mapping asks for large pages: a new file's first write, the header's, is
+ * made through it too, so that its first large page is one). */
 static const uint64_t kLargePage = 2 * 1024 * 1024;
 /* The least span of the file mapped, past its end too (pages there are never touched): the
  * file grows inside it without a new mapping, and a mapping outgrown is doubled, so that
@@ -26,7 +27,7 @@ static const uint64_t kLeastWindow = 64 * 1024 * 1024;
 /* The size a file is given when a write ends at end. */
 static uint64_t roomAhead(uint64_t end) {
     const uint64_t ahead = end + std::max(kLeastRoom, end / 2);
-    return ahead > kLargePage ? (ahead + kLargePage - 1) & ~(kLargePage - 1) : ahead;
+    return (ahead + kLargePage - 1) & ~(kLargePage - 1);
 }
 
 FileTail::~FileTail() {
@@ -70,11 +71,13 @@ bool FileTail::reserve(int fd, uint64_t size) {
         [[maybe_unused]] int cut = ftruncate(fd, off_t(current));
         return false;
     }
-    /* The new room's pages are made ready in one call rather than by a fault each. */
+    /* The first pages of the new room, those the next writes fill (a whole large page where
+     * the system gives one), are made ready in one call rather than by a fault each; the
+     * rest as they are written, so that room never filled costs nothing. */
     static const uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
     const uint64_t from = std::max(current, mapped_) / page * page;
     if (size > from)
-        madvise(map_ + from, size_t(size - from), MADV_POPULATE_WRITE);
+        madvise(map_ + from, size_t(std::min(size - from, kLeastRoom)), MADV_POPULATE_WRITE);
     mapped_ = size;
     return true;
 }

@@ -170,10 +170,13 @@ int MemoFile::writeHeader() {
 }
 
 int MemoFile::clear() {
-    std::vector<char> header(kHeaderSize, 0);
-    if (!tail_.release(fd_, 0) || ftruncate(fd_, 0) != 0 ||
-        !writeAt(fd_, 0, header.data(), header.size()))
+    /* The empty header goes through the mapping that memos are written through. */
+    if (!tail_.release(fd_, 0) || ftruncate(fd_, 0) != 0)
         return kErrWrite;
+    char* header = tail_.room(fd_, 0, kHeaderSize);
+    if (!header)
+        return kErrWrite;
+    std::memset(header, 0, kHeaderSize);
     size_ = kHeaderSize;
     nextBlock_ = firstBlock(blockSize_);
     return writeHeader();
