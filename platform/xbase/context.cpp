@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "file_io.h"
+#include "file_tail.h"
 #include "memo_file.h"
 #include "pack_pair.h"
 #include "table_header.h"
@@ -50,7 +51,10 @@ static int writeNewTable(const std::string& path, const TableLayout& layout,
         return kErrCreate;
     std::vector<char> header = buildHeader(layout);
     header.push_back(static_cast<char>(kEndOfFileMark));
-    bool written = writeAt(fd, 0, header.data(), header.size());
+    /* Written through a mapping of room reserved ahead, as appends are, and cut to size. */
+    FileTail tail;
+    bool written =
+        tail.write(fd, 0, header.data(), header.size()) && tail.release(fd, header.size());
     if (::close(fd) != 0 || !written)
         return kErrWrite;
     if (memoPath.empty())

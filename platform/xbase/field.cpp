@@ -295,6 +295,41 @@ static size_t withoutNegativeZero(char* text, size_t length) {
     return length - 1;
 }
 
+/* value with decimals places after the point, as std::to_chars writes it in fixed form (the
+ * exact value rounded, a sign dropped where it rounds to zero), when value scaled by
+ * 10^decimals lies within a quarter of a whole number below 2^52: that number is then the
+ * exact value's nearest. Such values are most, and this is much cheaper; 0, nothing written,
+ * for the rest. digits holds at least 40 bytes. */
+static size_t fixedDigits(double value, unsigned decimals, char* digits) {
+    static const double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static const double kExactLimit = 4503599627370496.0; /* 2^52 */
+    if (decimals >= sizeof kPowers / sizeof kPowers[0])
+        return 0;
+    const double scaled = value * kPowers[decimals];
+    if (!(std::fabs(scaled) < kExactLimit))
+        return 0;
+    const double whole = std::nearbyint(scaled);
+    if (!(std::fabs(scaled - whole) < 0.25))
+        return 0;
+    uint64_t magnitude = uint64_t(std::fabs(whole));
+    char reversed[24];
+    size_t count = 0;
+    while (magnitude != 0 || count <= decimals) {
+        reversed[count++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    size_t length = 0;
+    if (whole < 0)
+        digits[length++] = '-';
+    while (count > 0) {
+        if (count == decimals)
+            digits[length++] = '.';
+        digits[length++] = reversed[--count];
+    }
+    return length;
+}
+
 int Field::assignDouble(double value) {
     int status = checkWritable();
     if (status != kOk)
@@ -308,6 +343,11 @@ int Field::assignDouble(double value) {
     if (!std::isfinite(value))
         return overflow();
     char digits[400];
+    if (type_ != 'C' && type_ != 'V') {
+        size_t length = fixedDigits(value, decimals_, digits);
+        if (length > 0)
+            return assignNumberText(digits, length);
+    }
     std::to_chars_result result = type_ == 'C' || type_ == 'V'
                                       ? std::to_chars(digits, digits + sizeof digits, value)
                                       : std::to_chars(digits, digits + sizeof digits, value,

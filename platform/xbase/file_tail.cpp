@@ -13,8 +13,22 @@
 namespace ov::xbase {
 
 /* The least room reserved past a write; more as the file grows, half its size, so that a
- * file of n appends is mapped again about log n times. */
+ * file of n appends reserves room about log n times. */
 static const uint64_t kLeastRoom = 64 * 1024;
+/* Room ends on a large page's bound, so that each large page of the file can be held whole
+ * in memory (the mapping asks for large pages: a new file's first write, the header's, is
+ * made through it too, so that its first large page is one). */
+static const uint64_t kLargePage = 2 * 1024 * 1024;
+/* The least span of the file mapped, past its end too (pages there are never touched): the
+ * file grows inside it without a new mapping, and a mapping outgrown is doubled, so that
+ * growing the mapping (which moves its page tables) is rare. */
+static const uint64_t kLeastWindow = 64 * 1024 * 1024;
+
+/* The size a file is given when a write ends at end. */
+static uint64_t roomAhead(uint64_t end) {
+    const uint64_t ahead = end + std::max(kLeastRoom, end / 2);
+    return (ahead + kLargePage - 1) & ~(kLargePage - 1);
+}
 
 FileTail::~FileTail() {
     unmap();
@@ -22,9 +36,26 @@ FileTail::~FileTail() {
 
 void FileTail::unmap() {
     if (map_)
-        munmap(map_, size_t(mapped_));
+        munmap(map_, size_t(window_));
     map_ = nullptr;
     mapped_ = 0;
+    window_ = 0;
+}
+
+bool FileTail::mapWindow(int fd, uint64_t size) {
+    if (size <= window_)
+        return true;
+    const uint64_t window = std::max(kLeastWindow, 2 * size);
+    void* map = map_ ? mremap(map_, size_t(window_), size_t(window), MREMAP_MAYMOVE)
+                     : mmap(nullptr, size_t(window), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (map == MAP_FAILED)
+        return false;
+    map_ = static_cast<char*>(map);
+    window_ = window;
+    /* Large pages where the system has them: the first touch of each small page of a new
+     * file costs a fault, where faults are dear most of an append's time. */
+    madvise(map_, size_t(window_), MADV_HUGEPAGE);
+    return true;
 }
 
 bool FileTail::reserve(int fd, uint64_t size) {
@@ -36,24 +67,33 @@ bool FileTail::reserve(int fd, uint64_t size) {
         return false;
     }
     size = std::max(size, current);
-    /* A mapping grows in place or moves with its pages: only the new room is mapped anew. */
-    void* map = map_ ? mremap(map_, size_t(mapped_), size_t(size), MREMAP_MAYMOVE)
-                     : mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (map == MAP_FAILED) {
+    if (!mapWindow(fd, size)) {
         [[maybe_unused]] int cut = ftruncate(fd, off_t(current));
         return false;
     }
-    map_ = static_cast<char*>(map);
+    /* The first pages of the new room, those the next writes fill (a whole large page where
+     * the system gives one), are made ready in one call rather than by a fault each; the
+     * rest as they are written, so that room never filled costs nothing. */
+    static const uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
+    const uint64_t from = std::max(current, mapped_) / page * page;
+    if (size > from)
+        madvise(map_ + from, size_t(std::min(size - from, kLeastRoom)), MADV_POPULATE_WRITE);
     mapped_ = size;
     return true;
 }
 
-bool FileTail::write(int fd, uint64_t offset, const void* data, size_t size) {
+char* FileTail::room(int fd, uint64_t offset, size_t size) {
     const uint64_t end = offset + size;
-    if (end > mapped_ && !reserve(fd, end + std::max(kLeastRoom, end / 2)) && !reserve(fd, end))
-        return false;
-    std::memcpy(map_ + offset, data, size);
-    return true;
+    if (end > mapped_ && !reserve(fd, roomAhead(end)) && !reserve(fd, end))
+        return nullptr;
+    return map_ + offset;
+}
+
+bool FileTail::write(int fd, uint64_t offset, const void* data, size_t size) {
+    char* at = room(fd, offset, size);
+    if (at)
+        std::memcpy(at, data, size);
+    return at != nullptr;
 }
 
 bool FileTail::release(int fd, uint64_t end) {

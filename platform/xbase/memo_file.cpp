@@ -170,10 +170,13 @@ int MemoFile::writeHeader() {
 }
 
 int MemoFile::clear() {
-    std::vector<char> header(kHeaderSize, 0);
-    if (!tail_.release(fd_, 0) || ftruncate(fd_, 0) != 0 ||
-        !writeAt(fd_, 0, header.data(), header.size()))
+    /* The empty header goes through the mapping that memos are written through. */
+    if (!tail_.release(fd_, 0) || ftruncate(fd_, 0) != 0)
         return kErrWrite;
+    char* header = tail_.room(fd_, 0, kHeaderSize);
+    if (!header)
+        return kErrWrite;
+    std::memset(header, 0, kHeaderSize);
     size_ = kHeaderSize;
     nextBlock_ = firstBlock(blockSize_);
     return writeHeader();
@@ -275,30 +278,26 @@ int MemoFile::write(const std::string& text, uint32_t* block) {
     if (text.size() > UINT32_MAX - kBlockHeaderSize || nextBlock_ + blocks > UINT32_MAX)
         return kErrMemo;
     uint64_t offset = uint64_t(nextBlock_) * blockSize_;
-    /* The last block is filled up, so the file always ends on a block boundary. */
-    size_t padding = size_t(blocks * blockSize_ - stored);
-    std::string bytes;
-    try {
-        bytes.reserve(size_t(blocks * blockSize_));
-        bytes.append(reinterpret_cast<const char*>(blockHeader), headSize);
-        bytes.append(text);
-        bytes.append(tailSize, kDbaseMemoEnd);
-        bytes.append(padding, '\0');
-    } catch (const std::bad_alloc&) {
-        return kErrMemory;
-    }
+    const size_t size = size_t(blocks * blockSize_);
     /* A memo that finds no room leaves the file as it was; the header never counted it. The
-     * header's next free block is written through the same mapping as the memo, which holds
-     * the file's first bytes too: no further system call. */
+     * memo is laid out in the mapped room itself, and the header's next free block written
+     * through the same mapping, which holds the file's first bytes too: no system call. */
+    char* at = tail_.room(fd_, offset, size);
+    if (!at)
+        return kErrWrite;
+    std::memcpy(at, blockHeader, headSize);
+    std::memcpy(at + headSize, text.data(), text.size());
+    /* The last block is filled up, so the file always ends on a block boundary. */
+    std::memset(at + headSize + text.size(), kDbaseMemoEnd, tailSize);
+    std::memset(at + stored, 0, size - size_t(stored));
     unsigned char next[4];
     putNextBlock(next, nextBlock_ + uint32_t(blocks));
-    if (!tail_.write(fd_, offset, bytes.data(), bytes.size()) ||
-        !tail_.write(fd_, 0, next, sizeof next))
+    if (!tail_.write(fd_, 0, next, sizeof next))
         return kErrWrite;
     *block = nextBlock_;
     nextBlock_ += uint32_t(blocks);
-    if (offset + bytes.size() > size_)
-        size_ = offset + bytes.size();
+    if (offset + size > size_)
+        size_ = offset + size;
     return kOk;
 }
 

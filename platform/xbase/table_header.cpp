@@ -204,9 +204,15 @@ static void putDescriptor(unsigned char* descriptor, const char* name, char type
 }
 
 void stampHeaderPrefix(unsigned char* prefix, uint32_t recordCount) {
+    /* Appends stamp the header each time: the local date is worked out again only when the
+     * second has changed since. */
+    thread_local time_t stamped = -1;
+    thread_local struct tm date = {};
     time_t now = time(nullptr);
-    struct tm date = {};
-    localtime_r(&now, &date);
+    if (now != stamped) {
+        localtime_r(&now, &date);
+        stamped = now;
+    }
     prefix[1] = static_cast<unsigned char>(date.tm_year % 256);
     prefix[2] = static_cast<unsigned char>(date.tm_mon + 1);
     prefix[3] = static_cast<unsigned char>(date.tm_mday);

@@ -2,6 +2,7 @@
  * the text-to-number conversions and the field descriptions create accepts. */
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -101,6 +102,57 @@ TEST_F(Fields, AssignmentsStoreTheFormOfTheType) {
     EXPECT_EQ(table->field("C5")->text(), "xy   ");
     EXPECT_EQ(table->field("N62")->assignInt(-7), kOk);
     EXPECT_EQ(table->field("N62")->text(), " -7.00");
+}
+
+/* Numbers stored with a fixed count of decimals hold the exact binary value rounded to them,
+ * as std::to_chars writes it: values near a half, tiny ones, negative ones rounding to zero,
+ * large ones, and many of the forms money and quantities take. */
+TEST_F(Fields, NumbersHoldTheExactValueRoundedToTheirDecimals) {
+    Context own;
+    own.settings().reportErrors = false;
+    Table* numbers = own.create(xbase_test::freshDir() + "/n.dbf",
+                                {{"N0", 'N', 20, 0}, {"N2", 'N', 20, 2}, {"N5", 'N', 20, 5}});
+    ASSERT_NE(numbers, nullptr) << own.errorText();
+    ASSERT_EQ(numbers->appendBlank(), kOk);
+    std::vector<double> values = {0.125,
+                                  2.675,
+                                  1.005,
+                                  -1.005,
+                                  0.5,
+                                  1.5,
+                                  2.5,
+                                  -2.5,
+                                  -0.001,
+                                  -0.0,
+                                  1e-7,
+                                  123456789012.34,
+                                  99999999999999.99,
+                                  0.30000000000000004,
+                                  4503599627370495.5,
+                                  1e15 + 0.5};
+    for (int k = -3000; k <= 3000; k += 7) {
+        values.push_back(k / 100.0);
+        values.push_back(k * 0.25);
+        values.push_back(k / 1000.0 + 0.0005);
+        values.push_back(k * 1234.567);
+    }
+    for (const char* name : {"N0", "N2", "N5"}) {
+        Field* field = numbers->field(name);
+        for (double value : values) {
+            char digits[400];
+            char* end = std::to_chars(digits, digits + sizeof digits, value,
+                                      std::chars_format::fixed, int(field->decimals()))
+                            .ptr;
+            std::string expected(digits, end);
+            if (expected.find_first_not_of("-0.") == std::string::npos && expected[0] == '-')
+                expected.erase(0, 1);
+            if (expected.size() > field->width())
+                continue;
+            ASSERT_EQ(field->assignDouble(value), kOk) << name << " " << expected;
+            EXPECT_EQ(field->text(), std::string(field->width() - expected.size(), ' ') + expected)
+                << name;
+        }
+    }
 }
 
 TEST_F(Fields, ValuesReadAsNumbersAndBoundedCopies) {

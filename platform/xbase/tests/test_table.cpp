@@ -222,6 +222,24 @@ TEST(Table, CreateRefusesOrReplacesAnExistingTable) {
     EXPECT_EQ(table->memoPath(), "");
 }
 
+/* A new table's files hold their headers and nothing more, from the moment it is created,
+ * and again after its appends: the room appends write into is given back. */
+TEST(Table, NewTablesFilesHoldJustTheirContent) {
+    std::string dir = xbase_test::freshDir();
+    Context context;
+    Table* table = context.create(dir + "/items.dbf", itemFields());
+    ASSERT_NE(table, nullptr) << context.errorText();
+    const uintmax_t header = 32u + 3 * 32 + 1 + 263, memoHeader = 512;
+    EXPECT_EQ(std::filesystem::file_size(dir + "/items.dbf"), header + 1);
+    EXPECT_EQ(std::filesystem::file_size(dir + "/items.fpt"), memoHeader);
+    ASSERT_EQ(table->appendBlank(), kOk);
+    ASSERT_EQ(table->field("NOTE")->assign("a memo"), kOk);
+    const uintmax_t record = table->recordLength();
+    ASSERT_EQ(context.close(table), kOk);
+    EXPECT_EQ(std::filesystem::file_size(dir + "/items.dbf"), header + record + 1);
+    EXPECT_EQ(std::filesystem::file_size(dir + "/items.fpt"), memoHeader + 64);
+}
+
 TEST(Table, CompanionMemoFileIsFoundWhateverTheCase) {
     std::string dir = xbase_test::freshDir();
     makeItems(dir + "/PIPE.DBF", 1);
