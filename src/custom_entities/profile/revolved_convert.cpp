@@ -227,7 +227,7 @@ Acad::ErrorStatus Ov_Revolved::copyAs2DView(AcArray<void*>& entities,
     // lost.
     const AcGeVector3d toOrigin = AcGePoint3d::kOrigin - mAxis.startPoint();
     const AcGeVector3d normal = plane.normal();
-    const AcGePlane near(AcGePoint3d::kOrigin, normal);
+    const AcGePlane parallel(AcGePoint3d::kOrigin, normal);
     const AcGeLineSeg3d axis(AcGePoint3d::kOrigin, mAxis.endPoint() + toOrigin);
     const int first = entities.length();
     AcGePoint3dArray points = getAllSweepPts();
@@ -243,18 +243,18 @@ Acad::ErrorStatus Ov_Revolved::copyAs2DView(AcArray<void*>& entities,
         // The paths of the two profile points about the axis.
         const AcGeCircArc3d arc1(fa, axisDirection, a - fa, ra, 0.0, mSweep);
         const AcGeCircArc3d arc2(fb, axisDirection, b - fb, rb, 0.0, mSweep);
-        AcGeEntity3d* projected1 = arc1.orthoProject(near);
-        AcGeEntity3d* projected2 = arc2.orthoProject(near);
+        AcGeEntity3d* projected1 = arc1.orthoProject(parallel);
+        AcGeEntity3d* projected2 = arc2.orthoProject(parallel);
         if (projected1 != nullptr && projected2 != nullptr) {
             const auto& path1 = static_cast<const AcGeCurve3d&>(*projected1);
             const auto& path2 = static_cast<const AcGeCurve3d&>(*projected2);
             AcGePoint3d q1, q2, q3, q4;
-            getSilhouettePts(arc1, arc2, normal, q1, q2, q3, q4, near);
+            getSilhouettePts(arc1, arc2, normal, q1, q2, q3, q4, parallel);
             addSilhouetteLine(q1, q3, path1, path2, entities);
             addSilhouetteLine(q2, q4, path1, path2, entities);
-            addProjectedArc(arc1, entities, near);
+            addProjectedArc(arc1, entities, parallel);
             if (k + 2 == points.length())
-                addProjectedArc(arc2, entities, near);
+                addProjectedArc(arc2, entities, parallel);
             // A partial sweep shows the profile where the sweep begins and ends.
             AcGePoint3d start1, start2, end1, end2;
             if (mSweep < kFullTurnView && path1.hasStartPoint(start1) &&
