@@ -4,15 +4,15 @@
  * million times smaller or larger than usual would meet them in another proportion, and its
  * solid would fail or come out wrong. So an entity far from the usual sizes is converted as a
  * copy moved to the origin and scaled by a power of two (exact in floating point) to about unit
- * size, and the results are carried back; one of usual size far from the origin as a copy
- * moved to the origin alone (classes that build at their own coordinates would meet the last
- * bits of site coordinates: at 1e8 out a duct's faces came out turned), its solid placed back,
- * which the host keeps as a placement; one of usual size and place converts as it is, its
- * classes' sizes in drawing units (an open duct's wall) kept. A class whose sizes a scale leaves as
- * they are (a schematic run's drawn radius) always converts at its own size. A solid of an entity
- * far from usual sizes or from the origin is checked before it is kept: one of no volume, or
- * whose body the drawing file or the DXF file would not give back, is no conversion (the
- * kernel meets its limits at sizes no scale brings to unit size, such as a schematic run far
+ * size, and the results are carried back; one of usual size far from the origin, or far out
+ * for its size, as a copy moved to the origin alone (classes that build at their own coordinates
+ * would meet the last bits of site coordinates: at 1e8 out a duct's faces came out turned), its
+ * solid placed back, which the host keeps as a placement; one of usual size and place converts as
+ * it is, its classes' sizes in drawing units (an open duct's wall) kept. A class whose sizes a
+ * scale leaves as they are (a schematic run's drawn radius) always converts at its own size. A
+ * solid of an entity far from usual sizes or from the origin is checked before it is kept: one of
+ * no volume, or whose body the drawing file or the DXF file would not give back, is no conversion
+ * (the kernel meets its limits at sizes no scale brings to unit size, such as a schematic run far
  * from usual sizes, or far from the origin). One of usual size and place costs no more than
  * the class's solid: the kernel made it closed and facing outward. */
 #include <cmath>
@@ -42,14 +42,16 @@ bool entityBox(const AcDbEntity* entity, AcDbExtents& box) {
 
 /* The sizes (powers of two of the largest side of its box) an entity converts at as it is:
  * those of usual drawings, which the kernel's tolerances and the classes' own sizes suit. Its
- * solid goes unchecked only within the usual places, too: its box inside a cube of the
- * largest usual size about the origin, and not far out for its size (kFarForItsSize). */
+ * place must be usual, too: its box inside a cube of the largest usual size about the origin,
+ * and not far out for its size (kFarForItsSize). */
 const int kUsualSizes[2] = {-4, 14};
 
 /* How far from the origin (a power of two of the largest side of its box) an entity of usual
- * size and place has its solids checked, though it converts as it is: so far out for its size,
- * the last bits of its coordinates come near its small sizes (a flat head of size 1 turned off
- * the axes 2e4 out, its plate 1.5e-5 thick, made a body the DXF file did not give back). */
+ * size lies far out for its size, and converts as a copy moved to the origin, its solid placed
+ * back: made where it lies, the last bits of its coordinates would come near its small sizes (a
+ * flat head of size 0.1 turned off the axes 2e4 out, its plate 1.5e-6 thick, measured 2e-6 low
+ * from the DXF file). The placement keeps the solid as made; its body is written near the
+ * origin with the placement as its transform, so it needs no check. */
 const int kFarForItsSize = 10;
 
 /* How an entity converts: as it is, or as a copy moved by toOrigin whose results back carries
@@ -62,12 +64,13 @@ struct Conversion {
 };
 
 /* How the entity converts. One with a box of finite, nonzero size outside the usual sizes or
- * places is checked, where the kernel meets its limits, and so is one that converts at its own
- * size whatever its box (a schematic run a billionth of usual size, its box its drawn radius); one
- * outside the usual sizes or places, when it is told to, converts as a copy whose box is centred
- * on the origin, scaled by the power of two that brings the box's largest side into [1, 2) when
- * its size is not usual. Any other converts as it is, checked when it has no such box or lies
- * far out for its size. */
+ * reaching the largest usual size from the origin is checked, where the kernel meets its
+ * limits, and so is one that converts at its own size whatever its box (a schematic run a
+ * billionth of usual size, its box its drawn radius); one outside the usual sizes or places
+ * (far out for its size among them), when it is told to, converts as a copy whose box is
+ * centred on the origin, scaled by the power of two that brings the box's largest side into
+ * [1, 2) when its size is not usual. Any other converts as it is, checked when it has no such
+ * box. */
 Conversion conversionOf(const AcDbEntity* entity, bool atUnitSize) {
     Conversion how;
     how.checked = true;
@@ -85,9 +88,8 @@ Conversion conversionOf(const AcDbEntity* entity, bool atUnitSize) {
     for (int axis = 0; axis < 3; ++axis)
         farthest = std::fmax(
             farthest, std::fmax(std::fabs(box.minPoint()[axis]), std::fabs(box.maxPoint()[axis])));
-    const bool usualPlace = farthest < reach;
-    how.checked =
-        !atUnitSize || !(usualSize && usualPlace) || farthest >= std::ldexp(size, kFarForItsSize);
+    const bool usualPlace = farthest < reach && farthest < std::ldexp(size, kFarForItsSize);
+    how.checked = !atUnitSize || !usualSize || farthest >= reach;
     if (!atUnitSize || (usualSize && usualPlace))
         return how;
     const AcGePoint3d centre = box.minPoint() + diagonal / 2.0;

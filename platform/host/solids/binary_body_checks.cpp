@@ -249,6 +249,21 @@ double diameterOf(const ovdb::AcisBinary& body, size_t record) {
     return 0.0;
 }
 
+/* The diameter of the circle or ellipse of an edge record that runs once round it, from a
+ * vertex back to the same vertex: the body holds the whole curve, however near each other its
+ * vertices lie (a thin plate's two circles have a vertex each, the plate's thickness apart).
+ * 0 for another record (an edge on another curve). */
+double closedEdgeDiameter(const ovdb::AcisBinary& body, size_t record) {
+    Fields fields(body, record, "edge");
+    long long start = -1, end = -1, curve = -1;
+    if (!fields.pointer() || !fields.pointer(start, "vertex") || !fields.real() ||
+        !fields.pointer(end, "vertex") || !fields.real() || !fields.pointer() ||
+        !fields.pointer(curve) || start < 0 || start != end || curve < 0 ||
+        (size_t)curve >= body.records.size() || body.records[(size_t)curve].type != "ellipse-curve")
+        return 0.0;
+    return diameterOf(body, (size_t)curve);
+}
+
 /* Whether each edge of each face lies on the face's surface. */
 bool edgesOnSurfaces(const TopoDS_Shape& shape, double unit) {
     ShapeAnalysis_Edge analysis;
@@ -292,7 +307,7 @@ bool solidsOutward(const TopoDS_Shape& shape, double unit) {
 
 double unitOf(const ovdb::AcisBinary& body) {
     Bnd_Box points;
-    double diameter = 0.0;
+    double diameter = 0.0, closed = 0.0;
     for (size_t record = 0; record < body.records.size(); ++record) {
         Fields fields(body, record, "point");
         gp_Pnt point;
@@ -300,12 +315,13 @@ double unitOf(const ovdb::AcisBinary& body) {
             points.Add(point);
         else
             diameter = std::fmax(diameter, diameterOf(body, record));
+        closed = std::fmax(closed, closedEdgeDiameter(body, record));
     }
     double size = 0.0;
     if (!points.IsVoid()) {
         double x0, y0, z0, x1, y1, z1;
         points.Get(x0, y0, z0, x1, y1, z1);
-        size = std::fmax(x1 - x0, std::fmax(y1 - y0, z1 - z0));
+        size = std::fmax(closed, std::fmax(x1 - x0, std::fmax(y1 - y0, z1 - z0)));
     }
     if (!(size > 0.0))
         size = diameter;

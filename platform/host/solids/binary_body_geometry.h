@@ -93,9 +93,11 @@ bool withSeam(TopoDS_Face& face, double unit);
 
 /* The length a body's distances are judged in, so that a body scaled by a power of two is read
  * as the same body scaled: the power of two at or below the largest side of the box of its
- * vertices' points, or for a body whose vertices do not lie apart (a sphere, a torus, a cone
- * of one circle) of the largest diameter its spheres, tori, cones and circles give; 1 for a
- * body that gives neither. The records must have passed recordsHold (binary_body_checks.cpp). */
+ * vertices' points, or of the diameter of a circle or ellipse an edge runs whole round where
+ * that is larger (a thin plate's two circles have a vertex each, close together), or for a body
+ * whose vertices do not lie apart (a sphere, a torus, a cone of one circle) of the largest diameter
+ * its spheres, tori, cones and circles give; 1 for a body that gives neither. The records must have
+ * passed recordsHold (binary_body_checks.cpp). */
 double unitOf(const ovdb::AcisBinary& body);
 
 /* Whether the records may be built: every number below 1e10 in magnitude (beyond, the kernel's

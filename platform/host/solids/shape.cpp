@@ -126,10 +126,20 @@ static bool orientClosedSolid(TopoDS_Solid& solid) {
     return true;
 }
 
+/* The largest of the point's coordinates in magnitude. */
+static double reachOf(const gp_XYZ& point) {
+    return std::max({std::fabs(point.X()), std::fabs(point.Y()), std::fabs(point.Z())});
+}
+
 /* Whether a coordinate of the point lies kFarFromOrigin or more out. */
 static bool farFromOrigin(const gp_XYZ& point) {
-    return std::max({std::fabs(point.X()), std::fabs(point.Y()), std::fabs(point.Z())}) >=
-           kFarFromOrigin;
+    return reachOf(point) >= kFarFromOrigin;
+}
+
+/* Whether a distance from the origin (a coordinate's magnitude) is far out for a shape of the
+ * size (kFarForItsSize). */
+static bool farForSize(double distance, double side) {
+    return side > 0.0 && distance >= std::ldexp(side, kFarForItsSize);
 }
 
 /* The shape's box (the kernel's quick one, without tolerances): its centre, its largest side
@@ -202,7 +212,17 @@ TopLoc_Location farPlacement(const TopoDS_Shape& shape) {
     if (placement.IsIdentity())
         return placement;
     const gp_Trsf trsf = placement.Transformation();
-    return farFromOrigin(trsf.TranslationPart()) && isRigid(trsf) ? placement : TopLoc_Location();
+    if (!isRigid(trsf))
+        return TopLoc_Location();
+    const gp_XYZ& translation = trsf.TranslationPart();
+    if (farFromOrigin(translation))
+        return placement;
+    gp_XYZ middle;
+    double side = 0.0, farthest = 0.0;
+    return boxOf(shape.Located(TopLoc_Location()), middle, side, farthest) &&
+                   farForSize(reachOf(translation), side)
+               ? placement
+               : TopLoc_Location();
 }
 
 bool withinReach(const TopoDS_Shape& shape) {
@@ -243,8 +263,9 @@ const int kFarthestMeasured = 20;
 
 /* The volume properties of a shape as the kernel integrates them (relative error 1e-9), the
  * shape moved by minus centre and scaled by factor first (centre at the origin and factor 1
- * for a shape of usual size near the origin; one far from the origin only placed about its
- * centre, its geometry shared unless it lies very far for its size). False when the copy
+ * for a shape of usual size near the origin; one far from the origin, or far out for its size
+ * (kFarForItsSize), only placed about its centre, its geometry shared unless it lies very far
+ * for its size). False when the copy
  * cannot be made. */
 static bool measured(const TopoDS_Shape& shape, GProp_GProps& props, gp_XYZ& centre,
                      double& factor) {
@@ -271,7 +292,7 @@ static bool measured(const TopoDS_Shape& shape, GProp_GProps& props, gp_XYZ& cen
             if (!scaled.IsDone() || scaled.Shape().IsNull())
                 return false;
             copy = scaled.Shape();
-        } else if (farFromOrigin(middle)) {
+        } else if (farFromOrigin(middle) || farForSize(farthest, side)) {
             centre = middle;
             copy = shape.Moved(TopLoc_Location(move));
         }

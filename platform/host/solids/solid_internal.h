@@ -129,11 +129,17 @@ bool acceptSolid(TopoDS_Shape& shape, bool allowEmpty, SolidCheck check = SolidC
 // than the small sizes of a thin solid (at 5e5 from the origin, about the origin, a flat head
 // of size 100 measured 5e-6 high).
 const double kFarFromOrigin = 32768.0;
+// How far from the origin, as a power of two of a shape's size (its box's largest side), a
+// shape of any size lies far out for its size: its coordinates' last bits there come near its
+// small sizes (a flat head of size 0.1 1e4 out, its plate 1.5e-6 thick, measured 2e-6 low),
+// and it is written and measured as one kFarFromOrigin out is.
+const int kFarForItsSize = 10;
 // True for a motion without mirror or scale, which the kernel takes as a placement.
 bool isRigid(const gp_Trsf& trsf);
 // The placement of a shape that its writers give apart from its geometry: its own where that
-// is a rigid motion that carries it kFarFromOrigin or more out, else none (identity). A shape
-// made near the origin and placed far keeps there the precision it was made with.
+// is a rigid motion that carries it kFarFromOrigin or more out, or far out for the size of its
+// geometry (kFarForItsSize), else none (identity). A shape made near the origin and placed far
+// keeps there the precision it was made with.
 TopLoc_Location farPlacement(const TopoDS_Shape& shape);
 // Whether the shape lies within kLargest of the origin on every axis, as a shape read from a
 // file must before the kernel computes with it.

@@ -220,29 +220,41 @@ void Ov_Revolved::asAcDbPolyFaceMesh(AcGeVector3d, int, int count, AcArray<AcDbO
 Acad::ErrorStatus Ov_Revolved::copyAs2DView(AcArray<void*>& entities,
                                             const AcGePlane& plane) const {
     assertReadEnabled();
-    const AcGePoint3dArray points = getAllSweepPts();
-    const AcGeVector3d axisDirection = mAxis.endPoint() - mAxis.startPoint();
+    // The view is made of the paths about the axis's start moved to the origin, projected onto
+    // the plane's parallel through the origin, and moved to where that start projects onto the
+    // plane: far from the origin, the last bits of the coordinates would exceed the tolerances
+    // that find the silhouette points on the projected paths, and the silhouette lines would be
+    // lost.
+    const AcGeVector3d toOrigin = AcGePoint3d::kOrigin - mAxis.startPoint();
+    const AcGeVector3d normal = plane.normal();
+    const AcGePlane parallel(AcGePoint3d::kOrigin, normal);
+    const AcGeLineSeg3d axis(AcGePoint3d::kOrigin, mAxis.endPoint() + toOrigin);
+    const int first = entities.length();
+    AcGePoint3dArray points = getAllSweepPts();
+    for (int k = 0; k < points.length(); ++k)
+        points[k] += toOrigin;
+    const AcGeVector3d axisDirection = axis.endPoint() - axis.startPoint();
     for (int k = 0; k + 1 < points.length(); ++k) {
         const AcGePoint3d a = points[k], b = points[k + 1];
-        const AcGePoint3d fa = mAxis.closestPointTo(a), fb = mAxis.closestPointTo(b);
+        const AcGePoint3d fa = axis.closestPointTo(a), fb = axis.closestPointTo(b);
         const double ra = a.distanceTo(fa), rb = b.distanceTo(fb);
         if (ra < kSmallest || rb < kSmallest)
             continue;
         // The paths of the two profile points about the axis.
         const AcGeCircArc3d arc1(fa, axisDirection, a - fa, ra, 0.0, mSweep);
         const AcGeCircArc3d arc2(fb, axisDirection, b - fb, rb, 0.0, mSweep);
-        AcGeEntity3d* projected1 = arc1.orthoProject(plane);
-        AcGeEntity3d* projected2 = arc2.orthoProject(plane);
+        AcGeEntity3d* projected1 = arc1.orthoProject(parallel);
+        AcGeEntity3d* projected2 = arc2.orthoProject(parallel);
         if (projected1 != nullptr && projected2 != nullptr) {
             const auto& path1 = static_cast<const AcGeCurve3d&>(*projected1);
             const auto& path2 = static_cast<const AcGeCurve3d&>(*projected2);
             AcGePoint3d q1, q2, q3, q4;
-            getSilhouettePts(arc1, arc2, plane.normal(), q1, q2, q3, q4, plane);
+            getSilhouettePts(arc1, arc2, normal, q1, q2, q3, q4, parallel);
             addSilhouetteLine(q1, q3, path1, path2, entities);
             addSilhouetteLine(q2, q4, path1, path2, entities);
-            addProjectedArc(arc1, entities, plane);
+            addProjectedArc(arc1, entities, parallel);
             if (k + 2 == points.length())
-                addProjectedArc(arc2, entities, plane);
+                addProjectedArc(arc2, entities, parallel);
             // A partial sweep shows the profile where the sweep begins and ends.
             AcGePoint3d start1, start2, end1, end2;
             if (mSweep < kFullTurnView && path1.hasStartPoint(start1) &&
@@ -256,6 +268,10 @@ Acad::ErrorStatus Ov_Revolved::copyAs2DView(AcArray<void*>& entities,
         delete projected1;
         delete projected2;
     }
+    const AcGeMatrix3d back =
+        AcGeMatrix3d::translation(mAxis.startPoint().orthoProject(plane) - AcGePoint3d::kOrigin);
+    for (int i = first; i < entities.length(); ++i)
+        static_cast<AcDbEntity*>(entities[i])->transformBy(back);
     return Acad::eOk;
 }
 

@@ -273,6 +273,12 @@ TEST(CustUiAcis, SolidsMovedFarAndEditedThereKeepTheirBodiesAndVolumes) {
               "== acis_far.dxf\n");
 }
 
+/* A scale the classes are swept at: as the console takes it, and its value. */
+struct Scale {
+    const char* text;
+    double factor;
+};
+
 /* A flat head of size 1 turned off the axes: its plate is 1.5e-5 thick. */
 const ClassCase kTurnedFlatHead = {
     "turned flat head",
@@ -288,14 +294,24 @@ const char* const kFarForItsSize[] = {"0,0,3e4",    "-1e4,-2e4,-3e4",    "1.7e4,
                                       "0,-3.2e4,0", "2.2e4,2.2e4,2.2e4", "1e4,1e4,1e4",
                                       "-3.1e4,0,0", "1.3e4,2.9e4,-0.7e4"};
 
-/* A conversion far out for its size succeeds only when its body reopens live from the DXF file
- * and the drawing file: the turned flat head converted at each place either makes its solid,
- * which reopens from both with its volume, or says it cannot be converted and makes nothing. */
-TEST(CustUiAcis, AConversionFarOutForItsSizeMakesOnlyBodiesThatReopen) {
+/* The turned flat head's volume at size 1: its plate, a disc of radius 1.5 and 1.5e-5 thick. */
+const double kTurnedFlatHeadVolume = M_PI * 1.5 * 1.5 * 1.5e-5;
+
+/* A solid far out for its size reopens as it was made: the turned flat head, at sizes 1 and
+ * 0.1, converted at each place makes its solid, of its plate's volume, which reopens live from
+ * the DXF file and the drawing file with that volume, and whose DXF body another reader finds
+ * sound. (Its plate's two circles have a vertex each, the plate's thickness apart: a reader
+ * that took the body's size from its vertices alone judged it as a body of size 1e-5 and
+ * refused it; and made where it lies, the plate of size 0.1 lost the last bits of its thickness
+ * among the coordinates' and read back from the DXF file 2e-6 low.) */
+TEST(CustUiAcis, ASolidFarOutForItsSizeConvertsAndReopensWithItsVolume) {
+    const Scale sizes[] = {{"0.1", 0.1}, {"1", 1.0}}; // the smaller first, as volumes sort
     std::string script = std::string(kHelpers) + "(arxload \"ovtestcustui.arx\")\n" + kVolumes;
-    for (const char* place : kFarForItsSize)
-        script += made(kTurnedFlatHead) + "MOVE\nL\n\n0,0,0\n" + place +
-                  "\nCOPYASACIS\nL\n\n(entdel e)\n";
+    for (const Scale& size : sizes) {
+        for (const char* place : kFarForItsSize)
+            script += made(kTurnedFlatHead) + "SCALE\nL\n\n0,0,0\n" + size.text +
+                      "\nMOVE\nL\n\n0,0,0\n" + place + "\nCOPYASACIS\nL\n\n(entdel e)\n";
+    }
     const std::string reload =
         std::string(kHelpers) + "(arxload \"ovtestcustui.arx\")\n" + kVolumes;
     script += "(volumes \"made\")\nSAVEAS DXf acis_head.dxf\nSAVEAS Dwg acis_head.dwg\n"
@@ -305,30 +321,25 @@ TEST(CustUiAcis, AConversionFarOutForItsSizeMakesOnlyBodiesThatReopen) {
     int status = -1;
     const std::string log = runScript("acis_head", script, &status);
     ASSERT_EQ(status, 0) << log;
-    EXPECT_EQ(log.find("does not read back"), std::string::npos) << log;
-    EXPECT_EQ(log.find("cannot be read"), std::string::npos) << log;
-    const auto made = volumesOf(log, "made");
-    EXPECT_EQ(made.size() + occurrences(log, " cannot be converted to a solid: nothing is made"),
-              std::size(kFarForItsSize))
-        << log;
-    for (const char* tag : {"DXF", "drawing_file"}) {
-        const auto reopened = volumesOf(log, tag);
-        EXPECT_EQ(reopened.size(), made.size()) << tag;
-        for (const auto& [handle, volume] : made) {
-            SCOPED_TRACE(std::string(tag) + " " + handle);
-            ASSERT_EQ(reopened.count(handle), 1u);
-            EXPECT_NEAR(reopened.at(handle), volume, kSameVolume * volume);
+    for (const char* fault : {"does not read back", "cannot be read", "cannot be converted"})
+        EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
+    for (const char* tag : {"made", "DXF", "drawing_file"}) {
+        SCOPED_TRACE(tag);
+        std::vector<double> volumes;
+        for (const auto& [handle, volume] : volumesOf(log, tag))
+            volumes.push_back(volume);
+        std::sort(volumes.begin(), volumes.end());
+        ASSERT_EQ(volumes.size(), std::size(sizes) * std::size(kFarForItsSize)) << log;
+        for (size_t index = 0; index < volumes.size(); ++index) {
+            const double size = sizes[index / std::size(kFarForItsSize)].factor;
+            const double expected = kTurnedFlatHeadVolume * size * size * size;
+            EXPECT_NEAR(volumes[index], expected, kSameVolume * expected) << index;
         }
     }
-    std::printf("\n%zu of %zu turned flat heads converted\n", made.size(),
-                std::size(kFarForItsSize));
+    EXPECT_EQ(cadtest::scriptOutput("platform/host/db/tests/acis_judge.py", {"acis_head.dxf"},
+                                    nullptr, ovtest::Streams::findings),
+              "== acis_head.dxf\n");
 }
-
-/* A scale the classes are swept at: as the console takes it, and its value. */
-struct Scale {
-    const char* text;
-    double factor;
-};
 
 const Scale kScales[] = {{"1e-9", 1e-9}, {"1e-6", 1e-6}, {"1", 1.0}, {"1e6", 1e6}, {"1e9", 1e9}};
 

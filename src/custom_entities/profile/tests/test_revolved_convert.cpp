@@ -122,15 +122,16 @@ std::vector<std::pair<AcGePoint3d, AcGePoint3d>> takeLines(AcArray<void*>& entit
     return lines;
 }
 
-/* The lines at x = +2 and x = -2 of the length that a z segment of length 2 projects to in
- * the plane of the normal (so that projected circles seen edge-on do not count). */
+/* The lines at x = +2 and x = -2 from the x of the centre of the length that a z segment of
+ * length 2 projects to in the plane of the normal (so that projected circles seen edge-on do
+ * not count). */
 int silhouettesAt2(const std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& lines,
-                   const AcGeVector3d& normal) {
+                   const AcGeVector3d& normal, double centre = 0.0) {
     const double length = 2.0 * std::sqrt(1.0 - std::pow(normal.normal().z, 2));
     int found = 0;
     for (const auto& line : lines) {
         const AcGeVector3d run = line.second - line.first;
-        if (std::fabs(std::fabs(line.first.x) - 2.0) < 1e-6 &&
+        if (std::fabs(std::fabs(line.first.x - centre) - 2.0) < 1e-6 &&
             std::fabs(line.first.x - line.second.x) < 1e-6 &&
             std::fabs(run.length() - length) < 1e-6)
             ++found;
@@ -139,18 +140,23 @@ int silhouettesAt2(const std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& lines
 }
 
 TEST_F(RevolvedConvertTest, FlatViewsShowSilhouettesAndSweepEnds) {
-    const Ov_Revolved cylinder = aboutZ({segment(2, 0.5, 2, 2.5)}, 2 * kPi);
-    AcArray<void*> entities;
     // Seen from the front, and from above at an angle (the paths then project as ellipses
-    // and the silhouette lines are found tangent to both).
-    for (const AcGeVector3d& normal : {AcGeVector3d(0, -1, 0), AcGeVector3d(0, -1, 0.2)}) {
-        ASSERT_EQ(cylinder.copyAs2DView(entities, AcGePlane(AcGePoint3d::kOrigin, normal)),
-                  Acad::eOk);
-        const auto lines = takeLines(entities);
-        EXPECT_EQ(silhouettesAt2(lines, normal), 2) << normal.z;
+    // and the silhouette lines are found tangent to both); near the origin and moved far out,
+    // where the view is the near one moved.
+    for (const AcGeVector3d& offset : {AcGeVector3d(0, 0, 0), AcGeVector3d(1e7, -1e7, 1e7)}) {
+        Ov_Revolved cylinder = aboutZ({segment(2, 0.5, 2, 2.5)}, 2 * kPi);
+        cylinder.transformBy(AcGeMatrix3d::translation(offset));
+        AcArray<void*> entities;
+        for (const AcGeVector3d& normal : {AcGeVector3d(0, -1, 0), AcGeVector3d(0, -1, 0.2)}) {
+            ASSERT_EQ(cylinder.copyAs2DView(entities, AcGePlane(AcGePoint3d::kOrigin, normal)),
+                      Acad::eOk);
+            const auto lines = takeLines(entities);
+            EXPECT_EQ(silhouettesAt2(lines, normal, offset.x), 2) << normal.z << " " << offset.x;
+        }
     }
 
     // A partial sweep adds the profile where it begins and where it ends.
+    AcArray<void*> entities;
     const Ov_Revolved half = aboutZ({segment(2, 0.5, 2, 2.5)}, kPi);
     ASSERT_EQ(half.copyAs2DView(entities, AcGePlane(AcGePoint3d::kOrigin, AcGeVector3d(0, -1, 0))),
               Acad::eOk);

@@ -307,6 +307,11 @@ TEST_F(ConeTest, SolidsHaveTheFrustumVolume) {
          Ov_Cone(AcGePoint3d(0, 0, 0), 0.0, AcGePoint3d(0, 6, 0), 3.0, AcGeVector3d(), 2, 16, 0, 0),
          frustumVolume(6, 0, 3), 1e-6},
         {"eccentric", eccentric(), frustumVolume(10, 2 - shrink, 1 - shrink), 1e-3},
+        // At size 1 the radii's reduction is 2.6e-5 of the volume, which the solid keeps.
+        {"eccentric of size 1",
+         Ov_Cone(AcGePoint3d(0, 0, 0), 1.0, AcGePoint3d(0, 0, 3), 0.5, AcGeVector3d(0.4, 0, 0), 2,
+                 16, 0, 0),
+         frustumVolume(3, 1 - shrink, 0.5 - shrink), 1e-7},
         {"eccentric, described from the small end",
          Ov_Cone(AcGePoint3d(2, 0, 10), 1.0, AcGePoint3d(2, 0, 0), 2.0, AcGeVector3d(-2, 0, 0), 2,
                  16, 0, 0),
