@@ -909,7 +909,7 @@ TEST_F(BinaryBodies, AFarAwayBodyOpensPromptlyKeptAsReadWithANote) {
     // The sphere of the table beside the box, its body given the records of one with its
     // centre at x = 1e200 (no edit carries a solid out of reach), which a save writes as kept.
     auto* far = AcDb3dSolid::cast(cases()[4].make());
-    EXPECT_EQ(far->transformBy(AcGeMatrix3d::translation({1e200, 0, 0})), Acad::eInvalidInput);
+    EXPECT_EQ(far->transformBy(AcGeMatrix3d::translation({1e200, 0, 0})), Acad::eOutOfRange);
     SolidShape sphere = far->shape();
     std::string records;
     ASSERT_EQ(sphere.acisRecords(records), SolidStatus::kOk);
