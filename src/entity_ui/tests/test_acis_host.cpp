@@ -111,6 +111,16 @@ const Placement kPlacements[] = {
     {"1", "1,2,2", "-2,1,0", "37", "8e7,6e7,0"},
 };
 
+/* The classes whose solids have planar faces on their sides (the box, the ducts and the square to
+ * round), also swept at size 1 off the axes 1e8 out above z = 0, turned about two axes: there
+ * their conversion was once refused in most directions. */
+const char* const kPlanarSided[] = {"box", "duct", "duct bend", "square to round"};
+const Placement kPlanarSidedPlacements[] = {
+    {"1", "1,2,2", "-2,1,0", "37", "6e7,-8e7,3e7"},
+    {"1", "3,-1,2", "1,3,0", "113", "-5e7,5e7,7e7"},
+    {"1", "1,2,2", "-2,1,0", "113", "4e7,6e7,8e7"},
+};
+
 /* The script lines that make the case's entity at the placement. */
 std::string placed(const ClassCase& c, const Placement& at) {
     return made(c) + "SCALE\nL\n\n0,0,0\n" + at.scale + "\nUCS\n3point\n0,0,0\n" + at.onX + "\n" +
@@ -130,6 +140,17 @@ TEST(CustUiAcis, EveryClassConvertedToSolidsReopensLiveAndSavesTheSameBodies) {
             if (c.solids == 0 || isSchematicRun(c))
                 continue;
             script += placed(c, at) + "COPYASACIS\nL\n\n(entdel e)\n";
+            solids += (size_t)c.solids;
+        }
+    }
+    for (const Placement& at : kPlanarSidedPlacements) {
+        for (const ClassCase& c : kClasses) {
+            if (std::find_if(std::begin(kPlanarSided), std::end(kPlanarSided),
+                             [&](const char* label) { return label == std::string(c.label); }) ==
+                std::end(kPlanarSided))
+                continue;
+            script += placed(c, at) + "COPYASACIS\nL\n\n" +
+                      told(c, "at 1e8", "(itoa (solids-after e))") + "(entdel e)\n";
             solids += (size_t)c.solids;
         }
     }
@@ -154,6 +175,10 @@ TEST(CustUiAcis, EveryClassConvertedToSolidsReopensLiveAndSavesTheSameBodies) {
               solids)
         << log;
     EXPECT_LE(occurrences(log, " cannot be converted to a solid: nothing is made"), 2u) << log;
+    for (const char* label : kPlanarSided)
+        EXPECT_EQ(occurrences(log, std::string("\n") + label + " at 1e8: 1\n"),
+                  std::size(kPlanarSidedPlacements))
+            << label;
     for (const char* tag : {"reopened", "opened"}) {
         const auto reopened = volumesOf(log, tag);
         EXPECT_EQ(reopened.size(), made.size()) << tag;
