@@ -794,7 +794,7 @@ TEST(BinaryBodyRecords, CoordinatesAndSizesBeyondTheKernelsReachAreRefusedBefore
         SolidShape scaled = read;
         const bool withinReach = std::fabs(std::stod(k.centre)) * unit < 1e10;
         EXPECT_EQ(scaled.transformBy(AcGeMatrix3d::scaling(unit)),
-                  withinReach ? SolidStatus::kOk : SolidStatus::kInvalidInput);
+                  withinReach ? SolidStatus::kOk : SolidStatus::kOutOfReach);
         const double factor = withinReach ? unit : 1.0;
         EXPECT_TRUE(near(volumeOf(scaled) / (volume * factor * factor * factor), 1.0, 1e-6));
     }
