@@ -79,6 +79,12 @@ int selectionExtents() {
     return RSRSLT;
 }
 
+/* Appends the item to the list whose last item is last. */
+void appendItem(resbuf*& list, resbuf*& last, resbuf* item) {
+    (last == nullptr ? list : last->rbnext) = item;
+    last = item;
+}
+
 int highlightHandles() {
     AcDbObjectIdArray ids;
     ov_Cust_getHighlightArray(ids);
@@ -87,9 +93,7 @@ int highlightHandles() {
     for (int i = 0; i < ids.length(); ++i) {
         TCHAR handle[kHandleSize] = _T("");
         ids[i].handle().getIntoAsciiBuffer(handle, kHandleSize);
-        resbuf* item = acutBuildList(RTSTR, handle, 0);
-        (last == nullptr ? list : last->rbnext) = item;
-        last = item;
+        appendItem(list, last, acutBuildList(RTSTR, handle, 0));
     }
     acedRetList(list);
     acutRelRb(list);
@@ -176,9 +180,7 @@ int blockSolids() {
         ads_name entity;
         if (acdbGetAdsName(entity, ids[at]) != Acad::eOk)
             continue;
-        resbuf* item = acutBuildList(RTENAME, entity, 0);
-        (last == nullptr ? list : last->rbnext) = item;
-        last = item;
+        appendItem(list, last, acutBuildList(RTENAME, entity, 0));
     }
     block->close();
     acedRetList(list);
