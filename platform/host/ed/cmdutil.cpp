@@ -122,12 +122,31 @@ std::vector<AcDbObjectId> editableEntities(int& status) {
     return ids;
 }
 
-int finishEdit(int refused) {
-    if (refused) {
-        TCHAR text[96];
-        _sntprintf(text, 96, _T("%d object(s) could not be changed: kept as record(s).\n"),
-                   refused);
-        ovrx_print(text);
+void Refusals::add(Acad::ErrorStatus status) {
+    if (status == Acad::eNotApplicable)
+        ++m_records;
+    else if (status == Acad::eOutOfRange)
+        ++m_tooFar;
+    else if (status != Acad::eOk)
+        ++m_others;
+}
+
+int Refusals::finish() const {
+    const struct {
+        int count;
+        const TCHAR* format;
+    } lines[] = {
+        {m_records, _T("%d object(s) could not be changed: kept as record(s).\n")},
+        {m_tooFar,
+         _T("%d object(s) could not be changed: they would lie too far from the origin.\n")},
+        {m_others, _T("%d object(s) could not be changed.\n")},
+    };
+    for (const auto& line : lines) {
+        if (line.count) {
+            TCHAR text[96];
+            _sntprintf(text, 96, line.format, line.count);
+            ovrx_print(text);
+        }
     }
     return RTNORM;
 }

@@ -123,36 +123,38 @@ bool validBlockName(const TCHAR* name) {
 // copies are made as one deep clone (kDcBlock) that the editor reactors hear begin and end;
 // the block (open for write) is closed before they hear the end, so they may read it. An
 // entity that cannot be copied there (a kind kept as a record takes no transform) stays where
-// it is; answers how many did.
-int moveIntoBlock(const std::vector<AcDbObjectId>& ids, AcDbBlockTableRecord* block,
-                  const AcGeMatrix3d& toBlock) {
+// it is; answers which did, by why.
+hosted::Refusals moveIntoBlock(const std::vector<AcDbObjectId>& ids, AcDbBlockTableRecord* block,
+                               const AcGeMatrix3d& toBlock) {
     AcDbDatabase* database = block->database();
     OvDbCopies copies(AcDb::kDcBlock, database);
     hosted::notifyBeginDeepClone(database, copies.mapping());
-    int refused = 0;
+    hosted::Refusals refusals;
     for (const AcDbObjectId& id : ids) {
         AcDbEntity* entity = nullptr;
-        if (acdbOpenObject(entity, id, AcDb::kForWrite) != Acad::eOk) {
-            ++refused;
+        Acad::ErrorStatus status = acdbOpenObject(entity, id, AcDb::kForWrite);
+        if (status != Acad::eOk) {
+            refusals.add(status);
             continue;
         }
         auto* copy = AcDbEntity::cast(entity->clone());
-        bool ok = copy && copy->transformBy(toBlock) == Acad::eOk &&
-                  block->appendAcDbEntity(copy) == Acad::eOk;
-        if (ok) {
+        status = copy ? copy->transformBy(toBlock) : Acad::eNotApplicable;
+        if (status == Acad::eOk)
+            status = block->appendAcDbEntity(copy);
+        if (status == Acad::eOk) {
             copies.add(id, copy->objectId());
             copy->close();
             entity->erase();
         } else {
             delete copy;
-            ++refused;
         }
+        refusals.add(status);
         entity->close();
     }
     block->close();
     copies.translateHandles();
     hosted::notifyEndDeepClone(copies.mapping());
-    return refused;
+    return refusals;
 }
 
 // BLOCK: a new block of the selected entities, its origin at the base point; the entities
@@ -197,8 +199,7 @@ int blockCommand() {
     AcGePoint3d origin = hosted::worldPoint(base);
     AcGeMatrix3d toBlock;
     toBlock.setToTranslation(AcGePoint3d::kOrigin - origin);
-    const int refused = moveIntoBlock(ids, block, toBlock);
-    return hosted::finishEdit(refused);
+    return moveIntoBlock(ids, block, toBlock).finish();
 }
 
 // The block of a name in the drawing; null when there is none.

@@ -44,8 +44,22 @@ std::vector<AcDbObjectId> selectedEntities(int& status);
 Members editableMembers(const Members& members);
 /* The entities of an asked selection an editing command changes (editableMembers). */
 std::vector<AcDbObjectId> editableEntities(int& status);
-/* Ends an editing command that changed what it could: tells how many objects refused the
- * change (kinds the drawing keeps as records, which take no transform). RTNORM. */
-int finishEdit(int refused);
+/* The objects that refused an editing command's change, counted by why: kinds the drawing
+ * keeps as records, which take no transform (eNotApplicable); 3D solids and regions the change
+ * would carry beyond what a file of the host gives back (eOutOfRange), which stay where they
+ * were; and the others. */
+class Refusals {
+public:
+    /* Counts an object's answer to the change; eOk counts nothing. */
+    void add(Acad::ErrorStatus status);
+    /* Ends the command that changed what it could: tells how many objects refused the change,
+     * a line for each why. RTNORM. */
+    int finish() const;
+
+private:
+    int m_records = 0;
+    int m_tooFar = 0;
+    int m_others = 0;
+};
 
 } // namespace hosted

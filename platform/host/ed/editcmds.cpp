@@ -26,47 +26,50 @@ using hosted::tstring;
 namespace {
 
 // Transforms each entity, or a copy of it appended to the entity's own block. Entities
-// that refuse the transform are left as they are and counted. Copies are made as one deep
-// clone: the editor reactors hear it begin and end, and the copies' extended-data handles
+// that refuse the transform are left as they are and counted by why. Copies are made as one
+// deep clone: the editor reactors hear it begin and end, and the copies' extended-data handles
 // that name objects copied with them name those copies.
 int transformAll(const std::vector<AcDbObjectId>& ids, const AcGeMatrix3d& transform, bool copy) {
-    int refused = 0;
+    hosted::Refusals refusals;
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     OvDbCopies copies(AcDb::kDcCopy, db);
     if (copy)
         hosted::notifyBeginDeepClone(db, copies.mapping());
     for (const AcDbObjectId& id : ids) {
         AcDbEntity* entity = nullptr;
-        if (acdbOpenObject(entity, id, copy ? AcDb::kForRead : AcDb::kForWrite) != Acad::eOk) {
-            ++refused;
+        Acad::ErrorStatus status =
+            acdbOpenObject(entity, id, copy ? AcDb::kForRead : AcDb::kForWrite);
+        if (status != Acad::eOk) {
+            refusals.add(status);
             continue;
         }
-        bool done;
         if (copy) {
             AcDbEntity* made = nullptr;
             AcDbBlockTableRecord* owner = nullptr;
-            done = entity->getTransformedCopy(transform, made) == Acad::eOk &&
-                   acdbOpenObject(owner, entity->ownerId(), AcDb::kForWrite) == Acad::eOk;
-            if (done && owner->appendAcDbEntity(made) == Acad::eOk) {
+            status = entity->getTransformedCopy(transform, made);
+            if (status == Acad::eOk)
+                status = acdbOpenObject(owner, entity->ownerId(), AcDb::kForWrite);
+            if (status == Acad::eOk)
+                status = owner->appendAcDbEntity(made);
+            if (status == Acad::eOk) {
                 copies.add(id, made->objectId());
                 made->close();
             } else {
                 delete made;
-                done = false;
             }
             if (owner)
                 owner->close();
         } else {
-            done = entity->transformBy(transform) == Acad::eOk;
+            status = entity->transformBy(transform);
         }
         entity->close();
-        refused += done ? 0 : 1;
+        refusals.add(status);
     }
     if (copy) {
         copies.translateHandles();
         hosted::notifyEndDeepClone(copies.mapping());
     }
-    return hosted::finishEdit(refused);
+    return refusals.finish();
 }
 
 // The displacement of MOVE, COPY and STRETCH: from a base point to a second point, or the
@@ -205,26 +208,26 @@ AcDbIntArray pointsInside(const AcGePoint3dArray& points,
 
 // Stretches one member: entities picked one by one or inside a window move whole; of the
 // others, the stretch points inside a crossing region move (all of them: the entity moves).
-bool stretchMember(const Member& member, const std::vector<hosted::Region>& regions,
-                   const AcGeVector3d& displacement) {
+Acad::ErrorStatus stretchMember(const Member& member, const std::vector<hosted::Region>& regions,
+                                const AcGeVector3d& displacement) {
     AcDbEntity* entity = nullptr;
-    if (acdbOpenObject(entity, member.id, AcDb::kForWrite) != Acad::eOk)
-        return false;
-    bool done = true;
+    Acad::ErrorStatus status = acdbOpenObject(entity, member.id, AcDb::kForWrite);
+    if (status != Acad::eOk)
+        return status;
     if (member.method == Method::kPick || member.method == Method::kWindow) {
-        done = entity->transformBy(AcGeMatrix3d::translation(displacement)) == Acad::eOk;
+        status = entity->transformBy(AcGeMatrix3d::translation(displacement));
     } else {
         AcGePoint3dArray points;
         AcDbIntArray inside;
         if (entity->getStretchPoints(points) == Acad::eOk)
             inside = pointsInside(points, regions);
         if (!inside.isEmpty() && inside.length() == points.length())
-            done = entity->transformBy(AcGeMatrix3d::translation(displacement)) == Acad::eOk;
+            status = entity->transformBy(AcGeMatrix3d::translation(displacement));
         else if (!inside.isEmpty())
-            done = entity->moveStretchPointsAt(inside, displacement) == Acad::eOk;
+            status = entity->moveStretchPointsAt(inside, displacement);
     }
     entity->close();
-    return done;
+    return status;
 }
 
 // STRETCH: what crossing windows and polygons hold is stretched by a displacement. Objects
@@ -243,10 +246,10 @@ int stretchCommand() {
     AcGeVector3d displacement;
     if (askDisplacement(displacement) != RTNORM)
         return RTCAN;
-    int refused = 0;
+    hosted::Refusals refusals;
     for (const Member& member : selection.members)
-        refused += stretchMember(member, selection.regions, displacement) ? 0 : 1;
-    return hosted::finishEdit(refused);
+        refusals.add(stretchMember(member, selection.regions, displacement));
+    return refusals.finish();
 }
 
 const bool editCommandsAdded = [] {

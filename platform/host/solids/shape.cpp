@@ -437,7 +437,7 @@ SolidStatus SolidShape::transformBy(const AcGeMatrix3d& transform) {
         }
         // A shape moved beyond the reach of the host's readers stays where it was.
         if (!withinReach(result))
-            return SolidStatus::kInvalidInput;
+            return SolidStatus::kOutOfReach;
         m_impl->shape = result;
         return SolidStatus::kOk;
     });

@@ -168,6 +168,8 @@ Acad::ErrorStatus shape_filing::toStatus(SolidStatus status) {
         return Acad::eGeneralModelingFailure;
     case SolidStatus::kCorruptData:
         return Acad::eDwgCorrupt;
+    case SolidStatus::kOutOfReach:
+        return Acad::eOutOfRange;
     }
     return Acad::eGeneralModelingFailure;
 }

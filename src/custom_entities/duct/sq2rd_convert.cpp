@@ -97,7 +97,10 @@ AcDb3dSolid* Ov_Sq2Rd::asAcDb3dSolid() const {
     bool cutToShape = true;
     for (const Cut& cut : cuts)
         cutToShape = cutToShape && ov_Cust_cutSolid(solid, AcGePlane(cut.u, cut.origin, cut.v));
-    const AcGeVector3d a = getNormal(), x = mRefVec.normal();
+    // The reference vector is kept square to the axis; the axis of one moved far out and back
+    // leans off it by the last bits of its ends' coordinates: squared again, so the placement
+    // is a rigid motion.
+    const AcGeVector3d a = getNormal(), x = mRefVec.orthoProject(a).normal();
     AcGeMatrix3d placement;
     placement.setCoordSystem(getCenterPoint(), x, x.crossProduct(a).normal(), a);
     // Without a reference direction there is no place for the body: no solid rather than one

@@ -3,6 +3,7 @@
 #include "ov_box.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "AcGeLinearEnt3d.h"
@@ -98,21 +99,29 @@ void Ov_Box::getAcDbCenterlineForHide(const AcGeVector3d&, AcArray<void*>&) cons
 
 void Ov_Box::getAcDbCenterlineForHide(int, const AcGeVector3d&, AcArray<void*>&) const {}
 
+/* How far a reference vector may lean off the right angle to the axis (the cosine of their
+ * angle) and still be taken as square: a box moved far out and back keeps its axis only to the
+ * last bits of its points' coordinates (a box of size 1 moved 1e8 out leans about 1e-8, 5e9
+ * out about 5e-7). */
+const double kSquareEnough = 1e-6;
+
 /* The box is first carried onto the world axes (base centre at the origin, axis along z); a
  * block reaching beyond it by a full size on every side and exactly from base to top is cut by
  * the planes of its side faces, each plane through three corners with its normal into the
  * box (through two top corners where the base size is 0), then by the top and base planes,
- * and the solid is carried back. A frame that is not square (a reference vector not at right
- * angles to the axis) cannot be carried back rigidly: such a box has no solid. */
+ * and the solid is carried back. A frame that is not square (a reference vector leaning more
+ * than kSquareEnough off the right angle to the axis) cannot be carried back rigidly: such a
+ * box has no solid; one leaning less is made square, so the carrying is a rigid motion. */
 AcDb3dSolid* Ov_Box::asAcDb3dSolid() const {
     assertReadEnabled();
     const AcGeVector3d z = getNormal();
-    const AcGeVector3d x = mRefVec.normal();
+    const AcGeVector3d x = mRefVec.orthoProject(z).normal();
     const AcGeVector3d y = z.crossProduct(x).normal();
-    /* No frame (base point on the top point, a reference vector zero or along the axis), or
-     * no width or no length at either end: no body to cut. */
-    if (z.isZeroLength() || y.isZeroLength() || (mBaseWidth == 0.0 && mTopWidth == 0.0) ||
-        (mBaseLength == 0.0 && mTopLength == 0.0))
+    /* No frame (base point on the top point, a reference vector zero or along the axis), a
+     * frame not square, or no width or no length at either end: no body to cut. */
+    if (z.isZeroLength() || y.isZeroLength() ||
+        std::fabs(mRefVec.normal().dotProduct(z)) > kSquareEnough ||
+        (mBaseWidth == 0.0 && mTopWidth == 0.0) || (mBaseLength == 0.0 && mTopLength == 0.0))
         return nullptr;
     const AcGeMatrix3d toWorldAxes =
         AcGeMatrix3d::alignCoordSys(mBasePoint, x, y, z, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis,
@@ -125,7 +134,7 @@ AcDb3dSolid* Ov_Box::asAcDb3dSolid() const {
     upright.setTopWidth(mTopWidth);
     upright.setTopLength(mTopLength);
     upright.setOffset(mOffset);
-    upright.setRefVec(mRefVec);
+    upright.setRefVec(x);
     upright.transformBy(toWorldAxes);
 
     const AcGePoint3d b = upright.basePoint();

@@ -8,13 +8,17 @@
  *   (ovt_highlight_autozoom flag)                      the auto-zoom switch
  *   (ovt_solid_volume entity)                          the volume of a live 3D solid (nil
  *                                                      for anything else)
+ *   (ovt_block_solids name)                            the 3D solids of the named block, as
+ *                                                      entity names (nil for none)
  * Each answers nil for arguments it cannot read. */
 #include <cmath>
 #include <cstdlib>
 
 #include "db_3dsolid.h"
+#include "db_database.h"
 #include "db_ids.h"
 #include "db_proc.h"
+#include "db_symtab.h"
 #include "lisp_app.h"
 #include "ov_app.h"
 #include "ov_cust_custui.h"
@@ -75,6 +79,12 @@ int selectionExtents() {
     return RSRSLT;
 }
 
+/* Appends the item to the list whose last item is last. */
+void appendItem(resbuf*& list, resbuf*& last, resbuf* item) {
+    (last == nullptr ? list : last->rbnext) = item;
+    last = item;
+}
+
 int highlightHandles() {
     AcDbObjectIdArray ids;
     ov_Cust_getHighlightArray(ids);
@@ -83,9 +93,7 @@ int highlightHandles() {
     for (int i = 0; i < ids.length(); ++i) {
         TCHAR handle[kHandleSize] = _T("");
         ids[i].handle().getIntoAsciiBuffer(handle, kHandleSize);
-        resbuf* item = acutBuildList(RTSTR, handle, 0);
-        (last == nullptr ? list : last->rbnext) = item;
-        last = item;
+        appendItem(list, last, acutBuildList(RTSTR, handle, 0));
     }
     acedRetList(list);
     acutRelRb(list);
@@ -145,6 +153,41 @@ int solidVolume() {
     return RSRSLT;
 }
 
+/* Characters of a block name. */
+const int kBlockNameLength = 255;
+
+int blockSolids() {
+    resbuf* cursor = acedGetArgs();
+    TCHAR name[kBlockNameLength + 1];
+    AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTable* table = nullptr;
+    if (!ov_Rb_getNextString(name, kBlockNameLength, &cursor, nullptr, 0) || database == nullptr ||
+        database->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
+        return refused();
+    AcDbBlockTableRecord* block = nullptr;
+    const Acad::ErrorStatus found = table->getAt(name, block, AcDb::kForRead);
+    table->close();
+    if (found != Acad::eOk)
+        return refused();
+    resbuf* list = nullptr;
+    resbuf* last = nullptr;
+    const AcDbObjectIdArray& ids = block->entityIds();
+    for (int at = 0; at < ids.length(); ++at) {
+        AcDb3dSolid* solid = nullptr;
+        if (acdbOpenObject(solid, ids[at], AcDb::kForRead) != Acad::eOk)
+            continue;
+        solid->close();
+        ads_name entity;
+        if (acdbGetAdsName(entity, ids[at]) != Acad::eOk)
+            continue;
+        appendItem(list, last, acutBuildList(RTENAME, entity, 0));
+    }
+    block->close();
+    acedRetList(list);
+    acutRelRb(list);
+    return RSRSLT;
+}
+
 class CustUiTestApp : public COv_App {
 public:
     int onInitApp() override {
@@ -159,6 +202,7 @@ public:
         addLispFunction(_T("ovt_highlight_handles"), highlightHandles);
         addLispFunction(_T("ovt_highlight_autozoom"), highlightAutoZoom);
         addLispFunction(_T("ovt_solid_volume"), solidVolume);
+        addLispFunction(_T("ovt_block_solids"), blockSolids);
     }
 };
 

@@ -111,6 +111,16 @@ const Placement kPlacements[] = {
     {"1", "1,2,2", "-2,1,0", "37", "8e7,6e7,0"},
 };
 
+/* The classes whose solids have planar faces on their sides (the box, the ducts and the square to
+ * round), also swept at size 1 off the axes 1e8 out above z = 0, turned about two axes: there
+ * their conversion was once refused in most directions. */
+const char* const kPlanarSided[] = {"box", "duct", "duct bend", "square to round"};
+const Placement kPlanarSidedPlacements[] = {
+    {"1", "1,2,2", "-2,1,0", "37", "6e7,-8e7,3e7"},
+    {"1", "3,-1,2", "1,3,0", "113", "-5e7,5e7,7e7"},
+    {"1", "1,2,2", "-2,1,0", "113", "4e7,6e7,8e7"},
+};
+
 /* The script lines that make the case's entity at the placement. */
 std::string placed(const ClassCase& c, const Placement& at) {
     return made(c) + "SCALE\nL\n\n0,0,0\n" + at.scale + "\nUCS\n3point\n0,0,0\n" + at.onX + "\n" +
@@ -130,6 +140,17 @@ TEST(CustUiAcis, EveryClassConvertedToSolidsReopensLiveAndSavesTheSameBodies) {
             if (c.solids == 0 || isSchematicRun(c))
                 continue;
             script += placed(c, at) + "COPYASACIS\nL\n\n(entdel e)\n";
+            solids += (size_t)c.solids;
+        }
+    }
+    for (const Placement& at : kPlanarSidedPlacements) {
+        for (const ClassCase& c : kClasses) {
+            if (std::find_if(std::begin(kPlanarSided), std::end(kPlanarSided),
+                             [&](const char* label) { return label == std::string(c.label); }) ==
+                std::end(kPlanarSided))
+                continue;
+            script += placed(c, at) + "COPYASACIS\nL\n\n" +
+                      told(c, "at 1e8", "(itoa (solids-after e))") + "(entdel e)\n";
             solids += (size_t)c.solids;
         }
     }
@@ -154,6 +175,10 @@ TEST(CustUiAcis, EveryClassConvertedToSolidsReopensLiveAndSavesTheSameBodies) {
               solids)
         << log;
     EXPECT_LE(occurrences(log, " cannot be converted to a solid: nothing is made"), 2u) << log;
+    for (const char* label : kPlanarSided)
+        EXPECT_EQ(occurrences(log, std::string("\n") + label + " at 1e8: 1\n"),
+                  std::size(kPlanarSidedPlacements))
+            << label;
     for (const char* tag : {"reopened", "opened"}) {
         const auto reopened = volumesOf(log, tag);
         EXPECT_EQ(reopened.size(), made.size()) << tag;
@@ -176,21 +201,49 @@ TEST(CustUiAcis, EveryClassConvertedToSolidsReopensLiveAndSavesTheSameBodies) {
               "== acis_reopen_2.dxf\n");
 }
 
-/* A place far from the origin the solids are carried to and edited at, a point beside it on its
- * y axis (MIRROR's line) and a crossing window round everything there. */
+/* A place far from the origin the solids are carried to and edited at. */
 struct FarPlace {
-    const char* at;
-    const char* beside;
-    const char* window[2];
+    double x, y, z;
 };
 
 /* On the x axis 1e8 out, about 1e9 out off the axes and above z = 0, and 5e9 out off the axes
  * (a northing in millimetres). */
-const FarPlace kFarPlaces[] = {
-    {"1e8,0,0", "1e8,1,0", {"99000000,-1000000", "101000000,1000000"}},
-    {"-6e8,8e8,1e8", "-6e8,800000001,1e8", {"-601000000,799000000", "-599000000,801000000"}},
-    {"3e9,-4e9,0", "3e9,-3999999999,0", {"2999000000,-4001000000", "3001000000,-3999000000"}},
-};
+const FarPlace kFarPlaces[] = {{1e8, 0, 0}, {-6e8, 8e8, 1e8}, {3e9, -4e9, 0}};
+
+/* How far from a far place its crossing window reaches on each side. */
+const double kWindowReach = 1e6;
+
+/* A point as the console takes it, to every digit. */
+std::string pointText(double x, double y, double z) {
+    char text[80];
+    std::snprintf(text, sizeof text, "%.17g,%.17g,%.17g", x, y, z);
+    return text;
+}
+
+/* The script lines that edit everything at the far place: ROTATE, MIRROR (in the world and in
+ * a UCS turned about two axes), SCALE 2, STRETCH of a crossing window round it, COPY with the
+ * originals erased, SCALE 0.5. */
+std::string editedAt(const FarPlace& p) {
+    const std::string at = pointText(p.x, p.y, p.z);
+    return "ROTATE\nALL\n\n" + at + "\n30\nMIRROR\nALL\n\n" + at + "\n" +
+           pointText(p.x, p.y + 1, p.z) + "\nY\nUCS\n3point\n" + at + "\n" +
+           pointText(p.x + 1, p.y + 2, p.z + 2) + "\n" + pointText(p.x - 2, p.y + 1, p.z) +
+           "\nMIRROR\nALL\n\n0,0,0\n0,1,0\nY\nUCS\nWorld\nSCALE\nALL\n\n" + at +
+           "\n2\nSTRETCH\nC\n" + pointText(p.x - kWindowReach, p.y - kWindowReach, 0) + "\n" +
+           pointText(p.x + kWindowReach, p.y + kWindowReach, 0) +
+           "\n\n0,0,0\n10,20,0\nCOPY\nALL\n\n0,0,0\n0,0,100\nERASE\nP\n\nSCALE\nALL\n\n" + at +
+           "\n0.5\n";
+}
+
+/* Lisp that prints, for every 3D solid of the named block, a line as volumes prints them; and
+ * those of the drawing, of the block far_solids and of the block acis_far_solids under the
+ * tag, the tag with "_block" and the tag with "_inserted". */
+const char kBlockVolumes[] =
+    "(defun block-volumes (tag name / v) (foreach e (ovt_block_solids name) (setq v "
+    "(ovt_solid_volume e)) (princ (strcat \"\\n\" tag \" \" (cdr (assoc 5 (entget e))) \" \" (if v "
+    "(rtos v 1 8) \"nil\") \"\\n\"))) (princ))\n"
+    "(defun all-volumes (tag) (volumes tag) (block-volumes (strcat tag \"_block\") \"far_solids\") "
+    "(block-volumes (strcat tag \"_inserted\") \"acis_far_solids\"))\n";
 
 /* The volumes the log gives under the tag, in order of size. */
 std::vector<double> sortedVolumes(const std::string& log, const std::string& tag) {
@@ -202,16 +255,17 @@ std::vector<double> sortedVolumes(const std::string& log, const std::string& tag
 }
 
 /* Every class's solids, made at sizes 1 and 1000 at the origin, carried from far place to far
- * place and edited at each (ROTATE, MIRROR, SCALE 2 then 0.5, STRETCH of a crossing window round
- * them, COPY with the originals erased), at the last saved as DXF, opened, saved as a drawing
- * file, opened, and moved back: every solid is live with the volume it was made with at each
- * step (a COPY gives new handles: the volumes are compared in order of size). There a SCALE by
- * 3 about the origin, which would carry them beyond the readers' reach, is refused with a
- * message and changes nothing. ezdxf judges the far bodies; saved again from the drawing file
- * they are the same. */
+ * place and edited at each (editedAt); at the last, copied in place, the originals made a
+ * block (its base point there) inserted at another far place, and a DXF file of them saved
+ * before inserted there as a block; saved as DXF, opened, saved as a drawing file, opened, and
+ * moved back: every solid, those of the blocks too, is live with the volume it was made with
+ * at each step (a COPY gives new handles: the volumes are compared in order of size). There a
+ * SCALE by 3 about the origin, which would carry them beyond the readers' reach, is refused
+ * with a message that says so and changes nothing. ezdxf judges the far bodies; saved again
+ * from the drawing file they are the same. */
 TEST(CustUiAcis, SolidsMovedFarAndEditedThereKeepTheirBodiesAndVolumes) {
     const std::string helpers =
-        std::string(kHelpers) + "(arxload \"ovtestcustui.arx\")\n" + kVolumes;
+        std::string(kHelpers) + "(arxload \"ovtestcustui.arx\")\n" + kVolumes + kBlockVolumes;
     std::string script = helpers;
     size_t solids = 0;
     for (const char* size : {"1", "1000"}) {
@@ -226,26 +280,34 @@ TEST(CustUiAcis, SolidsMovedFarAndEditedThereKeepTheirBodiesAndVolumes) {
     std::vector<std::string> tags;
     std::string from = "0,0,0";
     for (const FarPlace& place : kFarPlaces) {
-        const std::string at = place.at, tag = "at_" + std::to_string(tags.size());
-        script += "MOVE\nALL\n\n" + from + "\n" + at + "\nROTATE\nALL\n\n" + at +
-                  "\n30\nMIRROR\nALL\n\n" + at + "\n" + place.beside + "\nY\nSCALE\nALL\n\n" + at +
-                  "\n2\nSTRETCH\nC\n" + place.window[0] + "\n" + place.window[1] +
-                  "\n\n0,0,0\n10,20,0\nCOPY\nALL\n\n0,0,0\n0,0,100\nERASE\nP\n\nSCALE\nALL\n\n" +
-                  at + "\n0.5\n(volumes \"" + tag + "\")\n";
+        const std::string at = pointText(place.x, place.y, place.z);
+        const std::string tag = "at_" + std::to_string(tags.size());
+        script += "MOVE\nALL\n\n" + from + "\n" + at + "\n" + editedAt(place) + "(volumes \"" +
+                  tag + "\")\n";
         tags.push_back(tag);
         from = at;
     }
+    // The DXF file is inserted after the drawing is saved under another name: a drawing does
+    // not insert its own file.
+    const std::string elsewhere = pointText(kFarPlaces[1].x, kFarPlaces[1].y, kFarPlaces[1].z);
     script += "(princ \"\\nout of reach:\\n\")\nSCALE\nALL\n\n0,0,0\n3\n"
-              "SAVEAS DXf acis_far.dxf\nOPEN acis_far.dxf\n" +
-              helpers + "(volumes \"DXF\")\nSAVEAS Dwg acis_far.dwg\nOPEN acis_far.dwg\n" +
-              helpers + "(volumes \"drawing_file\")\nSAVEAS DXf acis_far_again.dxf\nMOVE\nALL\n\n" +
-              from + "\n0,0,0\n(volumes \"back\")\n";
-    tags.insert(tags.end(), {"DXF", "drawing_file", "back"});
+              "SAVEAS DXf acis_far_solids.dxf\nSAVEAS Dwg acis_far_solids.dwg\nCOPY\nALL\n\n"
+              "0,0,0\n0,0,0\nBLOCK\nfar_solids\n" +
+              from + "\nP\n\nINSERT\nfar_solids\n" + elsewhere +
+              "\n1\n30\nINSERT\nacis_far_solids.dxf\n" + elsewhere +
+              "\n1\n0\n(all-volumes \"blocks\")\nSAVEAS DXf acis_far.dxf\nOPEN acis_far.dxf\n" +
+              helpers + "(all-volumes \"DXF\")\nSAVEAS Dwg acis_far.dwg\nOPEN acis_far.dwg\n" +
+              helpers +
+              "(all-volumes \"drawing_file\")\nSAVEAS DXf acis_far_again.dxf\nMOVE\nALL\n\n" +
+              from + "\n0,0,0\n(all-volumes \"back\")\n";
+    for (const char* tag : {"blocks", "DXF", "drawing_file", "back"})
+        for (const char* part : {"", "_block", "_inserted"})
+            tags.push_back(std::string(tag) + part);
     int status = -1;
     const std::string log = runScript("acis_far", script, &status);
     ASSERT_EQ(status, 0) << log;
-    for (const char* fault :
-         {"does not read back", "cannot be read", "kept as it is", "cannot be converted"})
+    for (const char* fault : {"does not read back", "cannot be read", "kept as it is",
+                              "cannot be converted", "Block not found"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
     const std::vector<double> made = sortedVolumes(log, "made");
     ASSERT_EQ(made.size(), solids) << log;
@@ -258,12 +320,16 @@ TEST(CustUiAcis, SolidsMovedFarAndEditedThereKeepTheirBodiesAndVolumes) {
             EXPECT_NEAR(volumes[index], made[index], kSameVolume * made[index]);
         }
     }
-    // The scale beyond reach changed none of them and said so.
+    // The scale beyond reach changed none of them and said why.
     const size_t refused = log.find("\nout of reach:\n");
     ASSERT_NE(refused, std::string::npos) << log;
-    EXPECT_NE(log.find("\n" + std::to_string(solids) + " object(s) could not be changed", refused),
+    EXPECT_NE(log.find("\n" + std::to_string(solids) +
+                           " object(s) could not be changed: they would lie too far from the "
+                           "origin.\n",
+                       refused),
               std::string::npos)
         << log.substr(refused);
+    EXPECT_EQ(log.find("kept as record(s)", refused), std::string::npos) << log.substr(refused);
     EXPECT_EQ(cadtest::scriptOutput("platform/host/db/tests/same_bodies.py",
                                     {"acis_far.dxf", "acis_far_again.dxf"}, nullptr,
                                     ovtest::Streams::findings),

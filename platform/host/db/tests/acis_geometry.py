@@ -8,6 +8,7 @@ ellipse and the spline kinds (the exact B-spline surface of a spline-surface rec
 exact B-spline curve of an intcurve-curve record, rational or not, with their knots and
 multiplicities) by the nearest points of a grid of parameters refined by Newton's method.
 A record this module does not know raises Unjudged with what it is."""
+import functools
 import math
 import re
 
@@ -24,6 +25,9 @@ STARTS = 6
 NEWTON_STEPS = 30
 # The step of the difference quotients, relative to the parameter range.
 DIFFERENCE_STEP = 1e-7
+# A step of Newton's method that moves the parameters less than this, relative to their
+# range, has settled: the steps after it would move them no further.
+SETTLED = 1e-12
 # The closures and singularities the binary form gives as numbers.
 CLOSURES = {0: "open", 1: "closed", 2: "periodic"}
 FULL_SPLINE = {0, "full"}
@@ -123,21 +127,26 @@ class Values:
             raise Unjudged(f"{self.name}: no subtype data")
 
 
-def nearest_on_grid(evaluate, point, ranges, counts):
-    """The parameters of the grid points over the ranges nearest the point, nearest first."""
+def evaluated_grid(evaluate, ranges, counts):
+    """The grid points over the ranges, each as its parameters and the point they give."""
     counts = [min(count, MOST_GRID) for count in counts]
     axes = [[low + (high - low) * k / count for k in range(count + 1)]
             for (low, high), count in zip(ranges, counts)]
     grid = [[]]
     for axis in axes:
         grid = [params + [value] for params in grid for value in axis]
-    grid.sort(key=lambda params: (evaluate(*params) - point).magnitude)
-    return grid[:STARTS]
+    return [(params, evaluate(*params)) for params in grid]
+
+
+def nearest_on_grid(grid, point):
+    """The parameters of the points of the evaluated grid nearest the point, nearest first."""
+    return [params for params, _ in
+            sorted(grid, key=lambda item: (item[1] - point).magnitude)[:STARTS]]
 
 
 def refine(evaluate, point, params, ranges):
     """Newton's method (Gauss-Newton on the squared distance) from the parameters, kept in
-    the ranges; answers the distance of the point from the nearest point it went through (a
+    the ranges, until it settles; answers the distance of the point from the nearest point it went through (a
     step can overshoot where the surface bends, and the start is never lost so)."""
     params = list(params)
     nearest = math.inf
@@ -166,17 +175,21 @@ def refine(evaluate, point, params, ranges):
                 break
             gu, gv = off.dot(du), off.dot(dv)
             moves = [(-gu * c + gv * b) / determinant, (gu * b - gv * a) / determinant]
-        params = [min(max(p + m, low), high)
-                  for p, m, (low, high) in zip(params, moves, ranges)]
+        moved = [min(max(p + m, low), high) for p, m, (low, high) in zip(params, moves, ranges)]
+        settled = all(abs(m - p) <= SETTLED * max(high - low, 1.0)
+                      for p, m, (low, high) in zip(params, moved, ranges))
+        params = moved
+        if settled:
+            break
     return min(nearest, (evaluate(*params) - point).magnitude)
 
 
-def numeric_distance(evaluate, point, ranges, counts):
+def numeric_distance(evaluate, point, ranges, grid):
     """The distance of the point from the nearest point Newton's method finds from each of
-    the grid points nearest it (one start alone can end in a local minimum across a thin
-    part, as a pipe's far wall)."""
+    the points of the evaluated grid over the ranges nearest it (one start alone can end in
+    a local minimum across a thin part, as a pipe's far wall)."""
     return min(refine(evaluate, point, start, ranges)
-               for start in nearest_on_grid(evaluate, point, ranges, counts))
+               for start in nearest_on_grid(grid, point))
 
 
 def angle_grid(span):
@@ -235,9 +248,9 @@ class Cone:
             return abs((rho - self.major.magnitude) - height * self.slope) / math.hypot(
                 1, self.slope)
         reach = abs(height) + rho + self.major.magnitude
-        return numeric_distance(self.evaluate, point,
-                                [(0, 2 * math.pi), (height - reach, height + reach)],
-                                [angle_grid(2 * math.pi), GRID_PER_SPAN * 4])
+        ranges = [(0, 2 * math.pi), (height - reach, height + reach)]
+        return numeric_distance(self.evaluate, point, ranges, evaluated_grid(
+            self.evaluate, ranges, [angle_grid(2 * math.pi), GRID_PER_SPAN * 4]))
 
 
 class Sphere:
@@ -294,8 +307,9 @@ class Ellipse:
         height, rho = axial(point, self.center, self.normal)
         if abs(self.ratio - 1) < 1e-12:
             return math.hypot(height, rho - self.major.magnitude)
-        return numeric_distance(self.evaluate, point, [(0, 2 * math.pi)],
-                                [angle_grid(2 * math.pi)])
+        ranges = [(0, 2 * math.pi)]
+        return numeric_distance(self.evaluate, point, ranges,
+                                evaluated_grid(self.evaluate, ranges, [angle_grid(2 * math.pi)]))
 
 
 class BSpline:
@@ -381,6 +395,21 @@ def read_bs3(values, directions):
     return splines, points, weights, closures
 
 
+def weighted_sum(terms, coordinates, weights):
+    """The rational point of the terms (basis value, control point index): the control
+    points' sum weighted by their basis values and weights over the sum of those (in plain
+    numbers, as the evaluations of a Newton search are many)."""
+    x = y = z = total = 0.0
+    for value, at in terms:
+        w = value * weights[at]
+        px, py, pz = coordinates[at]
+        x += px * w
+        y += py * w
+        z += pz * w
+        total += w
+    return Vec3(x / total, y / total, z / total)
+
+
 def read_exact(values, directions, exact):
     """The B-spline of a spline record whose subtype (one of exact) holds it in full: its
     sense, its subtype's name and version, then its data as read_bs3 answers it."""
@@ -398,17 +427,13 @@ def read_exact(values, directions, exact):
 
 class SplineCurve:
     def __init__(self, values):
-        (self.spline,), self.points, self.weights, self.closures = read_exact(values, 1,
-                                                                              EXACT_CURVE)
+        (self.spline,), points, self.weights, self.closures = read_exact(values, 1, EXACT_CURVE)
+        self.coordinates = [tuple(point) for point in points]
 
     def evaluate(self, t):
         first, basis = self.spline.basis(t)
-        total, weight = Vec3(), 0.0
-        for k, value in enumerate(basis):
-            w = value * self.weights[first + k]
-            total += self.points[first + k] * w
-            weight += w
-        return total / weight
+        return weighted_sum(((value, first + k) for k, value in enumerate(basis)),
+                            self.coordinates, self.weights)
 
     def faults(self, tolerance):
         """A curve said to be closed whose ends do not meet."""
@@ -417,28 +442,30 @@ class SplineCurve:
             return [f"{self.closures[0]} spline curve whose ends are {gap:.3g} apart"]
         return []
 
+    @functools.cached_property
+    def grid(self):
+        """The curve's grid, evaluated once for all the points whose distance it is asked."""
+        return evaluated_grid(self.evaluate, [self.spline.range],
+                              [GRID_PER_SPAN * max(1, self.spline.spans)])
+
     def distance(self, point):
-        return numeric_distance(self.evaluate, point, [self.spline.range],
-                                [GRID_PER_SPAN * max(1, self.spline.spans)])
+        return numeric_distance(self.evaluate, point, [self.spline.range], self.grid)
 
 
 class SplineSurface:
     def __init__(self, values):
-        (self.u, self.v), self.points, self.weights, self.closures = read_exact(values, 2,
-                                                                                EXACT_SURFACE)
+        (self.u, self.v), points, self.weights, self.closures = read_exact(values, 2,
+                                                                           EXACT_SURFACE)
+        self.coordinates = [tuple(point) for point in points]
 
     def evaluate(self, u, v):
         u_first, u_basis = self.u.basis(u)
         v_first, v_basis = self.v.basis(v)
-        total, weight = Vec3(), 0.0
-        for j, v_value in enumerate(v_basis):
-            row = (v_first + j) * self.u.count
-            for i, u_value in enumerate(u_basis):
-                at = row + u_first + i
-                w = u_value * v_value * self.weights[at]
-                total += self.points[at] * w
-                weight += w
-        return total / weight
+        count = self.u.count
+        return weighted_sum(((u_value * v_value, (v_first + j) * count + u_first + i)
+                             for j, v_value in enumerate(v_basis)
+                             for i, u_value in enumerate(u_basis)),
+                            self.coordinates, self.weights)
 
     def faults(self, tolerance):
         """A surface said to be closed in a direction whose opposite sides do not meet."""
@@ -455,10 +482,15 @@ class SplineSurface:
                              f"{gap:.3g} apart")
         return found
 
+    @functools.cached_property
+    def grid(self):
+        """The surface's grid, evaluated once for all the points whose distance it is asked."""
+        return evaluated_grid(self.evaluate, [self.u.range, self.v.range],
+                              [GRID_PER_SPAN * max(1, self.u.spans),
+                               GRID_PER_SPAN * max(1, self.v.spans)])
+
     def distance(self, point):
-        return numeric_distance(self.evaluate, point, [self.u.range, self.v.range],
-                                [GRID_PER_SPAN * max(1, self.u.spans),
-                                 GRID_PER_SPAN * max(1, self.v.spans)])
+        return numeric_distance(self.evaluate, point, [self.u.range, self.v.range], self.grid)
 
 
 KINDS = {

@@ -69,5 +69,6 @@ enum ErrorStatus {
     eFileAccessErr,           // a file that cannot be opened, read or written
     eBadDwgHeader,            // a file that is not a drawing of this host's format or version
     eCannotScaleNonUniformly, // a transform that skews an entity that cannot take it
+    eOutOfRange,              // a change that would carry an object beyond what a file gives back
 };
 } // namespace Acad

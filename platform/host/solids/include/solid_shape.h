@@ -21,6 +21,7 @@ enum class SolidStatus {
     kInvalidInput,   // arguments out of range, or the wrong kind of shape for the operation
     kModelingFailed, // the kernel failed or built a null or invalid shape
     kCorruptData,    // shape text that cannot be read back into a valid shape
+    kOutOfReach,     // a change that would carry the shape beyond the reach of the readers
 };
 
 enum class SolidKind { kEmpty, kSolid, kRegion };

@@ -822,7 +822,7 @@ TEST(BinaryBodyRecords, CoordinatesAndSizesBeyondTheKernelsReachAreRefusedBefore
         SolidShape scaled = read;
         const bool withinReach = std::fabs(std::stod(k.centre)) * unit < 1e10;
         EXPECT_EQ(scaled.transformBy(AcGeMatrix3d::scaling(unit)),
-                  withinReach ? SolidStatus::kOk : SolidStatus::kInvalidInput);
+                  withinReach ? SolidStatus::kOk : SolidStatus::kOutOfReach);
         const double factor = withinReach ? unit : 1.0;
         EXPECT_TRUE(near(volumeOf(scaled) / (volume * factor * factor * factor), 1.0, 1e-6));
     }
@@ -937,7 +937,7 @@ TEST_F(BinaryBodies, AFarAwayBodyOpensPromptlyKeptAsReadWithANote) {
     // The sphere of the table beside the box, its body given the records of one with its
     // centre at x = 1e200 (no edit carries a solid out of reach), which a save writes as kept.
     auto* far = AcDb3dSolid::cast(cases()[4].make());
-    EXPECT_EQ(far->transformBy(AcGeMatrix3d::translation({1e200, 0, 0})), Acad::eInvalidInput);
+    EXPECT_EQ(far->transformBy(AcGeMatrix3d::translation({1e200, 0, 0})), Acad::eOutOfRange);
     SolidShape sphere = far->shape();
     std::string records;
     ASSERT_EQ(sphere.acisRecords(records), SolidStatus::kOk);

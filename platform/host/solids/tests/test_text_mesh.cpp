@@ -126,8 +126,7 @@ TEST(Text, HostileTextsAreRefusedPromptly) {
     // No edit moves a shape out of reach: the text of one placed at x = 1e200 is made of that
     // of one placed at x = 1e9.
     ASSERT_EQ(far.transformBy(AcGeMatrix3d::translation({1e9, 0, 0})), SolidStatus::kOk);
-    EXPECT_EQ(far.transformBy(AcGeMatrix3d::translation({1e200, 0, 0})),
-              SolidStatus::kInvalidInput);
+    EXPECT_EQ(far.transformBy(AcGeMatrix3d::translation({1e200, 0, 0})), SolidStatus::kOutOfReach);
     std::string text, placedText;
     ASSERT_EQ(box.writeText(text), SolidStatus::kOk);
     ASSERT_EQ(far.writeText(placedText), SolidStatus::kOk);

@@ -208,6 +208,12 @@ TEST_F(BoxEditTest, SolidsHaveThePrismatoidVolume) {
     EXPECT_NEAR(takeSolidVolume(static_cast<AcDb3dSolid*>(entities[0])), 24.0, 1e-6);
     EXPECT_NEAR(takeSolidVolume(offsetCuboid().asAcDb3dSolid(3, AcDbObjectId::kNull)), 24.0, 1e-6);
 
+    /* A reference vector leaning off square by the last bits of coordinates far out is made
+     * square: the box has its solid. */
+    Ov_Box leaning = offsetCuboid();
+    leaning.setRefVec(AcGeVector3d(1, 0, 1e-8));
+    EXPECT_NEAR(takeSolidVolume(leaning.asAcDb3dSolid()), 24.0, 1e-6);
+
     /* Boxes without a body have no solid. */
     Ov_Box skew = offsetCuboid();
     skew.setRefVec(AcGeVector3d(1, 0, 1));
