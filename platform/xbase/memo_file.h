@@ -71,9 +71,6 @@ private:
     /* The next free block as the header keeps it: big-endian in FoxPro memo files,
      * little-endian in dBASE's. */
     void putNextBlock(unsigned char* bytes, uint32_t next) const;
-    /* The next free block of the header or after the file's end, whichever is later, into
-     * nextBlock_ and size_. kOk, kErrMemo (header corrupt, or blocks past 32 bits) or kErrRead. */
-    int readNextBlock();
     /* True when the file holds the bytes before end, reading its size again when the size
      * known is shorter. */
     bool reaches(uint64_t end);
