@@ -52,20 +52,31 @@ bool isRecordBroughtCode(int code) {
     return isBroughtCode(code) || (code >= 390 && code <= 399);
 }
 
-/* The value of the first group outside application groups that match takes; none when no
- * group does. */
-template <class Match>
-std::optional<std::string_view> groupOutsideBraces(std::string_view groups, Match match) {
+/* Hands each group outside application groups to visit in turn, until visit answers true
+ * (found). */
+template <class Visit> void visitGroupsOutsideBraces(std::string_view groups, Visit visit) {
     DxfGroups reader(groups);
     DxfGroup group;
     bool inBraces = false;
     while (reader.next(group) == DxfGroups::kGroup) {
         if (group.code == AcDb::kDxfControlString)
             inBraces = opensBraces(group.value);
-        else if (!inBraces && match(group))
-            return trimmedGroup(group.value);
+        else if (!inBraces && visit(group))
+            return;
     }
-    return std::nullopt;
+}
+
+/* The value of the first group outside application groups that match takes; none when no
+ * group does. */
+template <class Match>
+std::optional<std::string_view> groupOutsideBraces(std::string_view groups, Match match) {
+    std::optional<std::string_view> value;
+    visitGroupsOutsideBraces(groups, [&](const DxfGroup& group) {
+        if (match(group))
+            value = trimmedGroup(group.value);
+        return value.has_value();
+    });
+    return value;
 }
 
 /* The value of the first group of the code outside application groups; empty for none. */
@@ -367,23 +378,18 @@ bool KeptFollower::namesFit(bool quiet) {
         // A kept dictionary brings its entries under their own keys.
         if (!isKeptRecord(peek(ids[i]), type, groups) || isKeptDictionary(type))
             continue;
-        DxfGroups reader(groups);
-        DxfGroup group;
-        bool inBraces = false;
-        while (reader.next(group) == DxfGroups::kGroup) {
-            if (group.code == AcDb::kDxfControlString)
-                inBraces = opensBraces(group.value);
+        visitGroupsOutsideBraces(groups, [&](const DxfGroup& group) {
             AcDbHandle handle;
             AcDbObjectId id;
-            if (inBraces || !isBroughtCode(group.code) || !keptHandle(group.value, handle) ||
+            if (!isBroughtCode(group.code) || !keptHandle(group.value, handle) ||
                 m_side->getAcDbObjectId(id, false, handle) != Acad::eOk || isDictionary(id) ||
                 !named.insert(id).second)
-                continue;
+                return false;
             const AcDbObject* object = peek(id);
             std::string entryType;
             std::string_view entryGroups;
             if (!isBrought(object, entryType, entryGroups))
-                continue;
+                return false;
             tstring key;
             const AcDbObjectId dictionary = entryOwner(object, key);
             std::vector<tstring> keys;
@@ -391,10 +397,11 @@ bool KeptFollower::namesFit(bool quiet) {
                 keys = {kImageDictionary};
                 key = imageName(entryGroups);
             } else if (dictionary.isNull() || !keysOf(dictionary, keys)) {
-                continue;
+                return false;
             }
             entries[keys].push_back({kindOf(entryType), key});
-        }
+            return false;
+        });
     }
     for (const auto& [keys, names] : entries) {
         const AcDbObjectId dictionary = entryAt(m_host, keys);

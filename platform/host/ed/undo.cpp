@@ -18,9 +18,10 @@
  * What was written while the database recorded no undo stays as written, however many
  * operations are undone or redone and in whatever order: such an object is neither erased
  * nor filed back to a state recorded before that write, and a dictionary leading to it,
- * filed back, has the entry naming it put back. An object an operation made while undo was
- * recorded goes with its undo all the same (a save that gave its entries new keys meanwhile
- * made none of it). An extension record is filed back all the same, and then has the
+ * filed back, has the entry naming it put back. An object other than an extension record
+ * that an operation made while undo was recorded goes with its undo all the same (a save
+ * that gave its entries new keys meanwhile made none of it). An extension record is filed
+ * back all the same, and then has the
  * changes of those writes to its chain made in it again: only what was written without undo
  * stays, not what the record held besides when it was written. So one the undone operation
  * made keeps only what those writes put in it. */
@@ -136,10 +137,12 @@ struct Log {
 
     bool keeps(AcDbObjectId id) const { return unrecorded.count(id) != 0; }
     // Whether an undo of the entry leaves the object as written without undo: one the entry
-    // did not make, or one made while no undo was recorded. What the entry made with undo
-    // goes with its undo, whatever was written to it since without undo (a save's new keys).
+    // did not make, one made while no undo was recorded, or an extension record (which then
+    // keeps what those writes put in it). Any other object the entry made with undo goes with
+    // its undo, whatever was written to it since without undo (a save's new keys).
     bool keepsThrough(const Entry& entry, AcDbObjectId id) const {
-        return keeps(id) && (id.handle().value() < entry.seed || madeUnrecorded.count(id) != 0);
+        return keeps(id) && (id.handle().value() < entry.seed || madeUnrecorded.count(id) != 0 ||
+                             keptWrites.count(id) != 0);
     }
     // Whether an unrecorded write came after the state was recorded.
     bool writtenSince(const Snapshot& snapshot) const {
