@@ -4,7 +4,6 @@
  *   (ovt_zoom_constraint constraint)                   zooms to it
  *   (ovt_selection_extents constraint x1 y1 x2 y2)     the plan extents, starting from the
  *                                                      given values: (x1 y1 x2 y2)
- *   (ovt_highlight_handles)                            the highlight set as a list of handles
  *   (ovt_highlight_autozoom flag)                      the auto-zoom switch
  *   (ovt_solid_volume entity)                          the volume of a live 3D solid (nil
  *                                                      for anything else)
@@ -30,8 +29,6 @@ namespace {
 
 /* Characters of a constraint. */
 const int kConstraintLength = 255;
-/* Room for a handle in the host's hexadecimal text. */
-const size_t kHandleSize = 17;
 
 /* Answers nil for arguments that cannot be read. */
 int refused() {
@@ -83,21 +80,6 @@ int selectionExtents() {
 void appendItem(resbuf*& list, resbuf*& last, resbuf* item) {
     (last == nullptr ? list : last->rbnext) = item;
     last = item;
-}
-
-int highlightHandles() {
-    AcDbObjectIdArray ids;
-    ov_Cust_getHighlightArray(ids);
-    resbuf* list = nullptr;
-    resbuf* last = nullptr;
-    for (int i = 0; i < ids.length(); ++i) {
-        TCHAR handle[kHandleSize] = _T("");
-        ids[i].handle().getIntoAsciiBuffer(handle, kHandleSize);
-        appendItem(list, last, acutBuildList(RTSTR, handle, 0));
-    }
-    acedRetList(list);
-    acutRelRb(list);
-    return RSRSLT;
 }
 
 int highlightAutoZoom() {
@@ -199,7 +181,6 @@ public:
         addLispFunction(_T("ovt_highlight_constraint"), highlightConstraint);
         addLispFunction(_T("ovt_zoom_constraint"), zoomConstraint);
         addLispFunction(_T("ovt_selection_extents"), selectionExtents);
-        addLispFunction(_T("ovt_highlight_handles"), highlightHandles);
         addLispFunction(_T("ovt_highlight_autozoom"), highlightAutoZoom);
         addLispFunction(_T("ovt_solid_volume"), solidVolume);
         addLispFunction(_T("ovt_block_solids"), blockSolids);
