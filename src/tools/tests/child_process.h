@@ -10,6 +10,16 @@
 
 #include <string>
 
+/* Everything read from the descriptor until its end (or an error). */
+inline std::string readToEnd(int fd) {
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(n));
+    return text;
+}
+
 /* Runs body() in a child process and returns the text it returned. The test fails when the
  * child does not end normally. */
 template <class Body> std::string inChildProcess(Body body) {
@@ -40,11 +50,7 @@ template <class Body> std::string inChildProcess(Body body) {
         _exit(0);
     }
     close(channel[1]);
-    std::string result;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(channel[0], buf, sizeof buf)) > 0)
-        result.append(buf, static_cast<size_t>(n));
+    const std::string result = readToEnd(channel[0]);
     close(channel[0]);
     int status = 0;
     waitpid(child, &status, 0);

@@ -41,11 +41,7 @@ public:
         fflush(nullptr);
         dup2(saved_, fd_);
         close(saved_);
-        std::string text;
-        char buffer[4096];
-        ssize_t n;
-        while ((n = read(ends_[0], buffer, sizeof buffer)) > 0)
-            text.append(buffer, static_cast<size_t>(n));
+        const std::string text = readToEnd(ends_[0]);
         close(ends_[0]);
         return text;
     }
