@@ -380,3 +380,29 @@ TEST_F(Sharing, APackStoppedAtAnyStepLeavesOnePairAndOpeningsNeverMixThem) {
     ASSERT_EQ(xbase_test::runPeer(tables, &peer), 0) << peer;
     EXPECT_TRUE(peer == dumps);
 }
+
+TEST_F(Sharing, CreatingOverATableAnotherOpeningWritesIsRefused) {
+    /* While an opening of this process writes the table, creating a table of its name
+     * (replacing on), here or in another process, answers the lock status and leaves the
+     * table; the writing opening goes on appending. Once it closed, the create replaces it. */
+    Context context;
+    context.settings().reportErrors = false;
+    context.settings().replaceOnCreate = true;
+    Table* writer = context.open(path);
+    ASSERT_EQ(addItem(*writer, "r2", "second"), kOk);
+    EXPECT_EQ(context.create(path, noteFields()), nullptr);
+    EXPECT_EQ(context.errorCode(), kErrLock);
+    EXPECT_EQ(inChild([&] {
+                  Context other;
+                  other.settings().reportErrors = false;
+                  other.settings().replaceOnCreate = true;
+                  return other.create(path, noteFields()) ? 0 : -other.errorCode();
+              }),
+              -kErrLock);
+    EXPECT_EQ(addItem(*writer, "r3", "third"), kOk);
+    ASSERT_EQ(context.close(writer), kOk);
+    EXPECT_EQ(contents(path), "r1=first;r2=second;r3=third;");
+    Table* fresh = context.create(path, noteFields());
+    ASSERT_NE(fresh, nullptr) << context.errorText();
+    EXPECT_EQ(fresh->recordCount(), 0u);
+}
