@@ -3,12 +3,14 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "file_io.h"
+#include "guarded_copy.h"
 
 namespace ov::xbase {
 
@@ -28,6 +30,15 @@ static const uint64_t kLeastWindow = 64 * 1024 * 1024;
 static uint64_t roomAhead(uint64_t end) {
     const uint64_t ahead = end + std::max(kLeastRoom, end / 2);
     return (ahead + kLargePage - 1) & ~(kLargePage - 1);
+}
+
+/* The largest size the process may give a file (its file-size limit): room is never asked
+ * past it, where the system would end the process with SIGXFSZ. */
+static uint64_t sizeLimit() {
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return UINT64_MAX;
+    return uint64_t(limit.rlim_cur);
 }
 
 FileTail::~FileTail() {
@@ -82,25 +93,33 @@ bool FileTail::reserve(int fd, uint64_t size) {
     return true;
 }
 
-char* FileTail::room(int fd, uint64_t offset, size_t size) {
+bool FileTail::write(int fd, uint64_t offset, const void* data, size_t size) {
     const uint64_t end = offset + size;
-    if (end > mapped_ && !reserve(fd, roomAhead(end)) && !reserve(fd, end))
-        return nullptr;
-    return map_ + offset;
+    if (end > mapped_) {
+        const uint64_t most = sizeLimit();
+        if (end > most || (!reserve(fd, std::min(roomAhead(end), most)) && !reserve(fd, end)))
+            return false;
+    }
+    return guardedCopy(map_ + offset, data, size);
 }
 
-bool FileTail::write(int fd, uint64_t offset, const void* data, size_t size) {
-    char* at = room(fd, offset, size);
-    if (at)
-        std::memcpy(at, data, size);
-    return at != nullptr;
+bool FileTail::read(int fd, uint64_t offset, void* data, size_t size) const {
+    if (offset + size <= mapped_)
+        return guardedCopy(data, map_ + offset, size);
+    return readAt(fd, offset, data, size);
+}
+
+bool FileTail::holdsRoom(int fd) const {
+    uint64_t size = 0;
+    return fileSize(fd, &size) && size >= mapped_;
 }
 
 bool FileTail::release(int fd, uint64_t end) {
     if (!map_)
         return true;
+    const bool held = holdsRoom(fd);
     unmap();
-    return ftruncate(fd, off_t(end)) == 0;
+    return held && ftruncate(fd, off_t(end)) == 0;
 }
 
 } // namespace ov::xbase

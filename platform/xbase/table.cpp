@@ -2,6 +2,7 @@
  * writing, deleting and closing. Packing is in table_pack.cpp. */
 #include "xbase_table.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 #include <sys/file.h>
@@ -296,6 +297,8 @@ int Table::writeRecord(uint32_t recordNumber, bool isNew) {
     if (readOnly_)
         return fail(kErrReadOnly, "the table is open read-only");
     int status = holdWriteLock();
+    if (status == kOk)
+        status = checkUnchanged();
     if (status != kOk)
         return status;
     if (isNew)
@@ -350,12 +353,35 @@ int Table::addRecord() {
     return kOk;
 }
 
+int Table::checkUnchanged() {
+    if (!changedElsewhere_) {
+        uint64_t size = 0;
+        unsigned char prefix[kRecordCountAt + 4];
+        const uint64_t records = headerLength_ + uint64_t(recordCount_) * recordLength_;
+        changedElsewhere_ = !fileSize(fd_, &size) || size < std::max(records, tail_->reserved()) ||
+                            !tail_->read(fd_, 0, prefix, sizeof prefix) ||
+                            littleEndian32(prefix + kRecordCountAt) != recordCount_;
+    }
+    return changedElsewhere_ ? fail(kErrLock, "another program changed the file while this "
+                                              "opening wrote it; open it again")
+                             : kOk;
+}
+
 int Table::releaseTail() {
+    if (tail_->reserved() == 0)
+        return kOk;
     const uint64_t end = headerLength_ + uint64_t(recordCount_) * recordLength_ + 1;
+    if (checkUnchanged() != kOk) {
+        tail_->unmap();
+        return kErrLock;
+    }
     return tail_->release(fd_, end) ? kOk : fail(kErrWrite, "cannot cut the file to its end");
 }
 
 int Table::writeHeader() {
+    int status = checkUnchanged();
+    if (status != kOk)
+        return status;
     stampHeaderPrefix(headerPrefix_.data(), recordCount_);
     char mark = static_cast<char>(kEndOfFileMark);
     uint64_t end = headerLength_ + uint64_t(recordCount_) * recordLength_;

@@ -406,3 +406,132 @@ TEST_F(Sharing, CreatingOverATableAnotherOpeningWritesIsRefused) {
     ASSERT_NE(fresh, nullptr) << context.errorText();
     EXPECT_EQ(fresh->recordCount(), 0u);
 }
+
+namespace {
+
+/* A change another program makes to a table's files: the file it changes (table or memo),
+ * and the change. */
+struct OutsideChange {
+    const char* name;
+    bool memo;
+    std::function<void(const std::string& file, const std::string& older)> make;
+};
+
+const std::vector<OutsideChange>& outsideChanges() {
+    static const std::vector<OutsideChange> changes = {
+        {"table cut short", false,
+         [](const std::string& file, const std::string&) {
+             ASSERT_EQ(truncate(file.c_str(), 3000), 0);
+         }},
+        {"table emptied", false,
+         [](const std::string& file, const std::string&) {
+             ASSERT_EQ(truncate(file.c_str(), 0), 0);
+         }},
+        {"memo file cut short", true,
+         [](const std::string& file, const std::string&) {
+             ASSERT_EQ(truncate(file.c_str(), 30000), 0);
+         }},
+        /* As cp writes a file over another: the same file emptied, then written. */
+        {"older copy over the table", false,
+         [](const std::string& file, const std::string& older) {
+             xbase_test::writeFile(file, older);
+         }},
+    };
+    return changes;
+}
+
+/* The memo file of the shared table. */
+std::string memoOf(const std::string& path) {
+    return path.substr(0, path.size() - 4) + ".fpt";
+}
+
+/* The record count in the table file's header (0 when it is shorter than a header). */
+uint32_t countInHeader(const std::string& path) {
+    const std::string bytes = xbase_test::readFile(path).substr(0, 8);
+    if (bytes.size() < 8)
+        return 0;
+    const unsigned char* at = reinterpret_cast<const unsigned char*>(bytes.data()) + 4;
+    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+}
+
+} // namespace
+
+TEST_F(Sharing, FilesChangedUnderAnAppendingOpeningAnswerErrorsAndAreLeftAsChanged) {
+    /* An opening appends records with memos; another program cuts the table or its memo file
+     * short, or writes an older copy over the table. The opening's next appends answer an
+     * error (never 0, never a signal), and neither they nor its close change the file as the
+     * other program left it. */
+    const std::string memo(1000, 'm');
+    for (const OutsideChange& change : outsideChanges()) {
+        SCOPED_TRACE(change.name);
+        const std::string path =
+            dir + "/" + std::to_string(&change - &outsideChanges()[0]) + ".dbf";
+        makeTable(path);
+        Context context;
+        context.settings().reportErrors = false;
+        Table* table = context.open(path);
+        ASSERT_NE(table, nullptr);
+        std::string older;
+        for (int n = 2; n <= 50; n++) {
+            ASSERT_EQ(addItem(*table, "r" + std::to_string(n), memo), kOk);
+            if (n == 20)
+                older = xbase_test::readFile(path);
+        }
+        const std::string file = change.memo ? memoOf(path) : path;
+        change.make(file, older);
+        const std::string left = xbase_test::readFile(file);
+        for (int n = 51; n <= 52; n++) {
+            const int status = addItem(*table, "r" + std::to_string(n), memo);
+            EXPECT_TRUE(status == kErrLock || status == kErrWrite) << status;
+        }
+        context.close(table);
+        EXPECT_TRUE(xbase_test::readFile(file) == left);
+        if (change.memo) {
+            /* The table itself was left whole: it counts the records answered. */
+            EXPECT_EQ(countInHeader(path), 50u);
+        } else if (!older.empty() && left == older) {
+            /* The older copy reads in outside readers as it was written. */
+            std::string seen;
+            ASSERT_EQ(xbase_test::runPeer({"read", path}, &seen), 0) << seen;
+            EXPECT_NE(seen.find("record 20 "), std::string::npos);
+            EXPECT_EQ(seen.find("record 21 "), std::string::npos);
+        }
+    }
+}
+
+TEST_F(Sharing, FilesChangedWhileAnotherProcessAppendsNeverEndIt) {
+    /* Another process appends without pause while this one changes the files under it: the
+     * appending process lives on and its appends answer an error once it meets the change. */
+    for (const OutsideChange& change : outsideChanges()) {
+        SCOPED_TRACE(change.name);
+        const std::string path =
+            dir + "/" + std::to_string(&change - &outsideChanges()[0]) + ".dbf";
+        makeTable(path);
+        const std::string file = change.memo ? memoOf(path) : path;
+        pid_t writer = fork();
+        if (writer == 0) {
+            Context context;
+            context.settings().reportErrors = false;
+            Table* table = context.open(path);
+            const int kMost = 1000000;
+            int status = table ? kOk : kErrOpen;
+            for (int n = 0; status == kOk && n < kMost; n++)
+                status = addItem(*table, "w" + std::to_string(n), "memo " + std::to_string(n));
+            context.close(table);
+            _exit(status == kErrLock || status == kErrWrite ? 0 : 1);
+        }
+        std::string older;
+        /* Room enough for every change: a memo file past 30,000 bytes, an older copy. */
+        const uint32_t kBefore = 2000;
+        while (countInHeader(path) < kBefore && waitpid(writer, nullptr, WNOHANG) == 0) {
+            if (older.empty() && countInHeader(path) >= kBefore / 2)
+                older = xbase_test::readFile(path);
+            usleep(100);
+        }
+        change.make(file, older);
+        int status = 0;
+        waitpid(writer, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    }
+}
