@@ -234,7 +234,9 @@ TEST_F(Sharing, OpeningsWhileAnotherProcessAppendsSeeWholeCountedRecords) {
 
 TEST_F(Sharing, AppendsOnAFullDiskAreCountedOrLeaveNoRow) {
     /* The files may not grow past a limit (as on a full disk): every append that answered kOk
-     * is in the reopened table with its memo, and the failed one left no row. Long memos fill
+     * is in the reopened table with its memo, and the failed one left no row. The limit lies
+     * below the room appends reserve ahead, which is never asked past it (the process would
+     * end by SIGXFSZ). Long memos fill
      * the memo file first; without memos the table file fills. */
     const int kMost = 5000;
     for (size_t memoLength : {2000, 0}) {
@@ -244,7 +246,6 @@ TEST_F(Sharing, AppendsOnAFullDiskAreCountedOrLeaveNoRow) {
         auto note = [&](int n) { return memoLength ? std::string(memoLength + n, 'm') : ""; };
         const std::string countFile = path + ".count";
         ASSERT_EQ(inChild([&] {
-                      signal(SIGXFSZ, SIG_IGN);
                       const rlim_t kLimit = 48 * 1024;
                       struct rlimit limit = {kLimit, kLimit};
                       setrlimit(RLIMIT_FSIZE, &limit);
