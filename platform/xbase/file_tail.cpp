@@ -11,6 +11,7 @@
 
 #include "file_io.h"
 #include "guarded_copy.h"
+#include "held_room.h"
 
 namespace ov::xbase {
 
@@ -46,6 +47,9 @@ FileTail::~FileTail() {
 }
 
 void FileTail::unmap() {
+    dropHeldRoom(heldSlot_);
+    heldSlot_ = -1;
+    written_ = 0;
     if (map_)
         munmap(map_, size_t(window_));
     map_ = nullptr;
@@ -90,6 +94,11 @@ bool FileTail::reserve(int fd, uint64_t size) {
     if (size > from)
         madvise(map_ + from, size_t(std::min(size - from, kLeastRoom)), MADV_POPULATE_WRITE);
     mapped_ = size;
+    if (heldSlot_ < 0) {
+        heldSlot_ = holdRoom(fd);
+        written_ = current;
+    }
+    setHeldRoom(heldSlot_, mapped_, written_);
     return true;
 }
 
@@ -100,7 +109,13 @@ bool FileTail::write(int fd, uint64_t offset, const void* data, size_t size) {
         if (end > most || (!reserve(fd, std::min(roomAhead(end), most)) && !reserve(fd, end)))
             return false;
     }
-    return guardedCopy(map_ + offset, data, size);
+    if (!guardedCopy(map_ + offset, data, size))
+        return false;
+    if (end > written_) {
+        written_ = end;
+        setHeldRoom(heldSlot_, mapped_, written_);
+    }
+    return true;
 }
 
 bool FileTail::read(int fd, uint64_t offset, void* data, size_t size) const {
@@ -120,6 +135,26 @@ bool FileTail::release(int fd, uint64_t end) {
     const bool held = holdsRoom(fd);
     unmap();
     return held && ftruncate(fd, off_t(end)) == 0;
+}
+
+bool giveBackLeftRoom(int fd, uint64_t end, bool* cut) {
+    *cut = false;
+    uint64_t size = 0;
+    if (!fileSize(fd, &size))
+        return false;
+    if (size <= end || size % kLargePage != 0)
+        return true;
+    /* The last page: room is filled from its start, so a last page of zeros is room none of
+     * it reached. */
+    static const size_t kLastBytes = 4096;
+    char last[kLastBytes];
+    const uint64_t from = std::max(end, size - kLastBytes);
+    if (!readAt(fd, from, last, size_t(size - from)))
+        return false;
+    if (std::any_of(last, last + (size - from), [](char byte) { return byte != 0; }))
+        return true;
+    *cut = ftruncate(fd, off_t(end)) == 0;
+    return *cut;
 }
 
 } // namespace ov::xbase

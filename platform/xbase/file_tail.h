@@ -2,9 +2,10 @@
  * ahead: what is written is in the file at once (other openings read it) without a system
  * call, and room that cannot be had (a full disk, the process's file-size limit) is refused
  * before anything is written. The room past the file's end is given back when the writer
- * lets go. A file cut short by another program meanwhile fails the writes that meet its
- * new end (never a signal), and is never cut or grown again on letting go. Internal to the
- * engine. */
+ * lets go, or when the process is ended by a signal that lets it (held_room.h); room a killed
+ * writer left is given back by the next writer (giveBackLeftRoom). A file cut short by another
+ * program meanwhile fails the writes that meet its new end (never a signal), and is never cut or
+ * grown again on letting go. Internal to the engine. */
 #pragma once
 
 #include <cstddef>
@@ -43,9 +44,18 @@ private:
     /* Maps at least size bytes of the file (its end may lie short of them). */
     bool mapWindow(int fd, uint64_t size);
 
+    /* Where the room is registered to be given back on a signal (held_room.h); -1 none. */
+    int heldSlot_ = -1;
+    uint64_t written_ = 0; /* the end of what was written through the mapping */
     char* map_ = nullptr;
     uint64_t mapped_ = 0; /* bytes of the mapping the file holds */
     uint64_t window_ = 0; /* bytes mapped */
 };
+
+/* When the file fd ends in room a writer reserved past end and left (its size on the bound
+ * room ends at, its last bytes zeros: a process killed while it wrote), cuts it to end and
+ * sets *cut; to be called only by a writer holding the file's write lock, so that no living
+ * writer holds the room. False when the file cannot be read or cut. */
+bool giveBackLeftRoom(int fd, uint64_t end, bool* cut);
 
 } // namespace ov::xbase

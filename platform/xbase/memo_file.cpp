@@ -69,14 +69,20 @@ static unsigned blockSizeOf(const unsigned char* header, MemoForm form) {
     return blockSize > kMaxBlockSize ? 0 : blockSize;
 }
 
-int MemoFile::refresh() {
+int MemoFile::refresh(bool giveBackRoom) {
     unsigned char header[kDbase4BlockSizeAt + 2];
     uint64_t size = 0;
-    if (!fileSize(fd_, &size) || !readAt(fd_, 0, header, sizeof header))
+    if (!readAt(fd_, 0, header, sizeof header))
+        return kErrRead;
+    uint64_t next = nextBlockOf(header);
+    bool cut = false;
+    if (giveBackRoom &&
+        !giveBackLeftRoom(fd_, std::max<uint64_t>(next, firstBlock(blockSize_)) * blockSize_, &cut))
+        return kErrWrite;
+    if (!fileSize(fd_, &size))
         return kErrRead;
     if (size < kHeaderSize)
         return kErrMemo;
-    uint64_t next = nextBlockOf(header);
     /* New memos go after everything in the file, whatever the header claims. A header that
      * counts blocks past the file's end belongs to a file cut short: memos written there
      * would fill the gap where the lost memos were, and records pointing into it would read
@@ -110,7 +116,7 @@ int MemoFile::open(const std::string& path, MemoForm form, bool readOnly, MemoFi
         ::close(fd);
         return kErrMemory;
     }
-    int status = memo->refresh();
+    int status = memo->refresh(false);
     if (status != kOk)
         return status == kErrRead ? kErrMemo : status;
     *result = memo.release();
@@ -150,6 +156,8 @@ int MemoFile::checkUnchanged() {
         changedElsewhere_ = !fileSize(fd_, &size) || size < std::max(size_, tail_.reserved()) ||
                             !tail_.read(fd_, 0, header, sizeof header) ||
                             nextBlockOf(header) != nextBlock_;
+        if (changedElsewhere_)
+            tail_.unmap();
     }
     return changedElsewhere_ ? kErrLock : kOk;
 }

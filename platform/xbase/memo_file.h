@@ -55,9 +55,11 @@ public:
      * the byte 0x1A that ends it). */
     int write(const std::string& text, uint32_t* block);
     /* Reads the header's next free block and the file's size again, so that new memos go
-     * after everything in the file (also what another opening wrote). kOk, kErrMemo (the
-     * file is shorter than its header, or past 32-bit block numbers) or kErrRead. */
-    int refresh();
+     * after everything in the file (also what another opening wrote); with giveBackRoom (a
+     * writer holding the table's write lock), room a killed writer left past the header's
+     * next free block is cut off first. kOk, kErrMemo (the file is shorter than its header,
+     * or past 32-bit block numbers), kErrRead or kErrWrite. */
+    int refresh(bool giveBackRoom);
     /* Gives back the room reserved past the last memo; false when the file cannot be cut. */
     bool releaseRoom();
     /* kOk while the file holds what this opening wrote to it: no shorter than it made it and

@@ -284,12 +284,19 @@ int Table::catchUp() {
         if (eof_)
             recordNumber_ = recordCount_ + 1;
     }
+    /* Room a killed writer left past the records goes back (this opening holds the lock, so
+     * no living writer holds it), and the end mark goes after the last record counted. */
+    const uint64_t end = headerLength_ + uint64_t(recordCount_) * recordLength_;
+    const char mark = static_cast<char>(kEndOfFileMark);
+    bool cut = false;
+    if (!giveBackLeftRoom(fd_, end + 1, &cut) || (cut && !writeAt(fd_, end, &mark, 1)))
+        return fail(kErrWrite, "cannot give back the room a writer left");
     for (auto& index : indexes_) {
         if (index->changedElsewhere())
             return fail(kErrLock, "an index file was written through another opening; open it "
                                   "again");
     }
-    int status = memo_ ? memo_->refresh() : kOk;
+    int status = memo_ ? memo_->refresh(true) : kOk;
     return status == kOk ? kOk : context_->fail(status, memo_->path() + ": cannot read it again");
 }
 
@@ -361,6 +368,8 @@ int Table::checkUnchanged() {
         changedElsewhere_ = !fileSize(fd_, &size) || size < std::max(records, tail_->reserved()) ||
                             !tail_->read(fd_, 0, prefix, sizeof prefix) ||
                             littleEndian32(prefix + kRecordCountAt) != recordCount_;
+        if (changedElsewhere_)
+            tail_->unmap();
     }
     return changedElsewhere_ ? fail(kErrLock, "another program changed the file while this "
                                               "opening wrote it; open it again")

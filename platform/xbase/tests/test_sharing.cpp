@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -535,4 +537,52 @@ TEST_F(Sharing, FilesChangedWhileAnotherProcessAppendsNeverEndIt) {
         EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
         EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
     }
+}
+
+TEST_F(Sharing, RoomEndedWritersHeldComesBack) {
+    /* Writers append and are ended in turn by SIGKILL, SIGHUP, SIGTERM and SIGINT while they
+     * hold room past the files' ends. One ended by SIGHUP, SIGTERM or SIGINT gives its room
+     * back on the way out; a killed one's room is given back by the next writer, so the
+     * files never outgrow one writer's room. Every answered append stays. */
+    const std::string memoPath = memoOf(path);
+    const std::string ready = dir + "/ready";
+    const off_t kOneRoom = 2 * 1024 * 1024, kData = 64 * 1024;
+    const int kSignals[] = {SIGKILL, SIGHUP, SIGTERM, SIGINT};
+    const int kAppends = 10;
+    int records = 1;
+    for (int round = 0; round < 8; round++) {
+        const int signal = kSignals[round % 4];
+        SCOPED_TRACE(strsignal(signal));
+        unlink(ready.c_str());
+        pid_t writer = fork();
+        if (writer == 0) {
+            Context context;
+            Table* table = context.open(path);
+            for (int n = 0; n < kAppends; n++) {
+                if (!table ||
+                    addItem(*table, "k" + std::to_string(n), std::string(300, 'm')) != kOk)
+                    _exit(1);
+            }
+            xbase_test::writeFile(ready, "ready");
+            for (;;)
+                pause();
+        }
+        while (access(ready.c_str(), F_OK) != 0 && waitpid(writer, nullptr, WNOHANG) == 0)
+            usleep(1000);
+        kill(writer, signal);
+        int status = 0;
+        waitpid(writer, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+        records += kAppends;
+        struct stat table, memo;
+        ASSERT_EQ(stat(path.c_str(), &table), 0);
+        ASSERT_EQ(stat(memoPath.c_str(), &memo), 0);
+        const off_t most = signal == SIGKILL ? kOneRoom : kData;
+        EXPECT_LE(table.st_size, most);
+        EXPECT_LE(memo.st_size, most);
+    }
+    const std::string all = contents(path);
+    EXPECT_EQ(std::count(all.begin(), all.end(), ';'), records);
+    std::string seen;
+    EXPECT_EQ(xbase_test::runPeer({"read", path}, &seen), 0) << seen;
 }
