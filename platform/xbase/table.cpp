@@ -265,6 +265,8 @@ int Table::holdWriteLock() {
 
 int Table::catchUp() {
     static_assert(kHeaderPrefixBytes == kHeaderPrefixSize);
+    for (auto& index : indexes_)
+        index->checkTableUnchanged();
     struct stat opened, named;
     if (fstat(fd_, &opened) != 0 || stat(path_.c_str(), &named) != 0 ||
         opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
@@ -515,6 +517,13 @@ int Table::closeFiles() {
     memo_.reset();
     if (fd_ >= 0 && releaseTail() != kOk && status == kOk)
         status = kErrWrite;
+    /* The indexes are stamped with the table as this opening leaves it, so that the next
+     * opening takes them on the cheap checks. */
+    for (auto& index : indexes_) {
+        const int stamped = writeLocked_ && !changedElsewhere_ ? index->stampTable() : kOk;
+        if (status == kOk)
+            status = stamped;
+    }
     if (fd_ >= 0 && ::close(fd_) != 0 && status == kOk)
         status = fail(kErrWrite, "closing the file failed");
     fd_ = -1;
