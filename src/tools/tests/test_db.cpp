@@ -357,6 +357,22 @@ TEST_F(Db, WritingDeletingAndPackingReportTheEngineStatus) {
     ov_DbFldList_destroy(change);
 }
 
+TEST_F(Db, CreatingATableAnotherHandleWritesIsRefused) {
+    /* The first handle holds the table for writing: a create of its name answers -1 and
+     * leaves the table, whose handle goes on appending; once closed, the create replaces it. */
+    int table = makeTable(_T("X:\\Held"), {_T("p1"), _T("Bern"), _T("1")});
+    ASSERT_GE(table, 0);
+    ov_DbFldList* fields = pipeFields();
+    EXPECT_EQ(ov_Db_createDb(_T("X:\\Held"), fields), -1);
+    EXPECT_EQ(ov_Db_appRec(table), 0);
+    EXPECT_EQ(ov_Db_getRecordCount(table), 2);
+    EXPECT_EQ(ov_Db_closeDb(table), 0);
+    table = ov_Db_createDb(_T("X:\\Held"), fields);
+    ov_DbFldList_destroy(fields);
+    ASSERT_GE(table, 0);
+    EXPECT_EQ(ov_Db_getRecordCount(table), 0);
+}
+
 TEST_F(Db, WholeTablesAndQueriesGiveCursors) {
     int table = makeTable(_T("X:\\Pipes"), {_T("p1"), _T("Bern"), _T("1"), _T("p2"), _T("Basel"),
                                             _T("2"), _T("p3"), _T("Bern"), _T("3")});
