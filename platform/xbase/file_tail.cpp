@@ -124,6 +124,16 @@ bool FileTail::read(int fd, uint64_t offset, void* data, size_t size) const {
     return readAt(fd, offset, data, size);
 }
 
+bool FileTail::holds(int fd, uint64_t held, uint64_t end) const {
+    static const uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
+    const uint64_t after = (end + page - 1) / page * page;
+    char byte = 0;
+    if (after < mapped_)
+        return guardedCopy(&byte, map_ + after, 1);
+    uint64_t size = 0;
+    return fileSize(fd, &size) && size >= held;
+}
+
 bool FileTail::holdsRoom(int fd) const {
     uint64_t size = 0;
     return fileSize(fd, &size) && size >= mapped_;

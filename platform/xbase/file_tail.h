@@ -29,6 +29,11 @@ public:
     bool read(int fd, uint64_t offset, void* data, size_t size) const;
     /* The size the file was given by reserving room; 0 when none was reserved. */
     uint64_t reserved() const { return mapped_; }
+    /* True when the file fd still holds its bytes before held and can take writes before
+     * end (held <= end): told without a system call where room was reserved past end, by the
+     * page after end being readable through the mapping (a file cut short anywhere before it
+     * leaves it unreadable); else by the file's size reaching held. */
+    bool holds(int fd, uint64_t held, uint64_t end) const;
     /* True when the file fd is still at least as long as the room reserved in it. */
     bool holdsRoom(int fd) const;
     /* Unmaps, and cuts the file fd to end when room was reserved; false when it cannot, or

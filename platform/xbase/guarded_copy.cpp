@@ -11,8 +11,8 @@ namespace ov::xbase {
 
 /* Where the copy under way on this thread goes on when its mapping faults; null outside a
  * copy. The jump keeps the signal mask as it is (no system call per copy): the handler runs
- * with SIGBUS unblocked. */
-static thread_local sigjmp_buf* tCopyFault = nullptr;
+ * with SIGBUS unblocked. Kept in the static thread storage, reached without a call. */
+static thread_local sigjmp_buf* tCopyFault __attribute__((tls_model("initial-exec"))) = nullptr;
 static struct sigaction gFormerBusAction;
 
 static void onBusError(int signal, siginfo_t* info, void* context) {

@@ -32,8 +32,9 @@ static void onEndingSignal(int signal) {
         const int fd = held.fd.load();
         struct stat info;
         if (fd >= 0 && held.owner.load() == self && fstat(fd, &info) == 0 &&
-            uint64_t(info.st_size) >= held.reserved.load()) {
-            [[maybe_unused]] int cut = ftruncate(fd, off_t(held.end.load()));
+            uint64_t(info.st_size) >= held.reserved.load(std::memory_order_acquire)) {
+            [[maybe_unused]] int cut =
+                ftruncate(fd, off_t(held.end.load(std::memory_order_acquire)));
         }
     }
     struct sigaction fallback = {};
@@ -73,8 +74,10 @@ int holdRoom(int fd) {
 void setHeldRoom(int slot, uint64_t reserved, uint64_t end) {
     if (slot < 0)
         return;
-    gHeld[slot].end.store(end);
-    gHeld[slot].reserved.store(reserved);
+    /* Release stores: plain stores where the processor orders stores anyway, as each
+     * append makes them. */
+    gHeld[slot].end.store(end, std::memory_order_release);
+    gHeld[slot].reserved.store(reserved, std::memory_order_release);
 }
 
 void dropHeldRoom(int slot) {

@@ -51,7 +51,7 @@ MemoFile::MemoFile(std::string path, MemoForm form, int fd, unsigned blockSize, 
       size_(size) {}
 
 MemoFile::~MemoFile() {
-    if (checkUnchanged() == kOk)
+    if (checkUnchanged(0) == kOk)
         releaseRoom();
     ::close(fd_);
 }
@@ -149,11 +149,10 @@ bool MemoFile::releaseRoom() {
     return tail_.release(fd_, uint64_t(nextBlock_) * blockSize_);
 }
 
-int MemoFile::checkUnchanged() {
+int MemoFile::checkUnchanged(uint64_t end) {
     if (!changedElsewhere_ && tail_.reserved() > 0) {
         unsigned char header[4];
-        uint64_t size = 0;
-        changedElsewhere_ = !fileSize(fd_, &size) || size < std::max(size_, tail_.reserved()) ||
+        changedElsewhere_ = !tail_.holds(fd_, size_, std::max(end, size_)) ||
                             !tail_.read(fd_, 0, header, sizeof header) ||
                             nextBlockOf(header) != nextBlock_;
         if (changedElsewhere_)
@@ -302,7 +301,7 @@ int MemoFile::write(const std::string& text, uint32_t* block) {
         return kErrMemo;
     uint64_t offset = uint64_t(nextBlock_) * blockSize_;
     const size_t size = size_t(blocks * blockSize_);
-    int status = checkUnchanged();
+    int status = checkUnchanged(offset + size);
     if (status != kOk)
         return status;
     /* A memo that finds no room leaves the file as it was; the header never counted it.

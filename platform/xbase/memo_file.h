@@ -62,10 +62,11 @@ public:
     int refresh(bool giveBackRoom);
     /* Gives back the room reserved past the last memo; false when the file cannot be cut. */
     bool releaseRoom();
-    /* kOk while the file holds what this opening wrote to it: no shorter than it made it and
-     * its header's next free block the one it wrote. Else kErrLock, now and from then on:
-     * another program cut, replaced or wrote the file, and this opening leaves it alone. */
-    int checkUnchanged();
+    /* kOk while the file holds what this opening wrote to it and the bytes before end (what
+     * is about to be written), its header's next free block the one it wrote. Else kErrLock, now
+     * and from then on: another program cut, replaced or wrote the file, and this opening leaves it
+     * alone. */
+    int checkUnchanged(uint64_t end);
 
     /* Replaces the file's contents by an empty memo file of the same block size. Used by
      * pack, which then writes the live memos again. */

@@ -306,8 +306,11 @@ int Table::writeRecord(uint32_t recordNumber, bool isNew) {
     if (readOnly_)
         return fail(kErrReadOnly, "the table is open read-only");
     int status = holdWriteLock();
+    /* What is written ends, for a new record, after it and its end mark. */
     if (status == kOk)
-        status = checkUnchanged();
+        status = checkUnchanged(headerLength_ +
+                                uint64_t(recordCount_ + (isNew ? 1 : 0)) * recordLength_ +
+                                (isNew ? 1 : 0));
     if (status != kOk)
         return status;
     if (isNew)
@@ -362,12 +365,11 @@ int Table::addRecord() {
     return kOk;
 }
 
-int Table::checkUnchanged() {
+int Table::checkUnchanged(uint64_t end) {
     if (!changedElsewhere_) {
-        uint64_t size = 0;
         unsigned char prefix[kRecordCountAt + 4];
         const uint64_t records = headerLength_ + uint64_t(recordCount_) * recordLength_;
-        changedElsewhere_ = !fileSize(fd_, &size) || size < std::max(records, tail_->reserved()) ||
+        changedElsewhere_ = !tail_->holds(fd_, records, std::max(end, records)) ||
                             !tail_->read(fd_, 0, prefix, sizeof prefix) ||
                             littleEndian32(prefix + kRecordCountAt) != recordCount_;
         if (changedElsewhere_)
@@ -382,7 +384,7 @@ int Table::releaseTail() {
     if (tail_->reserved() == 0)
         return kOk;
     const uint64_t end = headerLength_ + uint64_t(recordCount_) * recordLength_ + 1;
-    if (checkUnchanged() != kOk) {
+    if (checkUnchanged(end) != kOk) {
         tail_->unmap();
         return kErrLock;
     }
@@ -390,7 +392,7 @@ int Table::releaseTail() {
 }
 
 int Table::writeHeader() {
-    int status = checkUnchanged();
+    int status = checkUnchanged(0);
     if (status != kOk)
         return status;
     stampHeaderPrefix(headerPrefix_.data(), recordCount_);

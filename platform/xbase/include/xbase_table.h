@@ -241,12 +241,12 @@ private:
     /* Gives back the room reserved past the last record's end mark; a file another program
      * changed is left as it is (kErrLock). */
     int releaseTail();
-    /* kOk while the table file holds what this writing opening knows of it: no shorter than
-     * its records and the room reserved, its header counting its records. Else kErrLock,
-     * now and from then on: another program cut, replaced or appended to the file, and this
-     * opening writes nothing more to it (its header keeps describing what that program
-     * left). */
-    int checkUnchanged();
+    /* kOk while the table file holds what this writing opening knows of it: its records and
+     * the bytes before end (what is about to be written), its header counting its records. Else
+     * kErrLock, now and from then on: another program cut, replaced or appended to the file, and
+     * this opening writes nothing more to it (its header keeps describing what that program left).
+     */
+    int checkUnchanged(uint64_t end);
     int markDeleted(char flag);
     int closeFiles();
     int fail(int status, const char* what) const;
