@@ -416,7 +416,56 @@ private:
 
 } // namespace
 
-std::string buildCdx(const std::vector<CdxTagImage>& tags) {
+/* The stamp's mark, then five 64-bit numbers, then a check of them. */
+static const char kStampMark[4] = {'O', 'V', 'T', '1'};
+static const size_t kStampChecked = sizeof kStampMark + 5 * 8;
+
+/* FNV-1a over the stamp's marked numbers, so that stray bytes never read as a stamp. */
+static uint32_t stampCheck(const unsigned char* bytes) {
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < kStampChecked; i++)
+        hash = (hash ^ bytes[i]) * 16777619u;
+    return hash;
+}
+
+std::string tableStamp(const FileIdentity* table) {
+    std::string stamp(kTableStampSize, '\0');
+    if (!table)
+        return stamp;
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(&stamp[0]);
+    std::memcpy(bytes, kStampMark, sizeof kStampMark);
+    const uint64_t numbers[5] = {table->device, table->inode, table->size,
+                                 uint64_t(table->writtenNanoseconds),
+                                 uint64_t(table->changedNanoseconds)};
+    for (size_t n = 0; n < 5; n++) {
+        putLe32(bytes + sizeof kStampMark + 8 * n, uint32_t(numbers[n]));
+        putLe32(bytes + sizeof kStampMark + 8 * n + 4, uint32_t(numbers[n] >> 32));
+    }
+    putLe32(bytes + kStampChecked, stampCheck(bytes));
+    return stamp;
+}
+
+bool readTableStamp(const std::string& file, FileIdentity* table) {
+    if (file.size() < kTableStampAt + kTableStampSize)
+        return false;
+    const unsigned char* bytes =
+        reinterpret_cast<const unsigned char*>(file.data()) + kTableStampAt;
+    if (std::memcmp(bytes, kStampMark, sizeof kStampMark) != 0 ||
+        getLe32(bytes + kStampChecked) != stampCheck(bytes))
+        return false;
+    uint64_t numbers[5];
+    for (size_t n = 0; n < 5; n++)
+        numbers[n] = getLe32(bytes + sizeof kStampMark + 8 * n) |
+                     uint64_t(getLe32(bytes + sizeof kStampMark + 8 * n + 4)) << 32;
+    table->device = numbers[0];
+    table->inode = numbers[1];
+    table->size = numbers[2];
+    table->writtenNanoseconds = int64_t(numbers[3]);
+    table->changedNanoseconds = int64_t(numbers[4]);
+    return true;
+}
+
+std::string buildCdx(const std::vector<CdxTagImage>& tags, const FileIdentity* table) {
     std::string file;
     Writer writer(&file);
     uint32_t directoryHeader = writer.allocate(2);
@@ -447,6 +496,7 @@ std::string buildCdx(const std::vector<CdxTagImage>& tags) {
     std::vector<PageSummary> leaves = writer.leaves(names, ' ');
     uint32_t root = writer.interior(leaves, kTagNameLength, ' ');
     writer.header(directoryHeader, root, directory, kOptionDirectory);
+    file.replace(directoryHeader + kTableStampAt, kTableStampSize, tableStamp(table));
     return file;
 }
 

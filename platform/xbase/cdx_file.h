@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "file_io.h"
 #include "key_list.h"
 
 namespace ov::xbase {
@@ -49,7 +50,20 @@ struct CdxTagImage {
     const KeyList* keys;
 };
 
-/* The bytes of a whole file holding the tags, in the order given. */
-std::string buildCdx(const std::vector<CdxTagImage>& tags);
+/* The bytes of a whole file holding the tags, in the order given, and the table's stamp
+ * (see below; none when table is null). */
+std::string buildCdx(const std::vector<CdxTagImage>& tags, const FileIdentity* table);
+
+/* The table's stamp: the identity of the table file when this engine last wrote the index
+ * and knew its keys to hold every record, kept in bytes of the directory header the format
+ * leaves reserved (other programs pass over them). An index whose stamp matches the table
+ * as it is can have missed no change of it: any write, copy or restore since gives the
+ * table another change time. */
+const uint32_t kTableStampAt = 16;
+const size_t kTableStampSize = 48;
+/* The stamp's bytes for the table's identity; all zeros (no stamp) for null. */
+std::string tableStamp(const FileIdentity* table);
+/* The identity a file's stamp holds; false when it holds none (or a damaged one). */
+bool readTableStamp(const std::string& file, FileIdentity* table);
 
 } // namespace ov::xbase

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,20 +43,34 @@ static bool exists(const std::string& path) {
     return !path.empty() && stat(path.c_str(), &info) == 0;
 }
 
-/* Writes the header, the end-of-file mark and, for a table with memos, an empty memo
- * file. The files are closed again: the table is then opened as any other. */
-static int writeNewTable(const std::string& path, const TableLayout& layout,
-                         const std::string& memoPath, unsigned blockSize) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return kErrCreate;
+/* Opens the file of a new table, made or kept at path, holding the exclusive lock that
+ * writing openings hold, so that a table another opening writes is never replaced under it;
+ * the descriptor, or -1 with *status set (kErrLock when another opening holds the table,
+ * kErrCreate). The file is left as it was. */
+static int openForCreate(const std::string& path, int* status) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        *status = kErrCreate;
+        return -1;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        *status = kErrLock;
+        return -1;
+    }
+    return fd;
+}
+
+/* Writes the header and the end-of-file mark into the locked file fd (emptied first) and,
+ * for a table with memos, an empty memo file. */
+static int writeNewTable(int fd, const TableLayout& layout, const std::string& memoPath,
+                         unsigned blockSize) {
     std::vector<char> header = buildHeader(layout);
     header.push_back(static_cast<char>(kEndOfFileMark));
     /* Written through a mapping of room reserved ahead, as appends are, and cut to size. */
     FileTail tail;
-    bool written =
-        tail.write(fd, 0, header.data(), header.size()) && tail.release(fd, header.size());
-    if (::close(fd) != 0 || !written)
+    if (ftruncate(fd, 0) != 0 || !tail.write(fd, 0, header.data(), header.size()) ||
+        !tail.release(fd, header.size()))
         return kErrWrite;
     if (memoPath.empty())
         return kOk;
@@ -82,15 +97,26 @@ Table* Context::create(const std::string& pathGiven, const std::vector<FieldSpec
         fail(kErrExists, path);
         return nullptr;
     }
+    int status = kOk;
+    int fd = openForCreate(path, &status);
+    if (fd < 0) {
+        fail(status, path + (status == kErrLock ? ": the table is being written through "
+                                                  "another opening"
+                                                : ""));
+        return nullptr;
+    }
     /* A memo file left from the table replaced would not belong to the new one. */
     if (!oldMemo.empty() && !layout.hasMemo() && unlink(oldMemo.c_str()) != 0) {
+        ::close(fd);
         fail(kErrCreate, oldMemo + ": cannot remove the old memo file");
         return nullptr;
     }
     std::string memoPath;
     if (layout.hasMemo())
         memoPath = oldMemo.empty() ? newCompanionName(path, ".fpt") : oldMemo;
-    int status = writeNewTable(path, layout, memoPath, settings_.memoBlockSize);
+    status = writeNewTable(fd, layout, memoPath, settings_.memoBlockSize);
+    if (::close(fd) != 0 && status == kOk)
+        status = kErrWrite;
     if (status != kOk) {
         fail(status, path);
         return nullptr;

@@ -49,14 +49,30 @@ bool fileSize(int fd, uint64_t* size) {
     return true;
 }
 
+static void takeIdentity(const struct stat& info, FileIdentity* identity) {
+    const int64_t kNanoseconds = 1000000000;
+    identity->device = uint64_t(info.st_dev);
+    identity->inode = uint64_t(info.st_ino);
+    identity->size = uint64_t(info.st_size);
+    identity->writtenNanoseconds =
+        int64_t(info.st_mtim.tv_sec) * kNanoseconds + info.st_mtim.tv_nsec;
+    identity->changedNanoseconds =
+        int64_t(info.st_ctim.tv_sec) * kNanoseconds + info.st_ctim.tv_nsec;
+}
+
 bool identityOf(const std::string& path, FileIdentity* identity) {
     struct stat info;
     if (stat(path.c_str(), &info) != 0)
         return false;
-    identity->device = uint64_t(info.st_dev);
-    identity->inode = uint64_t(info.st_ino);
-    identity->size = uint64_t(info.st_size);
-    identity->writtenNanoseconds = int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    takeIdentity(info, identity);
+    return true;
+}
+
+bool identityOf(int fd, FileIdentity* identity) {
+    struct stat info;
+    if (fstat(fd, &info) != 0)
+        return false;
+    takeIdentity(info, identity);
     return true;
 }
 

@@ -21,20 +21,25 @@ bool writeAt(int fd, uint64_t offset, const void* data, size_t size);
 /* The size of the open file; false on an error. */
 bool fileSize(int fd, uint64_t* size);
 
-/* What tells one state of a file from another: the file (device and inode), its size and the
- * time it was last written. */
+/* What tells one state of a file from another: the file (device and inode), its size, the
+ * time it was last written and the time it last changed (written, or its times or name
+ * changed: no program can set it back). */
 struct FileIdentity {
     uint64_t device = 0;
     uint64_t inode = 0;
     uint64_t size = 0;
     int64_t writtenNanoseconds = 0;
+    int64_t changedNanoseconds = 0;
     bool operator==(const FileIdentity& other) const {
         return device == other.device && inode == other.inode && size == other.size &&
-               writtenNanoseconds == other.writtenNanoseconds;
+               writtenNanoseconds == other.writtenNanoseconds &&
+               changedNanoseconds == other.changedNanoseconds;
     }
 };
-/* The identity of the file at path; false when it cannot be read (no such file). */
+/* The identity of the file at path, or of the open file fd; false when it cannot be read
+ * (no such file). */
 bool identityOf(const std::string& path, FileIdentity* identity);
+bool identityOf(int fd, FileIdentity* identity);
 
 /* path with ext (".cdx") added when its last component has no extension; and with ".dbf". */
 std::string withExtension(const std::string& path, const char* ext);

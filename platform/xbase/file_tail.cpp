@@ -3,12 +3,15 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "file_io.h"
+#include "guarded_copy.h"
+#include "held_room.h"
 
 namespace ov::xbase {
 
@@ -30,11 +33,23 @@ static uint64_t roomAhead(uint64_t end) {
     return (ahead + kLargePage - 1) & ~(kLargePage - 1);
 }
 
+/* The largest size the process may give a file (its file-size limit): room is never asked
+ * past it, where the system would end the process with SIGXFSZ. */
+static uint64_t sizeLimit() {
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return UINT64_MAX;
+    return uint64_t(limit.rlim_cur);
+}
+
 FileTail::~FileTail() {
     unmap();
 }
 
 void FileTail::unmap() {
+    dropHeldRoom(heldSlot_);
+    heldSlot_ = -1;
+    written_ = 0;
     if (map_)
         munmap(map_, size_t(window_));
     map_ = nullptr;
@@ -79,28 +94,77 @@ bool FileTail::reserve(int fd, uint64_t size) {
     if (size > from)
         madvise(map_ + from, size_t(std::min(size - from, kLeastRoom)), MADV_POPULATE_WRITE);
     mapped_ = size;
+    if (heldSlot_ < 0) {
+        heldSlot_ = holdRoom(fd);
+        written_ = current;
+    }
+    setHeldRoom(heldSlot_, mapped_, written_);
     return true;
 }
 
-char* FileTail::room(int fd, uint64_t offset, size_t size) {
+bool FileTail::write(int fd, uint64_t offset, const void* data, size_t size) {
     const uint64_t end = offset + size;
-    if (end > mapped_ && !reserve(fd, roomAhead(end)) && !reserve(fd, end))
-        return nullptr;
-    return map_ + offset;
+    if (end > mapped_) {
+        const uint64_t most = sizeLimit();
+        if (end > most || (!reserve(fd, std::min(roomAhead(end), most)) && !reserve(fd, end)))
+            return false;
+    }
+    if (!guardedCopy(map_ + offset, data, size))
+        return false;
+    if (end > written_) {
+        written_ = end;
+        setHeldRoom(heldSlot_, mapped_, written_);
+    }
+    return true;
 }
 
-bool FileTail::write(int fd, uint64_t offset, const void* data, size_t size) {
-    char* at = room(fd, offset, size);
-    if (at)
-        std::memcpy(at, data, size);
-    return at != nullptr;
+bool FileTail::read(int fd, uint64_t offset, void* data, size_t size) const {
+    if (offset + size <= mapped_)
+        return guardedCopy(data, map_ + offset, size);
+    return readAt(fd, offset, data, size);
+}
+
+bool FileTail::holds(int fd, uint64_t held, uint64_t end) const {
+    static const uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
+    const uint64_t after = (end + page - 1) / page * page;
+    char byte = 0;
+    if (after < mapped_)
+        return guardedCopy(&byte, map_ + after, 1);
+    uint64_t size = 0;
+    return fileSize(fd, &size) && size >= held;
+}
+
+bool FileTail::holdsRoom(int fd) const {
+    uint64_t size = 0;
+    return fileSize(fd, &size) && size >= mapped_;
 }
 
 bool FileTail::release(int fd, uint64_t end) {
     if (!map_)
         return true;
+    const bool held = holdsRoom(fd);
     unmap();
-    return ftruncate(fd, off_t(end)) == 0;
+    return held && ftruncate(fd, off_t(end)) == 0;
+}
+
+bool giveBackLeftRoom(int fd, uint64_t end, bool* cut) {
+    *cut = false;
+    uint64_t size = 0;
+    if (!fileSize(fd, &size))
+        return false;
+    if (size <= end || size % kLargePage != 0)
+        return true;
+    /* The last page: room is filled from its start, so a last page of zeros is room none of
+     * it reached. */
+    static const size_t kLastBytes = 4096;
+    char last[kLastBytes];
+    const uint64_t from = std::max(end, size - kLastBytes);
+    if (!readAt(fd, from, last, size_t(size - from)))
+        return false;
+    if (std::any_of(last, last + (size - from), [](char byte) { return byte != 0; }))
+        return true;
+    *cut = ftruncate(fd, off_t(end)) == 0;
+    return *cut;
 }
 
 } // namespace ov::xbase

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cctype>
 #include <cstring>
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
 
 #include "cdx_file.h"
 #include "os_wholefile.h"
@@ -92,7 +95,8 @@ private:
 };
 
 Index::Index(Table& table, std::string path)
-    : table_(&table), path_(std::move(path)), keeper_(new Keeper(*this)), file_(new FileIdentity) {}
+    : table_(&table), path_(std::move(path)), keeper_(new Keeper(*this)), file_(new FileIdentity),
+      tableSeen_(new FileIdentity) {}
 
 Index::~Index() = default;
 
@@ -104,6 +108,44 @@ void Index::noteFile() {
 bool Index::changedElsewhere() const {
     FileIdentity now;
     return !identityOf(path_, &now) || !(now == *file_);
+}
+
+void Index::checkTableUnchanged() {
+    FileIdentity now;
+    if (!identityOf(table_->fd_, &now) || !(now == *tableSeen_))
+        proven_ = false;
+}
+
+/* The table's identity once its change time lies in a tick of the system's coarse clock
+ * that has passed, so that any later change gets another change time; false where that
+ * cannot be had soon (a file system keeping whole seconds). */
+static bool settledIdentity(int fd, FileIdentity* identity) {
+    const int64_t kNanoseconds = 1000000000;
+    const int kMostWaits = 50;
+    const struct timespec kWait = {0, 1000000};
+    if (!identityOf(fd, identity) || identity->changedNanoseconds % kNanoseconds == 0)
+        return false;
+    for (int wait = 0; wait < kMostWaits; wait++) {
+        struct timespec now;
+        clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        if (int64_t(now.tv_sec) * kNanoseconds + now.tv_nsec > identity->changedNanoseconds)
+            return true;
+        nanosleep(&kWait, nullptr);
+    }
+    return false;
+}
+
+int Index::stampTable() {
+    FileIdentity table;
+    if (!proven_ || !settledIdentity(table_->fd_, &table))
+        return kOk;
+    const std::string stamp = tableStamp(&table);
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+    const bool written = fd >= 0 && writeAt(fd, kTableStampAt, stamp.data(), stamp.size());
+    if ((fd >= 0 && ::close(fd) != 0) || !written)
+        return table_->fail(kErrWrite, (path_ + ": cannot write the index file").c_str());
+    noteFile();
+    return kOk;
 }
 
 RecordListener* Index::listener() const {
@@ -201,12 +243,13 @@ bool Index::keysLookCurrent(const Tag& tag) {
 }
 
 int Index::loadTags(const std::string& file) {
-    /* An index written after the table's last change is checked cheaply; one that is not
-     * (closed while records were added, changed, deleted or packed away elsewhere), or whose
-     * keys fail the cheap checks, has every key checked against the records it names. */
-    FileIdentity tableFile;
-    const bool writtenAfterTable = identityOf(table_->path(), &tableFile) &&
-                                   file_->writtenNanoseconds > tableFile.writtenNanoseconds;
+    /* An index whose stamp says this engine wrote it with the table as it is now is checked
+     * cheaply; any other (the table written, copied or restored since, or an index another
+     * program wrote), or one whose keys fail the cheap checks, has every key checked against
+     * the records it names. */
+    FileIdentity stamped;
+    const bool stampHolds = identityOf(table_->fd_, tableSeen_.get()) &&
+                            readTableStamp(file, &stamped) && stamped == *tableSeen_;
     std::vector<CdxTag> found;
     std::string detail;
     int status = readCdxTags(file, &found, &detail);
@@ -232,7 +275,7 @@ int Index::loadTags(const std::string& file) {
             readCdxKeys(file, entry, padOf(*tag), table_->recordCount(), tag->keys_.get(), &detail);
         if (status != kOk)
             return table_->fail(status, (path_ + ": " + detail).c_str());
-        if (!writtenAfterTable || !keysLookCurrent(*tag)) {
+        if (!stampHolds || !keysLookCurrent(*tag)) {
             KeyList current(tag->keyLength_);
             status = buildKeys(*tag, &current);
             if (status != kOk)
@@ -307,6 +350,8 @@ int Index::rebuild() {
         if (status != kOk)
             return status;
     }
+    /* Made from the records under the write lock: they hold the table as it is. */
+    proven_ = true;
     changed_ = true;
     return kOk;
 }
@@ -370,7 +415,8 @@ int Index::flush() {
         d.keyLength = tag.keyLength_;
         images.push_back(CdxTagImage{&d, padOf(tag), tag.keys_.get()});
     }
-    const std::string bytes = buildCdx(images);
+    /* The stamp is written once the table's last change is made (stampTable). */
+    const std::string bytes = buildCdx(images, nullptr);
     if (!ov::os::replaceWholeFile(path_, bytes.data(), bytes.size()))
         return table_->fail(kErrWrite, (path_ + ": cannot write the index file").c_str());
     noteFile();

@@ -51,7 +51,8 @@ MemoFile::MemoFile(std::string path, MemoForm form, int fd, unsigned blockSize, 
       size_(size) {}
 
 MemoFile::~MemoFile() {
-    releaseRoom();
+    if (checkUnchanged(0) == kOk)
+        releaseRoom();
     ::close(fd_);
 }
 
@@ -68,14 +69,20 @@ static unsigned blockSizeOf(const unsigned char* header, MemoForm form) {
     return blockSize > kMaxBlockSize ? 0 : blockSize;
 }
 
-int MemoFile::refresh() {
+int MemoFile::refresh(bool giveBackRoom) {
     unsigned char header[kDbase4BlockSizeAt + 2];
     uint64_t size = 0;
-    if (!fileSize(fd_, &size) || !readAt(fd_, 0, header, sizeof header))
+    if (!readAt(fd_, 0, header, sizeof header))
+        return kErrRead;
+    uint64_t next = nextBlockOf(header);
+    bool cut = false;
+    if (giveBackRoom &&
+        !giveBackLeftRoom(fd_, std::max<uint64_t>(next, firstBlock(blockSize_)) * blockSize_, &cut))
+        return kErrWrite;
+    if (!fileSize(fd_, &size))
         return kErrRead;
     if (size < kHeaderSize)
         return kErrMemo;
-    uint64_t next = form_ == MemoForm::kFoxPro ? bigEndian32(header) : littleEndian32(header);
     /* New memos go after everything in the file, whatever the header claims. A header that
      * counts blocks past the file's end belongs to a file cut short: memos written there
      * would fill the gap where the lost memos were, and records pointing into it would read
@@ -109,7 +116,7 @@ int MemoFile::open(const std::string& path, MemoForm form, bool readOnly, MemoFi
         ::close(fd);
         return kErrMemory;
     }
-    int status = memo->refresh();
+    int status = memo->refresh(false);
     if (status != kOk)
         return status == kErrRead ? kErrMemo : status;
     *result = memo.release();
@@ -140,6 +147,22 @@ int MemoFile::create(const std::string& path, MemoForm form, unsigned blockSize,
 
 bool MemoFile::releaseRoom() {
     return tail_.release(fd_, uint64_t(nextBlock_) * blockSize_);
+}
+
+int MemoFile::checkUnchanged(uint64_t end) {
+    if (!changedElsewhere_ && tail_.reserved() > 0) {
+        unsigned char header[4];
+        changedElsewhere_ = !tail_.holds(fd_, size_, std::max(end, size_)) ||
+                            !tail_.read(fd_, 0, header, sizeof header) ||
+                            nextBlockOf(header) != nextBlock_;
+        if (changedElsewhere_)
+            tail_.unmap();
+    }
+    return changedElsewhere_ ? kErrLock : kOk;
+}
+
+uint32_t MemoFile::nextBlockOf(const unsigned char* bytes) const {
+    return form_ == MemoForm::kFoxPro ? bigEndian32(bytes) : littleEndian32(bytes);
 }
 
 void MemoFile::putNextBlock(unsigned char* bytes, uint32_t next) const {
@@ -173,10 +196,9 @@ int MemoFile::clear() {
     /* The empty header goes through the mapping that memos are written through. */
     if (!tail_.release(fd_, 0) || ftruncate(fd_, 0) != 0)
         return kErrWrite;
-    char* header = tail_.room(fd_, 0, kHeaderSize);
-    if (!header)
+    static const char kEmptyHeader[kHeaderSize] = {};
+    if (!tail_.write(fd_, 0, kEmptyHeader, kHeaderSize))
         return kErrWrite;
-    std::memset(header, 0, kHeaderSize);
     size_ = kHeaderSize;
     nextBlock_ = firstBlock(blockSize_);
     return writeHeader();
@@ -279,20 +301,24 @@ int MemoFile::write(const std::string& text, uint32_t* block) {
         return kErrMemo;
     uint64_t offset = uint64_t(nextBlock_) * blockSize_;
     const size_t size = size_t(blocks * blockSize_);
-    /* A memo that finds no room leaves the file as it was; the header never counted it. The
-     * memo is laid out in the mapped room itself, and the header's next free block written
-     * through the same mapping, which holds the file's first bytes too: no system call. */
-    char* at = tail_.room(fd_, offset, size);
-    if (!at)
-        return kErrWrite;
-    std::memcpy(at, blockHeader, headSize);
-    std::memcpy(at + headSize, text.data(), text.size());
-    /* The last block is filled up, so the file always ends on a block boundary. */
-    std::memset(at + headSize + text.size(), kDbaseMemoEnd, tailSize);
-    std::memset(at + stored, 0, size - size_t(stored));
+    int status = checkUnchanged(offset + size);
+    if (status != kOk)
+        return status;
+    /* A memo that finds no room leaves the file as it was; the header never counted it.
+     * The memo goes through the mapped room, and the header's next free block through the
+     * same mapping, which holds the file's first bytes too: no system call. The last block
+     * is filled up, so the file always ends on a block boundary. */
+    static const char kFill[kMaxBlockSize + 2] = {kDbaseMemoEnd, kDbaseMemoEnd};
+    const char* zeros = kFill + 2;
+    const size_t fillSize = size - size_t(stored);
     unsigned char next[4];
     putNextBlock(next, nextBlock_ + uint32_t(blocks));
-    if (!tail_.write(fd_, 0, next, sizeof next))
+    if (!tail_.write(fd_, offset + size - 1, zeros, 1) ||
+        !tail_.write(fd_, offset, blockHeader, headSize) ||
+        !tail_.write(fd_, offset + headSize, text.data(), text.size()) ||
+        !tail_.write(fd_, offset + headSize + text.size(), tailSize ? kFill : zeros,
+                     tailSize + fillSize) ||
+        !tail_.write(fd_, 0, next, sizeof next))
         return kErrWrite;
     *block = nextBlock_;
     nextBlock_ += uint32_t(blocks);

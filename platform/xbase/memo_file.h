@@ -49,16 +49,24 @@ public:
     int read(uint32_t block, std::string* text);
     /* Writes text in new blocks at the end, and the header's next free block, and sets *block
      * (0 for empty text, nothing stored). kOk, or kErrWrite (the file is as it was),
-     * kErrMemo (the file would outgrow 32-bit block numbers, or it is shorter than its
-     * header's next free block says: cut short, its lost memos must not be overwritten),
-     * kErrFieldValue (a dBASE III memo cannot hold the byte 0x1A that ends it). */
+     * kErrLock (another program changed the file, see checkUnchanged), kErrMemo (the file would
+     * outgrow 32-bit block numbers, or it is shorter than its header's next free block says: cut
+     * short, its lost memos must not be overwritten), kErrFieldValue (a dBASE III memo cannot hold
+     * the byte 0x1A that ends it). */
     int write(const std::string& text, uint32_t* block);
     /* Reads the header's next free block and the file's size again, so that new memos go
-     * after everything in the file (also what another opening wrote). kOk, kErrMemo (the
-     * file is shorter than its header, or past 32-bit block numbers) or kErrRead. */
-    int refresh();
+     * after everything in the file (also what another opening wrote); with giveBackRoom (a
+     * writer holding the table's write lock), room a killed writer left past the header's
+     * next free block is cut off first. kOk, kErrMemo (the file is shorter than its header,
+     * or past 32-bit block numbers), kErrRead or kErrWrite. */
+    int refresh(bool giveBackRoom);
     /* Gives back the room reserved past the last memo; false when the file cannot be cut. */
     bool releaseRoom();
+    /* kOk while the file holds what this opening wrote to it and the bytes before end (what
+     * is about to be written), its header's next free block the one it wrote. Else kErrLock, now
+     * and from then on: another program cut, replaced or wrote the file, and this opening leaves it
+     * alone. */
+    int checkUnchanged(uint64_t end);
 
     /* Replaces the file's contents by an empty memo file of the same block size. Used by
      * pack, which then writes the live memos again. */
@@ -71,6 +79,7 @@ private:
     /* The next free block as the header keeps it: big-endian in FoxPro memo files,
      * little-endian in dBASE's. */
     void putNextBlock(unsigned char* bytes, uint32_t next) const;
+    uint32_t nextBlockOf(const unsigned char* bytes) const;
     /* True when the file holds the bytes before end, reading its size again when the size
      * known is shorter. */
     bool reaches(uint64_t end);
@@ -83,7 +92,8 @@ private:
     uint64_t size_;
     /* The header's next free block lay past the file's end when it was last read. */
     bool cut_ = false;
-    /* Memos were written after the header's next free block was last written. */
+    /* Another program changed the file under this writing opening (checkUnchanged). */
+    bool changedElsewhere_ = false;
     /* New memos go through room reserved past the file's end, given back on close. */
     FileTail tail_;
 };

@@ -2,6 +2,7 @@
  * writing, deleting and closing. Packing is in table_pack.cpp. */
 #include "xbase_table.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 #include <sys/file.h>
@@ -264,6 +265,8 @@ int Table::holdWriteLock() {
 
 int Table::catchUp() {
     static_assert(kHeaderPrefixBytes == kHeaderPrefixSize);
+    for (auto& index : indexes_)
+        index->checkTableUnchanged();
     struct stat opened, named;
     if (fstat(fd_, &opened) != 0 || stat(path_.c_str(), &named) != 0 ||
         opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
@@ -283,12 +286,19 @@ int Table::catchUp() {
         if (eof_)
             recordNumber_ = recordCount_ + 1;
     }
+    /* Room a killed writer left past the records goes back (this opening holds the lock, so
+     * no living writer holds it), and the end mark goes after the last record counted. */
+    const uint64_t end = headerLength_ + uint64_t(recordCount_) * recordLength_;
+    const char mark = static_cast<char>(kEndOfFileMark);
+    bool cut = false;
+    if (!giveBackLeftRoom(fd_, end + 1, &cut) || (cut && !writeAt(fd_, end, &mark, 1)))
+        return fail(kErrWrite, "cannot give back the room a writer left");
     for (auto& index : indexes_) {
         if (index->changedElsewhere())
             return fail(kErrLock, "an index file was written through another opening; open it "
                                   "again");
     }
-    int status = memo_ ? memo_->refresh() : kOk;
+    int status = memo_ ? memo_->refresh(true) : kOk;
     return status == kOk ? kOk : context_->fail(status, memo_->path() + ": cannot read it again");
 }
 
@@ -296,6 +306,11 @@ int Table::writeRecord(uint32_t recordNumber, bool isNew) {
     if (readOnly_)
         return fail(kErrReadOnly, "the table is open read-only");
     int status = holdWriteLock();
+    /* What is written ends, for a new record, after it and its end mark. */
+    if (status == kOk)
+        status = checkUnchanged(headerLength_ +
+                                uint64_t(recordCount_ + (isNew ? 1 : 0)) * recordLength_ +
+                                (isNew ? 1 : 0));
     if (status != kOk)
         return status;
     if (isNew)
@@ -350,12 +365,36 @@ int Table::addRecord() {
     return kOk;
 }
 
+int Table::checkUnchanged(uint64_t end) {
+    if (!changedElsewhere_) {
+        unsigned char prefix[kRecordCountAt + 4];
+        const uint64_t records = headerLength_ + uint64_t(recordCount_) * recordLength_;
+        changedElsewhere_ = !tail_->holds(fd_, records, std::max(end, records)) ||
+                            !tail_->read(fd_, 0, prefix, sizeof prefix) ||
+                            littleEndian32(prefix + kRecordCountAt) != recordCount_;
+        if (changedElsewhere_)
+            tail_->unmap();
+    }
+    return changedElsewhere_ ? fail(kErrLock, "another program changed the file while this "
+                                              "opening wrote it; open it again")
+                             : kOk;
+}
+
 int Table::releaseTail() {
+    if (tail_->reserved() == 0)
+        return kOk;
     const uint64_t end = headerLength_ + uint64_t(recordCount_) * recordLength_ + 1;
+    if (checkUnchanged(end) != kOk) {
+        tail_->unmap();
+        return kErrLock;
+    }
     return tail_->release(fd_, end) ? kOk : fail(kErrWrite, "cannot cut the file to its end");
 }
 
 int Table::writeHeader() {
+    int status = checkUnchanged(0);
+    if (status != kOk)
+        return status;
     stampHeaderPrefix(headerPrefix_.data(), recordCount_);
     char mark = static_cast<char>(kEndOfFileMark);
     uint64_t end = headerLength_ + uint64_t(recordCount_) * recordLength_;
@@ -480,6 +519,13 @@ int Table::closeFiles() {
     memo_.reset();
     if (fd_ >= 0 && releaseTail() != kOk && status == kOk)
         status = kErrWrite;
+    /* The indexes are stamped with the table as this opening leaves it, so that the next
+     * opening takes them on the cheap checks. */
+    for (auto& index : indexes_) {
+        const int stamped = writeLocked_ && !changedElsewhere_ ? index->stampTable() : kOk;
+        if (status == kOk)
+            status = stamped;
+    }
     if (fd_ >= 0 && ::close(fd_) != 0 && status == kOk)
         status = fail(kErrWrite, "closing the file failed");
     fd_ = -1;

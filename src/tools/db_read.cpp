@@ -224,9 +224,11 @@ ov_DbCursor* ov_Db_query(int table, const TCHAR* expression, const TCHAR* tableN
     if (!t)
         return NULL;
     ov::xbase::Relation relation(*t);
-    if (relation.setQuery(dbToTable(*t, expression)) != ov::xbase::kOk ||
-        relation.lock() != ov::xbase::kOk)
+    if (relation.setQuery(dbToTable(*t, expression)) != ov::xbase::kOk)
         return NULL;
+    /* The shared lock only lets the walk keep the records it read; while another opening
+     * writes the table, the walk reads each record as the record readers do. */
+    relation.lock();
     ov_DbCursor* cursor = NULL;
     bool complete = true;
     for (int status = relation.top(); status == ov::xbase::kOk; status = relation.skip())

@@ -124,12 +124,21 @@ private:
      * (through another opening) or is gone. */
     void noteFile();
     bool changedElsewhere() const;
+    /* Called as the table's write lock is taken: the keys stay proven to hold the table's
+     * records only when nothing wrote the table since they were read or made. */
+    void checkTableUnchanged();
+    /* Writes the table's stamp (cdx_file.h) into the file, after the table's last change
+     * by this opening, where the keys are proven; kOk, or kErrWrite. */
+    int stampTable();
 
     Table* table_;
     std::string path_;
     std::vector<std::unique_ptr<Tag>> tags_;
     std::unique_ptr<Keeper> keeper_;
     std::unique_ptr<FileIdentity> file_;
+    /* The table file as it was when the keys were read or made. */
+    std::unique_ptr<FileIdentity> tableSeen_;
+    bool proven_ = true;
     bool changed_ = false;
 };
 

@@ -238,8 +238,15 @@ private:
      * kErrLock, or the failure of catching up. */
     int holdWriteLock();
     int catchUp();
-    /* Gives back the room reserved past the last record's end mark. */
+    /* Gives back the room reserved past the last record's end mark; a file another program
+     * changed is left as it is (kErrLock). */
     int releaseTail();
+    /* kOk while the table file holds what this writing opening knows of it: its records and
+     * the bytes before end (what is about to be written), its header counting its records. Else
+     * kErrLock, now and from then on: another program cut, replaced or appended to the file, and
+     * this opening writes nothing more to it (its header keeps describing what that program left).
+     */
+    int checkUnchanged(uint64_t end);
     int markDeleted(char flag);
     int closeFiles();
     int fail(int status, const char* what) const;
@@ -266,6 +273,8 @@ private:
     uint32_t entryRecord_ = 0;
     bool locked_ = false;
     bool writeLocked_ = false;
+    /* Another program changed the file under this writing opening (checkUnchanged). */
+    bool changedElsewhere_ = false;
     /* The header's first bytes (version, date, record count ...), read when the write lock was
      * taken: while this opening holds it, no other writes them. */
     static constexpr size_t kHeaderPrefixBytes = 32;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -234,7 +236,9 @@ TEST_F(Sharing, OpeningsWhileAnotherProcessAppendsSeeWholeCountedRecords) {
 
 TEST_F(Sharing, AppendsOnAFullDiskAreCountedOrLeaveNoRow) {
     /* The files may not grow past a limit (as on a full disk): every append that answered kOk
-     * is in the reopened table with its memo, and the failed one left no row. Long memos fill
+     * is in the reopened table with its memo, and the failed one left no row. The limit lies
+     * below the room appends reserve ahead, which is never asked past it (the process would
+     * end by SIGXFSZ). Long memos fill
      * the memo file first; without memos the table file fills. */
     const int kMost = 5000;
     for (size_t memoLength : {2000, 0}) {
@@ -244,7 +248,6 @@ TEST_F(Sharing, AppendsOnAFullDiskAreCountedOrLeaveNoRow) {
         auto note = [&](int n) { return memoLength ? std::string(memoLength + n, 'm') : ""; };
         const std::string countFile = path + ".count";
         ASSERT_EQ(inChild([&] {
-                      signal(SIGXFSZ, SIG_IGN);
                       const rlim_t kLimit = 48 * 1024;
                       struct rlimit limit = {kLimit, kLimit};
                       setrlimit(RLIMIT_FSIZE, &limit);
@@ -379,4 +382,207 @@ TEST_F(Sharing, APackStoppedAtAnyStepLeavesOnePairAndOpeningsNeverMixThem) {
     std::string peer;
     ASSERT_EQ(xbase_test::runPeer(tables, &peer), 0) << peer;
     EXPECT_TRUE(peer == dumps);
+}
+
+TEST_F(Sharing, CreatingOverATableAnotherOpeningWritesIsRefused) {
+    /* While an opening of this process writes the table, creating a table of its name
+     * (replacing on), here or in another process, answers the lock status and leaves the
+     * table; the writing opening goes on appending. Once it closed, the create replaces it. */
+    Context context;
+    context.settings().reportErrors = false;
+    context.settings().replaceOnCreate = true;
+    Table* writer = context.open(path);
+    ASSERT_EQ(addItem(*writer, "r2", "second"), kOk);
+    EXPECT_EQ(context.create(path, noteFields()), nullptr);
+    EXPECT_EQ(context.errorCode(), kErrLock);
+    EXPECT_EQ(inChild([&] {
+                  Context other;
+                  other.settings().reportErrors = false;
+                  other.settings().replaceOnCreate = true;
+                  return other.create(path, noteFields()) ? 0 : -other.errorCode();
+              }),
+              -kErrLock);
+    EXPECT_EQ(addItem(*writer, "r3", "third"), kOk);
+    ASSERT_EQ(context.close(writer), kOk);
+    EXPECT_EQ(contents(path), "r1=first;r2=second;r3=third;");
+    Table* fresh = context.create(path, noteFields());
+    ASSERT_NE(fresh, nullptr) << context.errorText();
+    EXPECT_EQ(fresh->recordCount(), 0u);
+}
+
+namespace {
+
+/* A change another program makes to a table's files: the file it changes (table or memo),
+ * and the change. */
+struct OutsideChange {
+    const char* name;
+    bool memo;
+    std::function<void(const std::string& file, const std::string& older)> make;
+};
+
+const std::vector<OutsideChange>& outsideChanges() {
+    static const std::vector<OutsideChange> changes = {
+        {"table cut short", false,
+         [](const std::string& file, const std::string&) {
+             ASSERT_EQ(truncate(file.c_str(), 3000), 0);
+         }},
+        {"table emptied", false,
+         [](const std::string& file, const std::string&) {
+             ASSERT_EQ(truncate(file.c_str(), 0), 0);
+         }},
+        {"memo file cut short", true,
+         [](const std::string& file, const std::string&) {
+             ASSERT_EQ(truncate(file.c_str(), 30000), 0);
+         }},
+        /* As cp writes a file over another: the same file emptied, then written. */
+        {"older copy over the table", false,
+         [](const std::string& file, const std::string& older) {
+             xbase_test::writeFile(file, older);
+         }},
+    };
+    return changes;
+}
+
+/* The memo file of the shared table. */
+std::string memoOf(const std::string& path) {
+    return path.substr(0, path.size() - 4) + ".fpt";
+}
+
+/* The record count in the table file's header (0 when it is shorter than a header). */
+uint32_t countInHeader(const std::string& path) {
+    const std::string bytes = xbase_test::readFile(path).substr(0, 8);
+    if (bytes.size() < 8)
+        return 0;
+    const unsigned char* at = reinterpret_cast<const unsigned char*>(bytes.data()) + 4;
+    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+}
+
+} // namespace
+
+TEST_F(Sharing, FilesChangedUnderAnAppendingOpeningAnswerErrorsAndAreLeftAsChanged) {
+    /* An opening appends records with memos; another program cuts the table or its memo file
+     * short, or writes an older copy over the table. The opening's next appends answer an
+     * error (never 0, never a signal), and neither they nor its close change the file as the
+     * other program left it. */
+    const std::string memo(1000, 'm');
+    for (const OutsideChange& change : outsideChanges()) {
+        SCOPED_TRACE(change.name);
+        const std::string path =
+            dir + "/" + std::to_string(&change - &outsideChanges()[0]) + ".dbf";
+        makeTable(path);
+        Context context;
+        context.settings().reportErrors = false;
+        Table* table = context.open(path);
+        ASSERT_NE(table, nullptr);
+        std::string older;
+        for (int n = 2; n <= 50; n++) {
+            ASSERT_EQ(addItem(*table, "r" + std::to_string(n), memo), kOk);
+            if (n == 20)
+                older = xbase_test::readFile(path);
+        }
+        const std::string file = change.memo ? memoOf(path) : path;
+        change.make(file, older);
+        const std::string left = xbase_test::readFile(file);
+        for (int n = 51; n <= 52; n++) {
+            const int status = addItem(*table, "r" + std::to_string(n), memo);
+            EXPECT_TRUE(status == kErrLock || status == kErrWrite) << status;
+        }
+        context.close(table);
+        EXPECT_TRUE(xbase_test::readFile(file) == left);
+        if (change.memo) {
+            /* The table itself was left whole: it counts the records answered. */
+            EXPECT_EQ(countInHeader(path), 50u);
+        } else if (!older.empty() && left == older) {
+            /* The older copy reads in outside readers as it was written. */
+            std::string seen;
+            ASSERT_EQ(xbase_test::runPeer({"read", path}, &seen), 0) << seen;
+            EXPECT_NE(seen.find("record 20 "), std::string::npos);
+            EXPECT_EQ(seen.find("record 21 "), std::string::npos);
+        }
+    }
+}
+
+TEST_F(Sharing, FilesChangedWhileAnotherProcessAppendsNeverEndIt) {
+    /* Another process appends without pause while this one changes the files under it: the
+     * appending process lives on and its appends answer an error once it meets the change. */
+    for (const OutsideChange& change : outsideChanges()) {
+        SCOPED_TRACE(change.name);
+        const std::string path =
+            dir + "/" + std::to_string(&change - &outsideChanges()[0]) + ".dbf";
+        makeTable(path);
+        const std::string file = change.memo ? memoOf(path) : path;
+        pid_t writer = fork();
+        if (writer == 0) {
+            Context context;
+            context.settings().reportErrors = false;
+            Table* table = context.open(path);
+            const int kMost = 1000000;
+            int status = table ? kOk : kErrOpen;
+            for (int n = 0; status == kOk && n < kMost; n++)
+                status = addItem(*table, "w" + std::to_string(n), "memo " + std::to_string(n));
+            context.close(table);
+            _exit(status == kErrLock || status == kErrWrite ? 0 : 1);
+        }
+        std::string older;
+        /* Room enough for every change: a memo file past 30,000 bytes, an older copy. */
+        const uint32_t kBefore = 2000;
+        while (countInHeader(path) < kBefore && waitpid(writer, nullptr, WNOHANG) == 0) {
+            if (older.empty() && countInHeader(path) >= kBefore / 2)
+                older = xbase_test::readFile(path);
+            usleep(100);
+        }
+        change.make(file, older);
+        int status = 0;
+        waitpid(writer, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    }
+}
+
+TEST_F(Sharing, RoomEndedWritersHeldComesBack) {
+    /* Writers append and are ended in turn by SIGKILL, SIGHUP, SIGTERM and SIGINT while they
+     * hold room past the files' ends. One ended by SIGHUP, SIGTERM or SIGINT gives its room
+     * back on the way out; a killed one's room is given back by the next writer, so the
+     * files never outgrow one writer's room. Every answered append stays. */
+    const std::string memoPath = memoOf(path);
+    const std::string ready = dir + "/ready";
+    const off_t kOneRoom = 2 * 1024 * 1024, kData = 64 * 1024;
+    const int kSignals[] = {SIGKILL, SIGHUP, SIGTERM, SIGINT};
+    const int kAppends = 10;
+    int records = 1;
+    for (int round = 0; round < 8; round++) {
+        const int signal = kSignals[round % 4];
+        SCOPED_TRACE(strsignal(signal));
+        unlink(ready.c_str());
+        pid_t writer = fork();
+        if (writer == 0) {
+            Context context;
+            Table* table = context.open(path);
+            for (int n = 0; n < kAppends; n++) {
+                if (!table ||
+                    addItem(*table, "k" + std::to_string(n), std::string(300, 'm')) != kOk)
+                    _exit(1);
+            }
+            xbase_test::writeFile(ready, "ready");
+            for (;;)
+                pause();
+        }
+        while (access(ready.c_str(), F_OK) != 0 && waitpid(writer, nullptr, WNOHANG) == 0)
+            usleep(1000);
+        kill(writer, signal);
+        int status = 0;
+        waitpid(writer, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+        records += kAppends;
+        struct stat table, memo;
+        ASSERT_EQ(stat(path.c_str(), &table), 0);
+        ASSERT_EQ(stat(memoPath.c_str(), &memo), 0);
+        const off_t most = signal == SIGKILL ? kOneRoom : kData;
+        EXPECT_LE(table.st_size, most);
+        EXPECT_LE(memo.st_size, most);
+    }
+    const std::string all = contents(path);
+    EXPECT_EQ(std::count(all.begin(), all.end(), ';'), records);
+    std::string seen;
+    EXPECT_EQ(xbase_test::runPeer({"read", path}, &seen), 0) << seen;
 }

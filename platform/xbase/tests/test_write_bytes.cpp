@@ -20,9 +20,19 @@ namespace {
 const size_t kDateAt = 1;
 const size_t kDateSize = 3;
 
-std::string withoutDate(std::string bytes) {
-    if (bytes.size() >= kDateAt + kDateSize)
-        bytes.replace(kDateAt, kDateSize, kDateSize, '\0');
+/* An index file's bytes 16 to 63 hold the identity of its table file (device, inode, times)
+ * as the engine last wrote both. */
+const size_t kTableStampAt = 16;
+const size_t kTableStampSize = 48;
+
+/* The bytes without those that name when or where they were written: a table's date, an
+ * index's stamp of its table. */
+std::string withoutDate(std::string bytes, const std::string& ext) {
+    const bool index = ext == ".cdx";
+    const size_t at = index ? kTableStampAt : kDateAt;
+    const size_t size = index ? kTableStampSize : kDateSize;
+    if (bytes.size() >= at + size)
+        bytes.replace(at, size, size, '\0');
     return bytes;
 }
 
@@ -89,7 +99,7 @@ void expectSameFiles(const std::string& dir, const std::string& other, const cha
     for (const char* ext : {".dbf", ".fpt", ".dbt", ".cdx"}) {
         SCOPED_TRACE(std::string(base) + ext);
         std::string ours = readFile(dir + "/" + base + ext);
-        EXPECT_TRUE(withoutDate(ours) == withoutDate(readFile(other + "/" + base + ext)))
+        EXPECT_TRUE(withoutDate(ours, ext) == withoutDate(readFile(other + "/" + base + ext), ext))
             << ours.size() << " bytes";
     }
 }

@@ -357,6 +357,37 @@ TEST_F(Db, WritingDeletingAndPackingReportTheEngineStatus) {
     ov_DbFldList_destroy(change);
 }
 
+TEST_F(Db, CreatingATableAnotherHandleWritesIsRefused) {
+    /* The first handle holds the table for writing: a create of its name answers -1 and
+     * leaves the table, whose handle goes on appending; once closed, the create replaces it. */
+    int table = makeTable(_T("X:\\Held"), {_T("p1"), _T("Bern"), _T("1")});
+    ASSERT_GE(table, 0);
+    ov_DbFldList* fields = pipeFields();
+    EXPECT_EQ(ov_Db_createDb(_T("X:\\Held"), fields), -1);
+    EXPECT_EQ(ov_Db_appRec(table), 0);
+    EXPECT_EQ(ov_Db_getRecordCount(table), 2);
+    EXPECT_EQ(ov_Db_closeDb(table), 0);
+    table = ov_Db_createDb(_T("X:\\Held"), fields);
+    ov_DbFldList_destroy(fields);
+    ASSERT_GE(table, 0);
+    EXPECT_EQ(ov_Db_getRecordCount(table), 0);
+}
+
+TEST_F(Db, AQueryReadsATableAnotherHandleWrites) {
+    /* While one handle holds the table for writing, a query through another reads it as
+     * ov_Db_readTable does. */
+    int writer =
+        makeTable(_T("X:\\Busy"), {_T("p1"), _T("Bern"), _T("1"), _T("p2"), _T("Basel"), _T("2")});
+    ASSERT_GE(writer, 0);
+    int reader = ov_Db_openDbEx(_T("X:\\Busy"), 1);
+    ASSERT_GE(reader, 0);
+    ov_DbFldList* rowTemplate = ov_DbFldList_create(_T("NAME"), NULL, NULL);
+    ov_DbCursor* bern = ov_Db_query(reader, _T("CITY = 'Bern'"), _T("b"), rowTemplate);
+    EXPECT_EQ(describe(bern), _T("b: NAME=p1\n"));
+    ov_DbCursor_destroy(bern);
+    ov_DbFldList_destroy(rowTemplate);
+}
+
 TEST_F(Db, WholeTablesAndQueriesGiveCursors) {
     int table = makeTable(_T("X:\\Pipes"), {_T("p1"), _T("Bern"), _T("1"), _T("p2"), _T("Basel"),
                                             _T("2"), _T("p3"), _T("Bern"), _T("3")});

@@ -1,0 +1,21 @@
+/* held_room.h - the room writers of this process hold past their files' ends, so that a
+ * process ended by SIGHUP, SIGTERM or SIGINT (a closed terminal, a kill, an interrupt) gives
+ * it back on the way out, as a close would. The handlers are set only for signals whose
+ * action is still the default one, and act only in the process that holds the room (not in
+ * a child forked from it). Internal to the engine. */
+#pragma once
+
+#include <cstdint>
+
+namespace ov::xbase {
+
+/* A slot for room held in the file fd; -1 when every slot is taken (that room is then left
+ * to the next writer, as a killed process leaves it). */
+int holdRoom(int fd);
+/* The file of slot is reserved bytes long, its contents ending at end: a signal cuts it to
+ * end while it is still at least reserved bytes long (not cut by another program). */
+void setHeldRoom(int slot, uint64_t reserved, uint64_t end);
+/* The room of slot was given back, or is left alone. */
+void dropHeldRoom(int slot);
+
+} // namespace ov::xbase
