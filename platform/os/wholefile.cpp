@@ -238,7 +238,8 @@ bool readWholeFile(const std::string& nativePath, std::string* bytes, size_t lim
         errno = ENOENT;
         return false;
     }
-    int fd = open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: opening a pipe would wait for a writer. A regular file reads alike.
+    int fd = open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st;
@@ -247,9 +248,11 @@ bool readWholeFile(const std::string& nativePath, std::string* bytes, size_t lim
         error = errno;
     else if (S_ISDIR(st.st_mode))
         error = EISDIR;
-    else if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > limit)
+    else if (!S_ISREG(st.st_mode))
+        error = EINVAL;
+    else if (static_cast<uint64_t>(st.st_size) > limit)
         error = EFBIG;
-    else if (S_ISREG(st.st_mode))
+    else
         bytes->reserve(static_cast<size_t>(st.st_size));
     char block[kReadBlock];
     while (error == 0) {
