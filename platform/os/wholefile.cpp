@@ -232,7 +232,8 @@ int lockWritersOf(const std::string& nativeFile) {
     return lockNativeFolder(nativeFolderOf(resolvedTarget(nativeFile)));
 }
 
-bool readWholeFile(const std::string& nativePath, std::string* bytes, size_t limit) {
+bool readWholeFile(const std::string& nativePath, std::string* bytes, size_t limit,
+                   WholeFileKinds kinds) {
     bytes->clear();
     if (nativePath.empty()) {
         errno = ENOENT;
@@ -248,11 +249,13 @@ bool readWholeFile(const std::string& nativePath, std::string* bytes, size_t lim
         error = errno;
     else if (S_ISDIR(st.st_mode))
         error = EISDIR;
-    else if (!S_ISREG(st.st_mode))
+    else if (!S_ISREG(st.st_mode) && kinds == WholeFileKinds::regular)
         error = EINVAL;
-    else if (static_cast<uint64_t>(st.st_size) > limit)
+    else if (!S_ISREG(st.st_mode) && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        error = errno; // a stream's reads wait for its data
+    else if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > limit)
         error = EFBIG;
-    else
+    else if (S_ISREG(st.st_mode))
         bytes->reserve(static_cast<size_t>(st.st_size));
     char block[kReadBlock];
     while (error == 0) {

@@ -56,6 +56,11 @@ TEST_F(WholeFile, ReadsWholeOrAnswersWhyNot) {
         EXPECT_TRUE(bytes.empty()) << c.path;
     }
     EXPECT_TRUE(readWholeFile(at("big.bin"), &bytes, big.size()));
+    /* a command line's own input may be a device, read up to the limit */
+    EXPECT_TRUE(readWholeFile("/dev/null", &bytes, kWholeFileLimit, WholeFileKinds::anyStream));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_FALSE(readWholeFile("/dev/zero", &bytes, 100, WholeFileKinds::anyStream));
+    EXPECT_EQ(errno, EFBIG);
 }
 
 TEST_F(WholeFile, ReplacementKeepsPermissionsAndBackup) {
