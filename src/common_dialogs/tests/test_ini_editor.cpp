@@ -129,6 +129,19 @@ TEST_F(IniEditorTest, NothingIsWrittenWithoutConfirmation) {
                                        "an: Unable to locate the following file :X:\\missing.ini"});
 }
 
+/* A pipe or a folder named as the ini file is refused at once: nothing waits for a writer. */
+TEST_F(IniEditorTest, OnlyARegularFileIsOpened) {
+    ASSERT_EQ(mkfifo((scratch + "/pipe.ini").c_str(), 0644), 0);
+    std::filesystem::create_directory(scratch + "/folder.ini");
+    for (const TCHAR* file : {_T("X:\\pipe.ini"), _T("X:\\folder.ini")}) {
+        ov::os::resetAnswerer();
+        EXPECT_EQ(ov_mfcIniEdit(_T("Settings"), _T("Plant"), file), 0);
+        EXPECT_EQ(boxes(), std::vector<std::string>{
+                               "ov_mfc" + std::to_string(OV_RELEASE) +
+                               "an: Unable to locate the following file :" + ov::os::toDisk(file)});
+    }
+}
+
 TEST_F(IniEditorTest, AFileThatCannotBeWrittenIsToldAndKept) {
     writeFile("plant.ini", fixture());
     chmod((scratch + "/plant.ini").c_str(), 0444);
