@@ -24,6 +24,7 @@ bool fileStatus(const tstring& path, FileStatus* status) {
     if (!status || !statNative(path, &native, &st))
         return false;
     status->folder = S_ISDIR(st.st_mode);
+    status->regular = S_ISREG(st.st_mode);
     status->readOnly = (st.st_mode & S_IWUSR) == 0;
     status->size = st.st_size;
     status->modified = st.st_mtime;

@@ -232,13 +232,15 @@ int lockWritersOf(const std::string& nativeFile) {
     return lockNativeFolder(nativeFolderOf(resolvedTarget(nativeFile)));
 }
 
-bool readWholeFile(const std::string& nativePath, std::string* bytes, size_t limit) {
+bool readWholeFile(const std::string& nativePath, std::string* bytes, size_t limit,
+                   WholeFileKinds kinds) {
     bytes->clear();
     if (nativePath.empty()) {
         errno = ENOENT;
         return false;
     }
-    int fd = open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: opening a pipe would wait for a writer. A regular file reads alike.
+    int fd = open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st;
@@ -247,6 +249,10 @@ bool readWholeFile(const std::string& nativePath, std::string* bytes, size_t lim
         error = errno;
     else if (S_ISDIR(st.st_mode))
         error = EISDIR;
+    else if (!S_ISREG(st.st_mode) && kinds == WholeFileKinds::regular)
+        error = EINVAL;
+    else if (!S_ISREG(st.st_mode) && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        error = errno; // a stream's reads wait for its data
     else if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > limit)
         error = EFBIG;
     else if (S_ISREG(st.st_mode))

@@ -1,6 +1,8 @@
 /* dlg_lists.cpp - sorted combo and list boxes (dlg_lists.h). */
 #include "dlg_lists.h"
 
+#include <algorithm>
+
 #include "ov_mem.h"
 
 namespace ovmfc {
@@ -16,16 +18,52 @@ UINT message(HWND box, UINT comboMessage, UINT listMessage) {
     return isCombo(box) ? comboMessage : listMessage;
 }
 
+/* The text of item index; empty when there is none. */
+tstring itemText(HWND box, int index) {
+    const LRESULT length = SendMessage(box, message(box, CB_GETLBTEXTLEN, LB_GETTEXTLEN),
+                                       static_cast<WPARAM>(index), 0);
+    if (length < 0)
+        return tstring();
+    tstring text(static_cast<size_t>(length) + 1, 0);
+    SendMessage(box, message(box, CB_GETLBTEXT, LB_GETTEXT), static_cast<WPARAM>(index),
+                reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+/* The boxes' order: alphabetical without regard to case. */
+bool sortsBefore(const tstring& a, const tstring& b) {
+    return _tcsicmp(a.c_str(), b.c_str()) < 0;
+}
+
+int insertAt(HWND box, int index, const tstring& text) {
+    return static_cast<int>(SendMessage(box, message(box, CB_INSERTSTRING, LB_INSERTSTRING),
+                                        static_cast<WPARAM>(index),
+                                        reinterpret_cast<LPARAM>(text.c_str())));
+}
+
 } // namespace
 
 int insertSorted(HWND box, const tstring& text) {
-    std::vector<tstring> items = ov::os::controlItems(box);
-    size_t at = 0;
-    while (at < items.size() && _tcsicmp(items[at].c_str(), text.c_str()) <= 0)
-        at++;
-    return static_cast<int>(SendMessage(box, message(box, CB_INSERTSTRING, LB_INSERTSTRING),
-                                        static_cast<WPARAM>(at),
-                                        reinterpret_cast<LPARAM>(text.c_str())));
+    // After every item that does not sort after it, found by halving: a few items are read,
+    // not the whole box.
+    int low = 0;
+    int high = itemCount(box);
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (sortsBefore(text, itemText(box, middle)))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return insertAt(box, low, text);
+}
+
+void fillSorted(HWND box, std::vector<tstring> texts) {
+    clearItems(box);
+    std::stable_sort(texts.begin(), texts.end(), sortsBefore);
+    for (const tstring& text : texts)
+        insertAt(box, -1, text);
 }
 
 int findItem(HWND box, const tstring& text) {
@@ -54,14 +92,13 @@ int selectedIndex(HWND box) {
 }
 
 tstring selectedText(HWND box) {
-    int at = selectedIndex(box);
-    std::vector<tstring> items = ov::os::controlItems(box);
-    return at >= 0 && static_cast<size_t>(at) < items.size() ? items[static_cast<size_t>(at)]
-                                                             : tstring();
+    const int at = selectedIndex(box);
+    return at >= 0 ? itemText(box, at) : tstring();
 }
 
 int itemCount(HWND box) {
-    return static_cast<int>(ov::os::controlItems(box).size());
+    const LRESULT count = SendMessage(box, message(box, CB_GETCOUNT, LB_GETCOUNT), 0, 0);
+    return count < 0 ? 0 : static_cast<int>(count);
 }
 
 std::vector<tstring> stringsOf(ov_StrList* list) {

@@ -10,8 +10,12 @@ namespace ovmfc {
 
 using ov::os::tstring;
 
-/* Inserts text at its sorted place in a combo or list box; answers its index. */
+/* Inserts text at its sorted place in a combo or list box (after the items equal to it);
+ * answers its index. Reads about log2(count) items. */
 int insertSorted(HWND box, const tstring& text);
+/* Empties the box and fills it with the texts in sorted order (equal texts in their given
+ * order), as inserting each would, in n log n. */
+void fillSorted(HWND box, std::vector<tstring> texts);
 /* The index of the first item equal to text without regard to case; -1 when none. */
 int findItem(HWND box, const tstring& text);
 /* Selects item index (-1: none). */

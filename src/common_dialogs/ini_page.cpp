@@ -5,7 +5,6 @@
 #include "mfc_module.h"
 #include "os_msgbox.h"
 #include "os_path.h"
-#include "os_wholefile.h"
 #include "ov_msg.h"
 
 namespace ovmfc {
@@ -58,8 +57,10 @@ BOOL CMIniPage::OnInitDialog() {
     setTexts(page, kPageTexts);
     SetDlgItemText(page, kPathText, m_sections.file().c_str());
     HWND combo = item(kSectionCombo);
+    std::vector<tstring> names;
     for (const auto& entry : m_sections.table())
-        insertSorted(combo, entry.first);
+        names.push_back(entry.first);
+    fillSorted(combo, std::move(names));
     tstring shown = m_current;
     if (shown.empty() && itemCount(combo) > 0) {
         selectItem(combo, 0);
@@ -82,17 +83,16 @@ void CMIniPage::selectSection(const tstring& name) {
     if (!section)
         return;
     HWND list = item(kParameterList);
-    clearItems(list);
+    std::vector<tstring> lines;
     for (const IniPair& pair : section->pairs)
-        insertSorted(list, lineOf(pair.key, pair.value));
+        lines.push_back(lineOf(pair.key, pair.value));
+    fillSorted(list, std::move(lines));
     selectItem(list, 0);
 }
 
 void CMIniPage::fillKeywords() {
     HWND list = item(kKeywordList);
-    clearItems(list);
-    for (const tstring& key : m_sections.keywords())
-        insertSorted(list, key);
+    fillSorted(list, m_sections.keywords());
     selectItem(list, 0);
 }
 
@@ -246,8 +246,7 @@ void CMIniPage::deleteParameter() {
 }
 
 bool CMIniPage::save() {
-    std::string text = m_sections.rewritten();
-    if (ov::os::replaceWholeFile(ov::os::nativePath(m_sections.file()), text.data(), text.size()))
+    if (m_sections.save())
         return true;
     ov_mfc_box(ov_mfc_string(kCannotModify) + m_sections.file() + ov_mfc_string(kCheckWriteAccess),
                MB_OK | MB_ICONSTOP);

@@ -2,10 +2,14 @@
 #include "ini_sections.h"
 
 #include <ctype.h>
+#include <errno.h>
+#include <unistd.h>
 #include <wctype.h>
 
 #include <algorithm>
 
+#include "os_path.h"
+#include "os_wholefile.h"
 #include "tchar.h"
 
 namespace ovmfc {
@@ -41,11 +45,19 @@ bool IniSections::load(const tstring& file) {
     m_file = file;
     m_table.clear();
     m_removed.clear();
-    for (const tstring& heading : m_text.groupNames()) {
-        tstring name = withoutBlanks(heading);
-        std::vector<IniEntry> entries = m_text.entries(name);
-        if (name.empty() || entries.empty() || m_table.count(name))
+    const std::vector<IniGroup> groups = m_text.groups();
+    // A group is found under its name without blanks: the group of that very name.
+    std::map<tstring, const IniGroup*, bool (*)(const tstring&, const tstring&)> byName(
+        [](const tstring& a, const tstring& b) { return _tcsicmp(a.c_str(), b.c_str()) < 0; });
+    for (const IniGroup& group : groups)
+        byName.emplace(group.name, &group);
+    for (const IniGroup& heading : groups) {
+        tstring name = withoutBlanks(heading.name);
+        auto named = byName.find(name);
+        if (name.empty() || named == byName.end() || named->second->entries.empty() ||
+            m_table.count(name))
             continue;
+        const std::vector<IniEntry>& entries = named->second->entries;
         IniSection section;
         section.loaded = true;
         for (const IniEntry& entry : entries) {
@@ -58,6 +70,7 @@ bool IniSections::load(const tstring& file) {
         }
         m_table[name] = section;
     }
+    m_loaded = m_table;
     return true;
 }
 
@@ -67,13 +80,11 @@ const IniSection* IniSections::find(const tstring& name) const {
 }
 
 std::vector<tstring> IniSections::keywords() const {
-    std::vector<tstring> keys;
+    std::set<tstring> distinct;
     for (const auto& [name, section] : m_table)
-        for (const IniPair& pair : section.pairs) {
-            tstring key = upperTrimmed(pair.key);
-            if (std::find(keys.begin(), keys.end(), key) == keys.end())
-                keys.push_back(key);
-        }
+        for (const IniPair& pair : section.pairs)
+            distinct.insert(upperTrimmed(pair.key));
+    std::vector<tstring> keys(distinct.begin(), distinct.end());
     std::sort(keys.begin(), keys.end(), [](const tstring& a, const tstring& b) {
         return _tcsicmp(a.c_str(), b.c_str()) < 0;
     });
@@ -162,6 +173,48 @@ std::string IniSections::rewritten() const {
                 edits.remove.insert(line);
     }
     return m_text.edited(edits);
+}
+
+void IniSections::applyEditsTo(IniSections& other) const {
+    for (const tstring& name : m_removed)
+        if (const IniSection* kept = find(name); !kept || !kept->loaded)
+            other.removeSection(name);
+    for (const auto& [name, section] : m_table) {
+        auto loaded = m_loaded.find(name);
+        if (section.loaded && loaded != m_loaded.end())
+            for (const IniPair& was : loaded->second.pairs) {
+                bool kept = false;
+                for (const IniPair& pair : section.pairs)
+                    kept = kept || sameText(pair.key, was.key);
+                if (!kept)
+                    other.removeKey(name, was.key);
+            }
+        for (const IniPair& pair : section.pairs) {
+            if (section.loaded && pair.line >= 0 && pair.value == pair.loadedValue)
+                continue;
+            if (!other.find(name))
+                other.addSection(name, {});
+            other.setValue(name, pair.key, pair.value);
+        }
+    }
+}
+
+bool IniSections::save() const {
+    const std::string native = ov::os::nativePath(m_file);
+    const int lock = ov::os::lockWritersOf(native);
+    if (lock < 0)
+        return false;
+    IniSections now;
+    bool saved = now.load(m_file);
+    if (saved) {
+        applyEditsTo(now);
+        const std::string text = now.rewritten();
+        saved = ov::os::replaceWholeFile(native, text.data(), text.size());
+    }
+    const int error = errno;
+    close(lock);
+    errno = error;
+    return saved;
 }
 
 } // namespace ovmfc

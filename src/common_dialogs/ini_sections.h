@@ -50,12 +50,21 @@ public:
      * and sections left out, new pairs after their section's last line, new sections at the
      * end (a section without pairs is not written); every other line as it was. */
     std::string rewritten() const;
+    /* Makes the edits made here since load on other (the same file read again, as it is
+     * now): values set and pairs added, pairs and sections removed, sections added. What
+     * other holds besides, another page's or process's changes, stays. */
+    void applyEditsTo(IniSections& other) const;
+    /* Saves the edits: under the ini writers' lock of the file's folder, reads the file as it
+     * is on disk, makes only the edits on it (applyEditsTo) and replaces it whole. False when
+     * it cannot be read or written (errno set); the file is then as it was. */
+    bool save() const;
 
 private:
     tstring m_file;
     IniText m_text;
     std::map<tstring, IniSection> m_table;
-    std::vector<tstring> m_removed; /* read sections the user removed */
+    std::map<tstring, IniSection> m_loaded; /* the table as read */
+    std::vector<tstring> m_removed;         /* read sections the user removed */
 };
 
 /* Case-insensitive equality of two texts. */

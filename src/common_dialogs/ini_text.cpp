@@ -82,32 +82,25 @@ bool IniText::read(const tstring& file) {
     return true;
 }
 
-std::vector<tstring> IniText::groupNames() const {
-    std::vector<tstring> names;
-    for (const tstring& line : m_lines) {
-        tstring name;
-        if (!isHeading(line, &name))
-            continue;
-        bool known = false;
-        for (const tstring& n : names)
-            known = known || sameName(n, name);
-        if (!known)
-            names.push_back(name);
-    }
-    return names;
-}
-
-std::vector<IniEntry> IniText::entries(const tstring& name) const {
-    std::vector<IniEntry> out;
-    bool inGroup = false;
+std::vector<IniGroup> IniText::groups() const {
+    std::vector<IniGroup> out;
+    // Where each name's group is in out, names compared without regard to case.
+    auto caseLess = [](const tstring& a, const tstring& b) {
+        return _tcsicmp(a.c_str(), b.c_str()) < 0;
+    };
+    std::map<tstring, size_t, decltype(caseLess)> at(caseLess);
+    IniGroup* current = nullptr;
     for (size_t i = 0; i < m_lines.size(); i++) {
         tstring heading;
         if (isHeading(m_lines[i], &heading)) {
-            inGroup = sameName(heading, name);
+            auto found = at.emplace(heading, out.size());
+            if (found.second)
+                out.push_back(IniGroup{heading, {}});
+            current = &out[found.first->second];
             continue;
         }
         tstring t = trim(m_lines[i]);
-        if (!inGroup || t.empty() || t[0] == _T(';'))
+        if (!current || t.empty() || t[0] == _T(';'))
             continue;
         size_t eq = t.find(_T('='));
         IniEntry entry;
@@ -115,7 +108,7 @@ std::vector<IniEntry> IniText::entries(const tstring& name) const {
         if (eq != tstring::npos)
             entry.value = withoutControls(t.substr(eq + 1));
         entry.line = i;
-        out.push_back(entry);
+        current->entries.push_back(entry);
     }
     return out;
 }

@@ -23,6 +23,12 @@ struct IniEntry {
     size_t line = 0;
 };
 
+/* A group: its name as its first heading spells it, and its key lines. */
+struct IniGroup {
+    tstring name;
+    std::vector<IniEntry> entries;
+};
+
 /* What a rewrite does to the file's lines. */
 struct IniEdits {
     std::map<size_t, tstring> replace;                  /* a line's new text */
@@ -35,10 +41,9 @@ class IniText {
 public:
     /* Reads the file (a Windows path) whole; false when it cannot be read. */
     bool read(const tstring& file);
-    /* The group names in file order, each once (names compared without regard to case). */
-    std::vector<tstring> groupNames() const;
-    /* The key lines of every group named name (without regard to case), in file order. */
-    std::vector<IniEntry> entries(const tstring& name) const;
+    /* The groups in file order, each name once (compared without regard to case), each with
+     * the key lines of every group of its name in file order; in one pass over the lines. */
+    std::vector<IniGroup> groups() const;
     /* The heading lines of every group named name and all lines under them. */
     std::vector<size_t> groupLines(const tstring& name) const;
     /* The file's text with the edits made; every other line as it was, line ends too. */

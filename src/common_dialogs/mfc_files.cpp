@@ -59,8 +59,9 @@ int ov_mfcDlgFile(TCHAR* path, int pathSize, int open, const TCHAR* extension,
 }
 
 /* The paths of a several-files answer: the folder (the text before the first name) with a
- * closing backslash, followed by each name up to the empty one. */
-static ov_StrList* splitChosenFiles(const TCHAR* answer, int nameOffset) {
+ * closing backslash, followed by each name up to the empty one; at most maxFiles of them, the
+ * first in the dialog's order. */
+static ov_StrList* splitChosenFiles(const TCHAR* answer, int nameOffset, int maxFiles) {
     TCHAR folder[kPathSize] = {0};
     if (nameOffset > 1) {
         ov_Str_ncpy(folder, answer, std::min(nameOffset - 1, kPathSize - 2));
@@ -68,7 +69,9 @@ static ov_StrList* splitChosenFiles(const TCHAR* answer, int nameOffset) {
         ov_Fname_fixDir(folder);
     }
     ov_StrList* list = NULL;
-    for (const TCHAR* name = answer + nameOffset; *name; name += _tcslen(name) + 1) {
+    int taken = 0;
+    for (const TCHAR* name = answer + nameOffset; *name && taken < maxFiles;
+         name += _tcslen(name) + 1, ++taken) {
         ov::os::tstring path = ov::os::tstring(folder) + name;
         if (!list)
             list = ov_StrList_create(path.c_str(), NULL);
@@ -112,7 +115,7 @@ ov_StrList* ov_mfcDlgOpenFiles(int maxFiles, const TCHAR* initialFolder, const T
         dialog.Flags = OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY |
                        OFN_OVERWRITEPROMPT | OFN_EXPLORER;
         if (GetOpenFileName(&dialog))
-            list = splitChosenFiles(answer, dialog.nFileOffset);
+            list = splitChosenFiles(answer, dialog.nFileOffset, maxFiles);
         ov_Free(answer);
     }
     if (haveBefore)

@@ -110,9 +110,11 @@ int ov_Basic_debug(uint32_t instance, ov_basic_CompileBlock block, const TCHAR* 
     const int answer = ndd_openDebugger(&request);
     if (answer == kSaved && file && request.editedText) {
         // Each byte of the edited script becomes one character, so the file is written
-        // back with exactly the bytes the editor handed out.
+        // back with exactly the bytes the editor handed out, in the file's line ends.
         const tstring edited = widenBytes(request.editedText, std::strlen(request.editedText));
-        ov_Basic_writeScript(file, edited.c_str());
+        tstring saved;
+        if (textToSave(file, edited.c_str(), &saved))
+            ov_Basic_writeScript(file, saved.c_str());
     }
     dbgSaveInitValues(&request);
     npb_free(reinterpret_cast<uintptr_t>(request.editedText));
@@ -144,10 +146,14 @@ int ov_Basic_debugScript(const TCHAR* file, const TCHAR* function) {
         return 0;
     }
     const tstring path = withDefaultExt(file, _T("ebs"));
-    TCHAR* text = ov_Basic_readScript(path.c_str());
-    if (!text)
+    TextFile script;
+    if (!readScriptFile(path.c_str(), &script))
         return 0;
-    const int result = ov_Basic_dbgexeScript(ov_BasicHInst, text, function, path.c_str());
-    ov_Free(text);
-    return result;
+    if (script.hasNul) {
+        // The editor's text would end at the NUL, and its Save would cut the file there.
+        printMessage("ERROR  Script file %s holds a NUL byte: the editor cannot keep it.", "", 3,
+                     path.c_str());
+        return 0;
+    }
+    return ov_Basic_dbgexeScript(ov_BasicHInst, script.text.c_str(), function, path.c_str());
 }

@@ -1,5 +1,6 @@
 /* basic_dlgedit.cpp - the dialog editor: its window on a template text, editing a template
  * file, and starting the editor as a program of its own. */
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -76,20 +77,34 @@ TCHAR* ov_Basic_executeDlgEdit(const TCHAR* text) {
 
 int ov_Basic_editDialogFile(const TCHAR* file) {
     const tstring path = withDefaultExt(file, _T("dlg"));
-    tstring text;
-    const bool found = readTextFile(path.c_str(), &text);
-    if (!found)
+    TextFile dialog;
+    const int error = readTextFile(path.c_str(), &dialog);
+    // A file that exists is edited only when it can be read and kept whole: it is never
+    // replaced by a new template.
+    if (error == ENOENT) {
         printMessage("WARNING  Dialog file '%s' not found, new file will be created.", "TOOL_370",
                      3, path.c_str());
-    const TCHAR* edited = ov_Basic_executeDlgEdit(found ? text.c_str() : nullptr);
+    } else if (error != 0) {
+        printMessage("WARNING  Dialog file '%s' cannot be read: %s.", "", 3, path.c_str(),
+                     readProblem(error).c_str());
+        return 0;
+    } else if (dialog.hasNul) {
+        printMessage("WARNING  Dialog file '%s' holds a NUL byte: the editor cannot keep it.", "",
+                     3, path.c_str());
+        return 0;
+    }
+    const TCHAR* edited = ov_Basic_executeDlgEdit(error == 0 ? dialog.text.c_str() : nullptr);
     if (!edited)
         return 0;
+    tstring saved;
+    if (!textToSave(path.c_str(), edited, &saved))
+        return 1;
     FILE* out = _tfopen(path.c_str(), _T("wb"));
     if (!out) {
         printMessage("WARNING  Dialog file '%s' cannot be written.", "TOOL_371", 3, path.c_str());
         return 0;
     }
-    const std::string bytes = narrowChars(edited);
+    const std::string bytes = narrowChars(saved.c_str());
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     return std::fclose(out) == 0 && written ? 1 : 0;
 }

@@ -14,8 +14,6 @@ int basic_initialized = 0;
 
 namespace {
 
-/* Property 0's number: the most characters a script may have. */
-constexpr long kTextLimit = 0x200000;
 /* Arguments of the create operation. */
 constexpr int kInstanceKind = 3;
 
@@ -70,7 +68,8 @@ int ov_Basic_init(void) {
     OV_DIAG(1, OV_DIAG_BASIC, _T("BasicScript Engine successfully initialized..."));
     basic_initialized = 1;
     npb_setProperty(ov_BasicHInst, OV_BASIC_PROP_MAIN_WINDOW, 0, ov_acad_WinHandle());
-    npb_setProperty(ov_BasicHInst, OV_BASIC_PROP_TEXT_LIMIT, kTextLimit, nullptr);
+    npb_setProperty(ov_BasicHInst, OV_BASIC_PROP_TEXT_LIMIT, static_cast<long>(kScriptFileLimit),
+                    nullptr);
     npb_setProperty(ov_BasicHInst, OV_BASIC_PROP_REQUESTOR, 0, reinterpret_cast<void*>(&requestor));
     npb_setProperty(ov_BasicHInst, OV_BASIC_PROP_RUNTIME_ERROR, 0,
                     reinterpret_cast<void*>(&runtimeError));

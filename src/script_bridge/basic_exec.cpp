@@ -72,12 +72,14 @@ int ov_Basic_executeScriptString(uint32_t instance, const TCHAR* text, const TCH
 }
 
 int ov_Basic_compexeScript(uint32_t instance, const TCHAR* file, const TCHAR* function) {
-    TCHAR* text = ov_Basic_readScript(file);
-    if (!text)
+    TextFile script;
+    if (!readScriptFile(file, &script))
         return 0;
-    const int result = ov_Basic_executeScriptString(instance, text, function);
-    ov_Free(text);
-    return result;
+    if (script.text.empty()) {
+        printMessage("ERROR  Script file %s is empty.", "", 3, file);
+        return 0;
+    }
+    return ov_Basic_executeScriptString(instance, script.text.c_str(), function);
 }
 
 int ov_Basic_executeScript(const TCHAR* file, const TCHAR* function) {

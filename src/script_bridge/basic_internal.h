@@ -31,9 +31,29 @@ ov_basic_RunBlock runBlock(uint32_t instance, uint32_t code);
  * error; a run that did not start prints failure (a message of the caller's key). */
 int runAndReport(ov_basic_RunBlock& block, const tstring& notStarted);
 
-/* Reads a file in text mode (CR LF arrives as LF), one character per byte; false when it
- * cannot be opened. */
-bool readTextFile(const TCHAR* path, tstring* text);
+/* The most characters a script may have (the engine's limit), and so the largest script or
+ * dialog file read. */
+constexpr size_t kScriptFileLimit = 0x200000;
+
+/* A script or dialog file as read, with what an editor needs to write it back unchanged. */
+struct TextFile {
+    tstring text;        /* read in text mode (CR LF arrives as LF), one character per byte */
+    bool hasNul = false; /* it holds a NUL byte, where the engine's and editors' texts end */
+    bool crLf = false;   /* its first line ends in CR LF */
+};
+/* Reads a regular file of at most kScriptFileLimit bytes, checking its kind and size before
+ * reading: 0, or the errno of the failure (ENOENT missing, EISDIR a folder, EINVAL not a
+ * regular file, EFBIG too large, EACCES not readable). */
+int readTextFile(const TCHAR* path, TextFile* file);
+/* Why a file could not be read, for a message ("it is a folder"). */
+tstring readProblem(int error);
+/* readTextFile for running or debugging a script: a failure prints "Script file %s not found."
+ * or why the file cannot be read, and answers false. */
+bool readScriptFile(const TCHAR* path, TextFile* file);
+/* What an editor's Save writes to path for its edited text: the text with the file's line
+ * ends (CR LF where its first line ends so). False when there is nothing to write, as the file
+ * holds that very text: every byte of it stays as it was. */
+bool textToSave(const TCHAR* path, const TCHAR* edited, tstring* out);
 /* Reads bytes as a text of one character per byte (sign-extended in the wide builds). */
 tstring widenBytes(const char* bytes, size_t length);
 /* Keeps each character's low 8 bits. */

@@ -71,7 +71,8 @@ ValuePtr asciiFn(Interpreter&, const Args& args) {
 // (chr code): the one-character text of the code; an empty text for 0.
 ValuePtr chrFn(Interpreter&, const Args& args) {
     int32_t code = argInt(args, 0);
-    const int32_t largest = sizeof(TCHAR) == 1 ? 0xFF : 0xFFFF;
+    // A character holds one code unit: a byte, a UTF-16 unit, or any code point.
+    const int32_t largest = sizeof(TCHAR) == 1 ? 0xFF : sizeof(TCHAR) == 2 ? 0xFFFF : 0x10FFFF;
     if (code < 0 || code > largest)
         badArgumentType("fixnump", args[0]);
     return makeStr(code == 0 ? tstring() : tstring(1, static_cast<TCHAR>(code)));

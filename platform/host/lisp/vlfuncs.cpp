@@ -134,28 +134,54 @@ bool holds(Interpreter& in, const ValuePtr& function, const std::vector<ValuePtr
     return in.apply(function, args) != nullptr;
 }
 
+/* The positions of the items in the order the comparison gives, by a stable merge sort.
+ * The comparison is a user's function: it may answer unalike for the same pair, fail, or
+ * change the list it is given. The sort compares only items it holds, takes each position
+ * once, and so yields a permutation whatever the comparison answers; a failure leaves
+ * through the comparison's error. */
+std::vector<int32_t> sortedOrder(Interpreter& in, const ValuePtr& less,
+                                 const std::vector<ValuePtr>& items) {
+    std::vector<int32_t> order(items.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int32_t>(i);
+    std::vector<int32_t> merged(order.size());
+    for (size_t width = 1; width < order.size(); width *= 2) {
+        for (size_t low = 0; low < order.size(); low += 2 * width) {
+            size_t middle = std::min(low + width, order.size());
+            size_t high = std::min(low + 2 * width, order.size());
+            size_t left = low, right = middle, out = low;
+            while (left < middle && right < high)
+                merged[out++] = holds(in, less, {items[order[right]], items[order[left]]})
+                                    ? order[right++]
+                                    : order[left++];
+            while (left < middle)
+                merged[out++] = order[left++];
+            while (right < high)
+                merged[out++] = order[right++];
+        }
+        order.swap(merged);
+    }
+    return order;
+}
+
 // (vl-sort list less): the items in the order the comparison gives (a stable sort).
 ValuePtr sortFn(Interpreter& in, const Args& args) {
     argList(args, 0);
     std::vector<ValuePtr> items = properItems(in, args[0]);
-    std::stable_sort(items.begin(), items.end(), [&](const ValuePtr& a, const ValuePtr& b) {
-        return holds(in, args[1], {a, b});
-    });
-    return makeList(items);
+    std::vector<ValuePtr> sorted;
+    sorted.reserve(items.size());
+    for (int32_t i : sortedOrder(in, args[1], items))
+        sorted.push_back(items[i]);
+    return makeList(sorted);
 }
 
 // (vl-sort-i list less): the positions of the items in sorted order.
 ValuePtr sortIndexFn(Interpreter& in, const Args& args) {
     argList(args, 0);
     std::vector<ValuePtr> items = properItems(in, args[0]);
-    std::vector<int32_t> order(items.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = static_cast<int32_t>(i);
-    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-        return holds(in, args[1], {items[a], items[b]});
-    });
     std::vector<ValuePtr> positions;
-    for (int32_t i : order)
+    positions.reserve(items.size());
+    for (int32_t i : sortedOrder(in, args[1], items))
         positions.push_back(makeInt(i));
     return makeList(positions);
 }
@@ -201,7 +227,8 @@ ValuePtr removeIfNotFn(Interpreter& in, const Args& args) {
 ValuePtr memberIf(Interpreter& in, const Args& args, bool wanted) {
     argList(args, 1);
     properItems(in, args[1]);
-    for (ValuePtr cell = args[1]; cell; cell = cell->cdr)
+    // The predicate may change the list (nconc): the walk stops at whatever ends it then.
+    for (ValuePtr cell = args[1]; isCons(cell); cell = cell->cdr)
         if (holds(in, args[0], {cell->car}) == wanted)
             return cell;
     return nullptr;

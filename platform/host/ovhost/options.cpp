@@ -85,7 +85,8 @@ bool parseOptions(const std::vector<tstring>& arguments, Options& options, tstri
 
 bool readText(const tstring& path, tstring& text) {
     std::string bytes;
-    if (!ov::os::readWholeFile(ov::os::toDisk(path), &bytes))
+    if (!ov::os::readWholeFile(ov::os::toDisk(path), &bytes, ov::os::kWholeFileLimit,
+                               ov::os::WholeFileKinds::anyStream))
         return false;
     text = ov::os::fromDisk(bytes);
     return true;

@@ -14,6 +14,7 @@ namespace ov::os {
 /* What fileStatus reports. Times are seconds since 1970 (UTC). */
 struct FileStatus {
     bool folder = false;
+    bool regular = false;  /* a plain file: not a folder, pipe or device */
     bool readOnly = false; /* no write permission for the owner */
     int64_t size = 0;
     int64_t modified = 0;

@@ -18,11 +18,21 @@ namespace ov::os {
 /* The largest file readWholeFile reads unless told otherwise (1 GiB). */
 constexpr size_t kWholeFileLimit = size_t(1) << 30;
 
-/* Reads the file at nativePath whole into bytes (replacing their content). False on failure,
- * bytes empty, with errno: ENOENT for a missing file or an empty name, EACCES when it may not be
- * read, EISDIR for a folder, EFBIG when it holds more than limit bytes, or the read's error. */
+/* Which files readWholeFile reads. */
+enum class WholeFileKinds {
+    regular,  /* regular files only: what a user names as a file of data */
+    anyStream /* also pipes and devices, up to the limit: a command line's own input */
+};
+
+/* Reads the file at nativePath whole into bytes (replacing their content). With the kinds
+ * regular (the default) only a regular file is read, its size checked before the first byte: a
+ * pipe or a device is refused without waiting for a writer or reading without end. False on
+ * failure, bytes empty, with errno: ENOENT for a missing file or an empty name, EACCES when it
+ * may not be read, EISDIR for a folder, EINVAL for what is not a regular file, EFBIG when it
+ * holds more than limit bytes, or the read's error. */
 OV_OS_API bool readWholeFile(const std::string& nativePath, std::string* bytes,
-                             size_t limit = kWholeFileLimit);
+                             size_t limit = kWholeFileLimit,
+                             WholeFileKinds kinds = WholeFileKinds::regular);
 
 /* A file being written to take the place of another. The constructor makes the temporary file
  * (read and write, the target's permissions or 0644 for a new file); when it cannot, or when

@@ -21,6 +21,7 @@ TEST_F(Files, StatusAndTimesOfMixedCaseNames) {
     FileStatus st;
     ASSERT_TRUE(fileStatus(_T("C:\\PLANT\\Pipe.DBF"), &st));
     EXPECT_FALSE(st.folder);
+    EXPECT_TRUE(st.regular);
     EXPECT_FALSE(st.readOnly);
     EXPECT_EQ(st.size, 5);
     ASSERT_TRUE(setFileTimes(_T("c:\\plant\\PIPE.dbf"), 1000000000, 1234567890));
@@ -29,6 +30,7 @@ TEST_F(Files, StatusAndTimesOfMixedCaseNames) {
     EXPECT_EQ(st.accessed, 1000000000);
     ASSERT_TRUE(fileStatus(_T("C:\\Plant"), &st));
     EXPECT_TRUE(st.folder);
+    EXPECT_FALSE(st.regular);
     EXPECT_FALSE(fileStatus(_T("C:\\plant\\none.dbf"), &st));
     EXPECT_EQ(errno, ENOENT);
 }

@@ -33,6 +33,7 @@ TEST_F(WholeFile, ReadsWholeOrAnswersWhyNot) {
     std::string big(200000, 'x');
     big[123456] = '\0';
     writeFile("big.bin", big);
+    ASSERT_EQ(mkfifo(at("fifo").c_str(), 0644), 0);
     std::string bytes = "old";
     ASSERT_TRUE(readWholeFile(at("big.bin"), &bytes));
     EXPECT_EQ(bytes, big);
@@ -44,6 +45,8 @@ TEST_F(WholeFile, ReadsWholeOrAnswersWhyNot) {
     } cases[] = {{at("none.txt"), kWholeFileLimit, ENOENT},
                  {"", kWholeFileLimit, ENOENT},
                  {scratch, kWholeFileLimit, EISDIR},
+                 {at("fifo"), kWholeFileLimit, EINVAL}, // never waits for a writer
+                 {"/dev/zero", kWholeFileLimit, EINVAL},
                  {at("big.bin"), big.size() - 1, EFBIG}};
     for (const Case& c : cases) {
         bytes = "old";
@@ -53,6 +56,11 @@ TEST_F(WholeFile, ReadsWholeOrAnswersWhyNot) {
         EXPECT_TRUE(bytes.empty()) << c.path;
     }
     EXPECT_TRUE(readWholeFile(at("big.bin"), &bytes, big.size()));
+    /* a command line's own input may be a device, read up to the limit */
+    EXPECT_TRUE(readWholeFile("/dev/null", &bytes, kWholeFileLimit, WholeFileKinds::anyStream));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_FALSE(readWholeFile("/dev/zero", &bytes, 100, WholeFileKinds::anyStream));
+    EXPECT_EQ(errno, EFBIG);
 }
 
 TEST_F(WholeFile, ReplacementKeepsPermissionsAndBackup) {

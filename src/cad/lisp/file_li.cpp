@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "lisp_args.h"
+#include "os_files.h"
 #include "ov_env_li.h"
 #include "ov_file.h"
 #include "tool_answers.h"
@@ -97,7 +98,11 @@ int ov_File_exists_li(void) {
 int ov_File_length_li(void) {
     LispArgs args;
     Text path;
-    FILE* stream = args.matchText(path) ? _tfopen(path.c_str(), _T("rb")) : nullptr;
+    // Only a regular file has a length; a pipe is not opened, as that waits for a writer.
+    ov::os::FileStatus status;
+    const bool regular =
+        args.matchText(path) && ov::os::fileStatus(path.c_str(), &status) && status.regular;
+    FILE* stream = regular ? _tfopen(path.c_str(), _T("rb")) : nullptr;
     if (!stream)
         return ovcad::answerNil();
     long length = ov_File_length(stream);

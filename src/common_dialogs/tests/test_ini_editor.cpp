@@ -2,6 +2,7 @@
  * where the user edited them, read back by Python's configparser. */
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "dialog_fixture.h"
@@ -128,6 +129,19 @@ TEST_F(IniEditorTest, NothingIsWrittenWithoutConfirmation) {
                                        "an: Unable to locate the following file :X:\\missing.ini"});
 }
 
+/* A pipe or a folder named as the ini file is refused at once: nothing waits for a writer. */
+TEST_F(IniEditorTest, OnlyARegularFileIsOpened) {
+    ASSERT_EQ(mkfifo((scratch + "/pipe.ini").c_str(), 0644), 0);
+    std::filesystem::create_directory(scratch + "/folder.ini");
+    for (const TCHAR* file : {_T("X:\\pipe.ini"), _T("X:\\folder.ini")}) {
+        ov::os::resetAnswerer();
+        EXPECT_EQ(ov_mfcIniEdit(_T("Settings"), _T("Plant"), file), 0);
+        EXPECT_EQ(boxes(), std::vector<std::string>{
+                               "ov_mfc" + std::to_string(OV_RELEASE) +
+                               "an: Unable to locate the following file :" + ov::os::toDisk(file)});
+    }
+}
+
 TEST_F(IniEditorTest, AFileThatCannotBeWrittenIsToldAndKept) {
     writeFile("plant.ini", fixture());
     chmod((scratch + "/plant.ini").c_str(), 0444);
@@ -148,6 +162,44 @@ TEST_F(IniEditorTest, SeveralFilesOnePageEach) {
     ov_StrList_destroy(files);
     EXPECT_EQ(readFile("a.ini"), "[One]\nk=1\n");
     EXPECT_EQ(readFile("b.ini"), "[Two]\nk=3\n; note\n");
+}
+
+/* Two pages on one file (one name a link to the other): each page's save makes only its own
+ * edits, on the file as the other page left it. */
+TEST_F(IniEditorTest, TwoPagesOnOneFileKeepBothEdits) {
+    writeFile("a.ini", "[One]\nk=1\nj=1\n");
+    std::filesystem::remove(scratch + "/b.ini");
+    std::filesystem::create_symlink("a.ini", scratch + "/b.ini");
+    answer({"select 1058 K", "type 1006 5", "click \"Add Parameter\"", "page b", "select 1058 J",
+            "type 1006 6", "click \"Add Parameter\"", "OK", "Yes"});
+    ov_StrList* files = ov_StrList_create(_T("X:\\a.ini"), _T("X:\\b.ini"), NULL);
+    EXPECT_EQ(ov_mfcMultiIniEdit(_T("Settings"), files), IDOK);
+    ov_StrList_destroy(files);
+    EXPECT_EQ(configparser("a.ini", "One.k One.j"), "One.k=5\nOne.j=6\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch + "/b.ini"));
+}
+
+/* A save while another process changed the file since it was read keeps that change. */
+TEST_F(IniEditorTest, ASaveKeepsWhatAnotherProcessWroteMeanwhile) {
+    writeFile("plant.ini", fixture());
+    ovmfc::IniSections sections;
+    ASSERT_TRUE(sections.load(_T("X:\\plant.ini")));
+    sections.setValue(_T("Paths"), _T("Backup"), _T("e:\\new"));
+    sections.removeKey(_T("Long"), _T("key5"));
+    sections.addSection(_T("Added"), {_T("ROOT")});
+    const std::string other = "import sys\n"
+                              "p=sys.argv[1]\n"
+                              "t=open(p).read().replace('Root = c:\\\\plant','Root=z:\\\\other')\n"
+                              "open(p,'w').write(t+'[Late]\\nx=1\\n')\n";
+    int status = -1;
+    ovtest::outputOf("/usr/bin/python3", {"-c", other, scratch + "/plant.ini"}, &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(sections.save());
+    EXPECT_EQ(configparser("plant.ini", "Paths.Backup Paths.Root Late.x Long.key5 Long.key6 "
+                                        "Added.ROOT"),
+              "Paths.Backup=e:\\new\nPaths.Root=z:\\other\nLate.x=1\nLong.key5=None\n"
+              "Long.key6=" +
+                  std::string(30, 'v') + "\nAdded.ROOT=\n");
 }
 
 TEST_F(IniEditorTest, LineEndsAndAMissingClosingBreakAreKept) {

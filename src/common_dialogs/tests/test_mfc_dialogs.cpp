@@ -36,6 +36,12 @@ TEST_F(DialogTest, SeveralFilesOpenedFromAFolderThatIsLeftAfterwards) {
     ASSERT_EQ(ov::os::transcript().size(), 1u);
     EXPECT_NE(ov::os::transcript()[0].question.text.find(_T("*.txt")), tstring::npos);
 
+    /* never more files than asked for: the first in the dialog's order */
+    answer({"\"b.txt\" \"a.txt\""});
+    chosen = ov_mfcDlgOpenFiles(1, _T("X:\\docs"), _T("txt"), _T("Text|*.txt||"));
+    EXPECT_EQ(items(chosen), std::vector<tstring>{_T("X:\\docs\\b.txt")});
+    ov_StrList_destroy(chosen);
+
     /* one file; a cancel; a folder that does not exist leaves the current folder alone */
     answer({"a.txt", "Cancel"});
     chosen = ov_mfcDlgOpenFiles(5, _T("X:\\docs"), NULL, _T("All|*.*||"));

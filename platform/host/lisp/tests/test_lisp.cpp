@@ -476,6 +476,8 @@ TEST(LispBuiltins, StandardFunctionsGiveTheHostsResults) {
         {"(polar '(1 x) 0 1)", "error: bad argument type: 2D/3D point: (1 X)"},
         {"(list (ascii \"A\") (ascii \"BIG\") (ascii \"\") (chr 97) (chr 0))",
          "(65 66 0 \"a\" \"\")"},
+        {"(list (ascii (chr 128512)) (ascii (chr 1114111)))", "(128512 1114111)"},
+        {"(chr 1114112)", "error: bad argument type: fixnump: 1114112"},
         {"(list (lsh 2 1) (lsh 2 -1) (lsh 40 2) (lsh -1 -28) (lsh 1 40))", "(4 1 160 15 0)"},
         {"(list (logand 7 15 3) (logand 2 3 15) (logior 1 2 4) (logior 9 3) (logand) (logior))",
          "(3 2 7 11 0 0)"},
@@ -511,6 +513,20 @@ TEST(LispBuiltins, StandardFunctionsGiveTheHostsResults) {
          "((2 . \"a\") (1 . \"b\"))"},
         {"(vl-sort-i '(5 9 7 1) '>)", "(1 2 0 3)"},
         {"(vl-sort '(2 1) 'car)", "error: too many arguments"}, // the comparison's error
+        // A comparison that answers unalike for the same pair still gives a permutation.
+        {"(setq k 0 l nil i 0) (repeat 3000 (setq l (cons (setq i (1+ i)) l))) (setq odd "
+         "(function (lambda (a b) (= 0 (rem (setq k (1+ k)) 2))))) (list (equal (vl-sort "
+         "(vl-sort l odd) '<) (reverse l)) (equal (vl-sort (vl-sort-i l odd) '<) (mapcar '1- "
+         "(reverse l))))",
+         "(T T)"},
+        // One that fails part way, or changes the list it sorts, leaves the host whole.
+        {"(setq k 0 l (list 3 1 2 5 4) m (list 1 2) n 0) (list (vl-catch-all-error-message "
+         "(vl-catch-all-apply "
+         "'vl-sort (list l (function (lambda (a b) (if (> (setq k (1+ k)) 4) (car a) (< a "
+         "b))))))) (vl-sort l (function (lambda (a b) (nconc l (list 0)) (< a b)))) "
+         "(vl-member-if (function (lambda (x) (if (= (setq n (1+ n)) 1) "
+         "(nconc m 9)) (null x))) m))",
+         "(\"bad argument type: consp: 5\" (1 2 3 4 5) nil)"},
         {"(list (vl-position 'c '(a b c)) (vl-position \"x\" '(\"a\" \"x\")) (vl-position 9 '(1)))",
          "(2 1 nil)"},
         {"(vl-remove 'b '(a b c b))", "(A C)"},

@@ -5,6 +5,8 @@
  * the forms promise. */
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,6 +26,8 @@ protected:
     static void SetUpTestSuite() {
         for (const char* file : {"parts.dbf", "parts.cdx", "plant.ini", "tool_forms.log"})
             std::remove(file);
+        std::remove("length_pipe");
+        mkfifo("length_pipe", 0644);
         cadtest::ServerRegistry registry("tool_forms.reg");
         status = runHost({"--log", "tool_forms.log",
                           fromEnv("OV_TEST_SOURCE_DIR") + "/src/cad/lisp/tests/tool_forms.scr"});
@@ -119,6 +123,8 @@ TEST_F(ToolFormsScript, FormsAnswerWhatTheyPromise) {
         {"move refused", "-1"},
         {"folder refused", "-1"},
         {"missing length", "nil"},
+        {"folder length", "nil"}, // only a regular file has a length
+        {"pipe length", "nil"},   // and a pipe is never opened, which would wait for a writer
         {"time zero", "1"},
         {"change refused", "nil"},
         {"extension", "\"c:\\\\a\\\\b.dbf\""},
