@@ -301,6 +301,94 @@ TEST(OvhostXref, SavesOntoTheFileOfAReferenceNotLoadedAreRefused) {
     EXPECT_TRUE(std::filesystem::exists("xlost/h2.dwg")) << log;
 }
 
+/* Writes the drawings make_xref_drawings.py is given (each "<file>=<paths>") into the folder;
+ * false when the script fails. */
+bool makeDrawings(const std::string& folder, std::vector<std::string> drawings) {
+    drawings.insert(drawings.begin(), folder);
+    int status = -1;
+    ovtest::scriptOutput("platform/host/ovhost/tests/make_xref_drawings.py", drawings, &status);
+    return status == 0;
+}
+
+/* A chain P01 -> ... -> P20, "P<n+1>.dxf" beside each, in the folder. */
+std::vector<std::string> chainOf(const std::string& folder, int depth) {
+    std::vector<std::string> chain;
+    for (int level = 1; level <= depth; ++level) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/P%02d.dxf", level);
+        std::string spec = folder + name;
+        if (level < depth) {
+            std::snprintf(name, sizeof name, "=P%02d.dxf", level + 1);
+            spec += name;
+        }
+        chain.push_back(spec);
+    }
+    return chain;
+}
+
+/* Drawings attached from another folder: a chain 20 deep (read 16 levels down, the rest told),
+ * a cycle below the drawing attached and a diamond (both cut or read as opening cuts and reads
+ * them), and a drawing that attaches the host (refused, naming what it met); INSERT of the
+ * cycle's drawing works. A save onto any file a reference names at any depth is refused:
+ * one below the nesting guard, and one named by a drawing that is not loaded (an overlay
+ * nested); a save elsewhere goes on, and ezdxf reads the references it holds. */
+TEST(OvhostXref, ChainsCyclesAndDiamondsFromAnotherFolder) {
+    std::filesystem::remove_all("xdeep");
+    std::vector<std::string> drawings = chainOf("deep", 20);
+    drawings.insert(drawings.end(),
+                    {"cy/A.dxf=B.dxf", "cy/B.dxf=C.dxf", "cy/C.dxf=A.dxf", "dia/D.dxf=E.dxf,F.dxf",
+                     "dia/E.dxf=G.dxf", "dia/F.dxf=G.dxf", "dia/G.dxf", "back/H.dxf=../h/host.dxf",
+                     "n/N1.dxf=~N2.dxf", "n/N2.dxf=N3.dxf", "n/N3.dxf"});
+    ASSERT_TRUE(makeDrawings("xdeep", drawings));
+    std::filesystem::create_directory("xdeep/h");
+    const std::string deep18 = readText("xdeep/deep/P18.dxf");
+    std::ofstream("xdeep/session.scr") << "NEW\n"
+                                          "SAVEAS DXf xdeep/h/host.dxf\n"
+                                          "XREF Attach chain=xdeep/deep/P01.dxf\n0,0 1 1 0\n"
+                                          "XREF Attach cyc=xdeep/cy/A.dxf\n0,0 1 1 0\n"
+                                          "XREF Attach dia=xdeep/dia/D.dxf\n0,0 1 1 0\n"
+                                          "XREF Attach n1=xdeep/n/N1.dxf\n0,0 1 1 0\n"
+                                          "XREF Attach back=xdeep/back/H.dxf\n"
+                                          "INSERT xdeep/cy/A.dxf 0,0 1 0\n"
+                                          "SAVEAS DXf xdeep/deep/P18.dxf\n"
+                                          "SAVEAS DXf xdeep/deep/P20.dxf\n"
+                                          "SAVEAS DXf xdeep/n/N3.dxf\n"
+                                          "SAVEAS DXf xdeep/h/saved.dxf\n"
+                                          "XREF ?\n*\n";
+    // The refusals are cancelled commands: the run ends with a failure.
+    EXPECT_EQ(runHostWith({_T("--log"), _T("xdeep/session.log"), _T("xdeep/session.scr")}), 1);
+    const std::string log = readText("xdeep/session.log");
+    EXPECT_EQ(ovtest::countOf(log, "is the file of a drawing attached in this one, which would "
+                                   "refer back to itself: the drawing is not saved."),
+              3u)
+        << log;
+    EXPECT_EQ(readText("xdeep/deep/P18.dxf"), deep18);
+    for (const char* told :
+         {"Xref \"P16\" not loaded: \"C:", "deep\\P16.dxf\" is nested deeper than 16 drawings.",
+          "Xref \"A\" not loaded: \"C:",
+          "cy\\A.dxf\" is read already in the drawings that "
+          "attach it (a cycle).",
+          "Xref \"host\" not loaded: \"C:", "h\\host.dxf\" is read already",
+          "** Xref \"back\" refers back to this drawing; not attached.", "Total Xref(s): 5",
+          "Enter scale factor"})
+        EXPECT_NE(log.find(told), std::string::npos) << told << "\n" << log;
+    EXPECT_EQ(run(_T("/usr/bin/python3"),
+                  {_T("-c"),
+                   _T("import sys, ezdxf\n")
+                   _T("doc = ezdxf.readfile(sys.argv[1])\n")
+                   _T("found = {b.name: b.block.dxf.xref_path for b in doc.blocks ")
+                   _T("if b.block.is_xref}\n")
+                   // B, attached in A, is attached in the host as A is inserted.
+                   _T("want = {'chain': 'xdeep/deep/P01.dxf', 'cyc': 'xdeep/cy/A.dxf', ")
+                   _T("'dia': 'xdeep/dia/D.dxf', 'n1': 'xdeep/n/N1.dxf', ")
+                   _T("'B': found.get('B', '')}\n")
+                   _T("ok = found == want and not doc.blocks.get('A').block.is_xref\n")
+                   _T("ok = ok and len(doc.modelspace().query('INSERT[name==\"A\"]')) == 1\n")
+                   _T("sys.exit(0 if ok else print(found) or 1)"),
+                   _T("xdeep/h/saved.dxf")}),
+              0);
+}
+
 /* A drawing saved into another folder keeps its references: their relative paths are written
  * to name, from there, the files they named (a file beside it, one in a folder below, one
  * the saved drawing's own name once named elsewhere); reopened there, each loads, and saved
