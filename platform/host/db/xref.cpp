@@ -167,13 +167,13 @@ struct ReadXref {
 
 void resolveBlocks(AcDbDatabase* database, bool nested, bool newOnly);
 
-/* A drawing file read as it stands (the references it holds not read); null when it cannot
- * be read. */
-std::unique_ptr<AcDbDatabase> readDrawing(const std::string& native) {
+/* A drawing file read as it stands (the references it holds not read), named by the full
+ * name given; null when it cannot be read. */
+std::unique_ptr<AcDbDatabase> readDrawing(const ovdb::tstring& name) {
     auto drawing = std::make_unique<AcDbDatabase>(false, true);
-    const ovdb::tstring name = ov::os::windowsPath(native);
-    const Acad::ErrorStatus status =
-        isDxfName(native) ? drawing->dxfIn(name.c_str()) : drawing->readDwgFile(name.c_str());
+    const Acad::ErrorStatus status = isDxfName(ov::os::toDisk(name))
+                                         ? drawing->dxfIn(name.c_str())
+                                         : drawing->readDwgFile(name.c_str());
     return status == Acad::eOk ? std::move(drawing) : nullptr;
 }
 
@@ -200,7 +200,8 @@ ReadXref readXref(const AcDbDatabase* home, const TCHAR* path) {
                    ov::os::fromDisk(std::to_string(kMaxNesting)) + _T(" drawings");
         return read;
     }
-    std::unique_ptr<AcDbDatabase> drawing = readDrawing(native);
+    // Named as the path spells it, so that the paths it holds are rebased as spelt.
+    std::unique_ptr<AcDbDatabase> drawing = readDrawing(ovdb::xrefFileNamed(home, path));
     if (drawing == nullptr)
         return read;
     InChain inChain(native);
@@ -249,16 +250,16 @@ std::vector<AcDbBlockTableRecord*> referenceBlocks(const AcDbDatabase* database)
  * once. */
 bool readsFile(const AcDbDatabase* host, const std::string& file) {
     struct Pending {
-        const AcDbDatabase* loaded; // or null: read from the file
-        std::string native;
+        const AcDbDatabase* loaded; // or null: read from the file of the name
+        ovdb::tstring name;
     };
-    std::vector<Pending> pending{{host, std::string()}};
+    std::vector<Pending> pending{{host, ovdb::tstring()}};
     std::set<std::string> seen;
     while (!pending.empty()) {
         const Pending next = pending.back();
         pending.pop_back();
         std::unique_ptr<AcDbDatabase> read =
-            next.loaded == nullptr ? readDrawing(next.native) : nullptr;
+            next.loaded == nullptr ? readDrawing(next.name) : nullptr;
         const AcDbDatabase* database = next.loaded != nullptr ? next.loaded : read.get();
         if (database == nullptr)
             continue;
@@ -272,7 +273,8 @@ bool readsFile(const AcDbDatabase* host, const std::string& file) {
             const std::string found =
                 !loaded.empty() ? loaded : locate(database, block->pathName());
             if (!found.empty() && seen.insert(found).second)
-                pending.push_back({loaded.empty() ? nullptr : drawing, found});
+                pending.push_back({loaded.empty() ? nullptr : drawing,
+                                   ovdb::xrefFileNamed(database, block->pathName())});
         }
     }
     return false;
@@ -449,8 +451,9 @@ bool ovdb::isRelativeXrefPath(const ovdb::tstring& path) {
 }
 
 ovdb::tstring ovdb::xrefFileNamed(const AcDbDatabase* home, const ovdb::tstring& path) {
-    const std::string found = locate(home, path);
-    return found.empty() ? ov::os::fullPath(placeOf(home, path)) : ov::os::windowsPath(found);
+    const ovdb::tstring place = placeOf(home, path);
+    const bool elsewhere = regularFile(place).empty() && !regularFile(path).empty();
+    return ov::os::fullPath(elsewhere ? path : place);
 }
 
 void ovdb::loadXref(AcDbBlockTableRecord* block, const AcDbDatabase* home) {

@@ -318,9 +318,13 @@ private:
             ovdb::giveMarkerHandles(clone);
             clone->setOrigin(record->origin());
             if (record->isFromExternalReference()) {
-                // Kept as the file the drawing found, so it is found from the host too.
-                const TCHAR* found = acdbOriginalXrefFullPathFor(record->xrefDatabase());
-                clone->setPathName(found != nullptr ? found : record->pathName());
+                // Its path names from the host the file it named from the drawing that held
+                // it, loaded or not.
+                const ovdb::tstring path = record->pathName();
+                const ovdb::tstring rebased =
+                    ovdb::xrefPathFrom(m_side, path, ovdb::xrefHomeFolder(m_host));
+                clone->setPathName(
+                    (rebased.empty() ? ovdb::xrefFileNamed(m_side, path) : rebased).c_str());
                 clone->setOverlaid(record->isFromOverlayReference());
                 ovdb::loadXref(clone, m_host);
             } else {

@@ -3,6 +3,7 @@
  * DXF reader judges the saved drawing. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -387,6 +388,88 @@ TEST(OvhostXref, ChainsCyclesAndDiamondsFromAnotherFolder) {
                    _T("sys.exit(0 if ok else print(found) or 1)"),
                    _T("xdeep/h/saved.dxf")}),
               0);
+}
+
+/* The ezdxf judge of saves: each file given with the paths its external references hold
+ * (sorted, as "<block>=<path>", separated by "|"); prints those that differ. */
+const char* const kXrefPathsJudge =
+    "import sys, ezdxf\n"
+    "for saved, want in zip(sys.argv[1::2], sys.argv[2::2]):\n"
+    "    doc = ezdxf.readfile(saved)\n"
+    "    found = '|'.join(sorted(b.name + '=' + b.block.dxf.xref_path for b in doc.blocks\n"
+    "                            if b.block.is_xref))\n"
+    "    if found != want:\n"
+    "        print(saved, found, '!=', want)\n";
+
+/* Paths written by saves into other folders keep naming the files they named, as spelt:
+ * into a folder whose name differs only in case from the host's (another folder here) the
+ * path climbs to the host's; a path through a linked folder (lib, a link to ../lib1) keeps
+ * the link, so that pointing it elsewhere moves the reference; into a linked folder (L, a link
+ * to A/deep/er) a path that would reach the file only through that spelling is written as
+ * the file's full name, and the save opened from the real folder loads every reference. A
+ * save onto the target of a reference's dangling link is refused. A reference nested in a
+ * drawing of another folder, loaded or not, keeps naming its file once bound or inserted
+ * into the host. ezdxf reads the paths. */
+TEST(OvhostXref, PathsThroughLinksCaseTwinsAndNestedFolders) {
+    std::filesystem::remove_all("xlink");
+    ASSERT_TRUE(makeDrawings("xlink", {"R/A/host.dxf=sub.dxf,lib/part.dxf,dl.dxf", "R/A/sub.dxf",
+                                       "R/a/sub.dxf", "R/lib1/part.dxf", "F/X.dxf=missing.dxf",
+                                       "G/missing.dxf", "n2o/P01.dxf=~P02.dxf", "n2o/P02.dxf"}));
+    for (const char* folder : {"xlink/R/A/deep/er", "xlink/R/A/sub2", "xlink/R/a/n"})
+        std::filesystem::create_directories(folder);
+    std::filesystem::create_directory_symlink("../lib1", "xlink/R/A/lib");
+    std::filesystem::create_directory_symlink("A/deep/er", "xlink/R/L");
+    std::filesystem::create_symlink("tgt.dxf", "xlink/R/A/dl.dxf");
+    std::ofstream("xlink/save.scr") << "OPEN xlink/R/A/host.dxf\n"
+                                       "SAVEAS DXf xlink/R/A/tgt.dxf\n"
+                                       "SAVEAS DXf xlink/R/A/sub2/moved.dxf\n"
+                                       "CLOSE\n"
+                                       "OPEN xlink/R/A/host.dxf\n"
+                                       "SAVEAS DXf xlink/R/a/n/twin.dxf\n"
+                                       "CLOSE\n"
+                                       "OPEN xlink/R/A/host.dxf\n"
+                                       "SAVEAS DXf xlink/R/L/linked.dxf\n"
+                                       "CLOSE\n"
+                                       "NEW\n"
+                                       "SAVEAS DXf xlink/G/h.dxf\n"
+                                       "XREF Attach x=xlink/F/X.dxf\n0,0 1 1 0\n"
+                                       "XREF Bind x\n"
+                                       "INSERT xlink/n2o/P01.dxf 0,0 1 0\n"
+                                       "SAVEAS DXf xlink/G/bound.dxf\n"
+                                       "XREF ?\n*\n";
+    // The refused save is a cancelled command: the run ends with a failure.
+    EXPECT_EQ(runHostWith({_T("--log"), _T("xlink/save.log"), _T("xlink/save.scr")}), 1);
+    const std::string log = readText("xlink/save.log");
+    EXPECT_EQ(ovtest::countOf(log, "is the file of a drawing attached in this one"), 1u) << log;
+    EXPECT_FALSE(std::filesystem::exists("xlink/R/A/tgt.dxf"));
+    for (const char* told : {"P02                     Overlay   Loaded        ..\\n2o\\P02.dxf",
+                             "x$0$missing             Attach    Not found     ..\\F\\missing.dxf"})
+        EXPECT_NE(log.find(told), std::string::npos) << told << "\n" << log;
+    const std::string real = std::filesystem::canonical("xlink/R/A").string();
+    std::string full = "C:" + real;
+    std::replace(full.begin(), full.end(), '/', '\\');
+    const std::vector<std::string> judged = {
+        "-c",
+        kXrefPathsJudge,
+        "xlink/R/A/sub2/moved.dxf",
+        "dl=..\\dl.dxf|part=..\\lib\\part.dxf|sub=..\\sub.dxf",
+        "xlink/R/a/n/twin.dxf",
+        "dl=..\\..\\A\\dl.dxf|part=..\\..\\A\\lib\\part.dxf|sub=..\\..\\A\\sub.dxf",
+        "xlink/R/L/linked.dxf",
+        "dl=..\\A\\dl.dxf|part=" + full + "\\lib\\part.dxf|sub=" + full + "\\sub.dxf",
+        "xlink/G/bound.dxf",
+        "P02=..\\n2o\\P02.dxf|x$0$missing=..\\F\\missing.dxf"};
+    int status = -1;
+    EXPECT_EQ(ovtest::outputOf("/usr/bin/python3", judged, &status, ovtest::Streams::findings), "");
+    EXPECT_EQ(status, 0);
+    // Opened from the real folders, the references load.
+    std::ofstream("xlink/reopen.scr") << "OPEN xlink/R/A/deep/er/linked.dxf\n"
+                                         "XREF ?\n*\n"
+                                         "OPEN xlink/R/a/n/twin.dxf\n"
+                                         "XREF ?\n*\n";
+    EXPECT_EQ(runHostWith({_T("--log"), _T("xlink/reopen.log"), _T("xlink/reopen.scr")}), 0);
+    const std::string reopened = readText("xlink/reopen.log");
+    EXPECT_EQ(ovtest::countOf(reopened, "Attach    Loaded"), 4u) << reopened;
 }
 
 /* A drawing saved into another folder keeps its references: their relative paths are written
