@@ -556,6 +556,54 @@ TEST(OvhostXref, InsertAndBindBringWhatTheDrawingNames) {
     EXPECT_EQ(status, 0) << differences;
 }
 
+/* Names Unicode folds together (a final sigma and a sigma, a capital I with a dot and an i with
+ * a combining dot) are one name when binding numbers what it brings: the drawing's blocks
+ * bound beside the host's "W$0$..." take "W$1$...", and ezdxf, which lowers names, reads each
+ * bound INSERT into the drawing's own block (a circle), not the host's (a line). */
+TEST(OvhostXref, BindNumbersNamesUnicodeFoldsTogether) {
+    std::filesystem::remove_all("xfold");
+    std::filesystem::create_directory("xfold");
+    int status = -1;
+    ovtest::outputOf("/usr/bin/python3",
+                     {"-c",
+                      "import sys, ezdxf\n"
+                      "pairs = [('B\\u0391\\u039e\\u039f\\u039d\\u0391\\u03a3', "
+                      "'B\\u03b1\\u03be\\u03bf\\u03bd\\u03b1\\u03c2'), ('\\u0130X', 'i\\u0307x')]\n"
+                      "host, part = ezdxf.new(), ezdxf.new()\n"
+                      "for theirs, ours in pairs:\n"
+                      "    host.blocks.new('W$0$' + theirs).add_line((0, 0), (1, 0))\n"
+                      "    host.modelspace().add_blockref('W$0$' + theirs, (0, 0))\n"
+                      "    part.blocks.new(ours).add_circle((0, 0), 1)\n"
+                      "    part.modelspace().add_blockref(ours, (0, 0))\n"
+                      "host.saveas(sys.argv[1] + '/host.dxf')\n"
+                      "part.saveas(sys.argv[1] + '/W.dxf')\n",
+                      "xfold"},
+                     &status);
+    ASSERT_EQ(status, 0);
+    std::ofstream("xfold/session.scr") << "OPEN xfold/host.dxf\n"
+                                          "XREF Attach W=xfold/W.dxf\n0,0 1 1 0\n"
+                                          "XREF Bind W\n"
+                                          "SAVEAS DXf xfold/bound.dxf\n";
+    ASSERT_EQ(runHostWith({_T("--log"), _T("xfold/session.log"), _T("xfold/session.scr")}), 0)
+        << readText("xfold/session.log");
+    const std::string judged = ovtest::outputOf(
+        "/usr/bin/python3",
+        {"-c",
+         "import sys, ezdxf\n"
+         "doc = ezdxf.readfile(sys.argv[1])\n"
+         "names = [b.name for b in doc.blocks]\n"
+         "if len(set(n.lower() for n in names)) != len(names):\n"
+         "    print('names joined', names)\n"
+         "inserts = doc.blocks.get('W').query('INSERT')\n"
+         "drawn = [e.dxftype() for i in inserts for e in doc.blocks.get(i.dxf.name)]\n"
+         "if drawn != ['CIRCLE', 'CIRCLE'] or not all('W$1$' in i.dxf.name for i in inserts):\n"
+         "    print('bound inserts draw', drawn, [i.dxf.name for i in inserts])\n",
+         "xfold/bound.dxf"},
+        &status, ovtest::Streams::findings);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(judged, "");
+}
+
 /* What a DXF save holds after its header: its classes, tables, blocks, entities, objects and
  * kept sections, each record with its handle. */
 std::string recordsOf(const std::string& saved) {
