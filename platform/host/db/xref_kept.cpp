@@ -934,4 +934,20 @@ void KeptFollower::sections() {
         keepDxfSections(m_host, std::move(hostSections));
 }
 
+bool keptImageFile(const AcDbObject* object, tstring& file) {
+    std::string type;
+    std::string_view groups;
+    if (!dxfRecordOf(object, type, groups) || type != kImageDefinition)
+        return false;
+    file = nameOfGroup(firstGroup(groups, kImageFileGroup));
+    return true;
+}
+
+void setKeptImageFile(AcDbObject* record, const tstring& file) {
+    std::string type;
+    std::string_view groups;
+    if (dxfRecordOf(record, type, groups) && type == kImageDefinition)
+        setKeptGroups(record, firstGroupSet(groups, kImageFileGroup, groupOfName(file)));
+}
+
 } // namespace ovdb

@@ -179,4 +179,9 @@ private:
     std::map<AcDbObjectId, FoldedNames> m_entryNames;
 };
 
+/* The file name a kept image definition gives (its DXF group 1); false for any other object. */
+bool keptImageFile(const AcDbObject* object, tstring& file);
+/* Gives a kept image definition open for write another file name; other objects stay. */
+void setKeptImageFile(AcDbObject* record, const tstring& file);
+
 } // namespace ovdb

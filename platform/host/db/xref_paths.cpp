@@ -11,6 +11,7 @@
 #include "os_text.h"
 #include "rx_host.h"
 #include "xref_internal.h"
+#include "xref_kept.h"
 
 namespace {
 
@@ -107,6 +108,28 @@ bool reachesFromRealFolder(const ovdb::tstring& folder, const ovdb::tstring& pat
            reached.st_ino == wanted.st_ino;
 }
 
+/* Gives each image definition of the host with a relative file name the name that names,
+ * from the folder, the file it named (as references are given theirs), adding each changed
+ * to the names to put back. */
+void rebaseImageFiles(AcDbDatabase* host, const ovdb::tstring& folder,
+                      std::vector<OvDbXrefPath>& changed) {
+    AcDbObjectIdArray ids;
+    host->getAllObjectIds(ids);
+    for (int i = 0; i < ids.length(); ++i) {
+        ovdb::tstring file;
+        if (!ovdb::keptImageFile(ovdb::peek(ids[i]), file) || file.empty())
+            continue;
+        const ovdb::tstring rebased = ovdb::xrefPathFrom(host, file, folder);
+        AcDbObject* record = nullptr;
+        if (rebased.empty() || rebased == file ||
+            acdbOpenObject(record, ids[i], AcDb::kForWrite) != Acad::eOk)
+            continue;
+        ovdb::setKeptImageFile(record, rebased);
+        record->close();
+        changed.push_back({ids[i], file});
+    }
+}
+
 } // namespace
 
 ovdb::tstring ovdb::xrefHomeFolder(const AcDbDatabase* home) {
@@ -158,15 +181,19 @@ std::vector<OvDbXrefPath> ovdb_rebaseXrefPaths(AcDbDatabase* host, const TCHAR* 
         block->close();
         changed.push_back({reference->objectId(), path});
     }
+    rebaseImageFiles(host, folder, changed);
     return changed;
 }
 
 void ovdb_restoreXrefPaths(const std::vector<OvDbXrefPath>& paths) {
     for (const OvDbXrefPath& kept : paths) {
-        AcDbBlockTableRecord* block = nullptr;
-        if (acdbOpenObject(block, kept.block, AcDb::kForWrite) != Acad::eOk)
+        AcDbObject* object = nullptr;
+        if (acdbOpenObject(object, kept.block, AcDb::kForWrite) != Acad::eOk)
             continue;
-        block->setPathName(kept.path.c_str());
-        block->close();
+        if (auto* block = AcDbBlockTableRecord::cast(object))
+            block->setPathName(kept.path.c_str());
+        else
+            ovdb::setKeptImageFile(object, kept.path);
+        object->close();
     }
 }

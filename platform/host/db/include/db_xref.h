@@ -82,16 +82,21 @@ OV_HOST_API bool ovdb_attachesFile(const AcDbDatabase* host, const TCHAR* fileNa
  * path it names), says so on the command line and answers true (the save is refused). */
 OV_HOST_API bool ovdb_refusesSaveOnto(const AcDbDatabase* host, const TCHAR* fileName);
 
-/* A reference's path as it was before ovdb_rebaseXrefPaths changed it. */
+/* A reference's path, or an image definition's file name, as it was before
+ * ovdb_rebaseXrefPaths changed it. */
 struct OvDbXrefPath {
-    AcDbObjectId block;
+    AcDbObjectId block; // the reference's block, or the image's definition
     std::basic_string<TCHAR> path;
 };
 /* Before the host is saved under a file name in another folder than its own (the current
- * folder for a drawing without a file): each of its references with a relative path takes
- * the relative path that names, from the new folder, the file it named before (whether that
- * file is there or not). One no relative path reaches (on another drive) keeps its path, and
- * the command line says so. Answers the paths changed, as they were, for
+ * folder for a drawing without a file; folders compared as the system finds them, so that
+ * two whose names differ only in case are two): each of its references with a relative path,
+ * and each image definition with a relative file name, takes the relative path that names,
+ * from the new folder as spelt, the file it named before (whether that file is there or not;
+ * symbolic links in the path kept as spelt). Where that path reaches the file only through the
+ * new folder's spelling, not from its real place (a folder reached through a link), the
+ * file's full name is taken instead. One no relative path reaches (on another drive) keeps
+ * its path, and the command line says so. Answers the paths changed, as they were, for
  * ovdb_restoreXrefPaths to put back when the save fails. */
 OV_HOST_API std::vector<OvDbXrefPath> ovdb_rebaseXrefPaths(AcDbDatabase* host,
                                                            const TCHAR* fileName);

@@ -409,7 +409,8 @@ const char* const kXrefPathsJudge =
  * the file's full name, and the save opened from the real folder loads every reference. A
  * save onto the target of a reference's dangling link is refused. A reference nested in a
  * drawing of another folder, loaded or not, keeps naming its file once bound or inserted
- * into the host. ezdxf reads the paths. */
+ * into the host. An image definition's relative file name is rebased as a reference's path.
+ * ezdxf reads the paths. */
 TEST(OvhostXref, PathsThroughLinksCaseTwinsAndNestedFolders) {
     std::filesystem::remove_all("xlink");
     ASSERT_TRUE(makeDrawings("xlink", {"R/A/host.dxf=sub.dxf,lib/part.dxf,dl.dxf", "R/A/sub.dxf",
@@ -420,9 +421,16 @@ TEST(OvhostXref, PathsThroughLinksCaseTwinsAndNestedFolders) {
     std::filesystem::create_directory_symlink("../lib1", "xlink/R/A/lib");
     std::filesystem::create_directory_symlink("A/deep/er", "xlink/R/L");
     std::filesystem::create_symlink("tgt.dxf", "xlink/R/A/dl.dxf");
+    // An image definition naming "pipe.png" beside its drawing.
+    std::filesystem::copy_file(ovtest::fromEnv("OV_TEST_SOURCE_DIR") +
+                                   "/platform/host/db/tests/files/image_unowned_definition.dxf",
+                               "xlink/R/A/img.dxf");
     std::ofstream("xlink/save.scr") << "OPEN xlink/R/A/host.dxf\n"
                                        "SAVEAS DXf xlink/R/A/tgt.dxf\n"
                                        "SAVEAS DXf xlink/R/A/sub2/moved.dxf\n"
+                                       "CLOSE\n"
+                                       "OPEN xlink/R/A/img.dxf\n"
+                                       "SAVEAS DXf xlink/R/A/sub2/img.dxf\n"
                                        "CLOSE\n"
                                        "OPEN xlink/R/A/host.dxf\n"
                                        "SAVEAS DXf xlink/R/a/n/twin.dxf\n"
@@ -462,6 +470,14 @@ TEST(OvhostXref, PathsThroughLinksCaseTwinsAndNestedFolders) {
     int status = -1;
     EXPECT_EQ(ovtest::outputOf("/usr/bin/python3", judged, &status, ovtest::Streams::findings), "");
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(ovtest::outputOf("/usr/bin/python3",
+                               {"-c",
+                                "import sys, ezdxf\n"
+                                "doc = ezdxf.readfile(sys.argv[1])\n"
+                                "print([d.dxf.filename for d in doc.objects.query('IMAGEDEF')])\n",
+                                "xlink/R/A/sub2/img.dxf"},
+                               &status),
+              "['..\\\\pipe.png']\n");
     // Opened from the real folders, the references load.
     std::ofstream("xlink/reopen.scr") << "OPEN xlink/R/A/deep/er/linked.dxf\n"
                                          "XREF ?\n*\n"
