@@ -213,7 +213,7 @@ ReadXref readXref(const AcDbDatabase* home, const TCHAR* path) {
 
 /* Gives a reference block the drawing read for it; a cut reading is told on the command line
  * with the reason. */
-void hold(AcDbBlockTableRecord* block, ReadXref read) {
+void giveRead(AcDbBlockTableRecord* block, ReadXref read) {
     if (!read.cut.empty())
         ovrx_print((ovdb::tstring(_T("Xref \"")) + ObjectAccess::name(block) +
                     _T("\" not loaded: ") + read.cut + _T(".\n"))
@@ -224,7 +224,7 @@ void hold(AcDbBlockTableRecord* block, ReadXref read) {
 
 /* Reads a reference block's drawing again and gives it to the block. */
 void load(AcDbBlockTableRecord* block, const AcDbDatabase* home) {
-    hold(block, readXref(home, block->pathName()));
+    giveRead(block, readXref(home, block->pathName()));
 }
 
 /* The external-reference blocks of a database that are not erased. */
@@ -352,7 +352,7 @@ Acad::ErrorStatus attach(AcDbDatabase* host, const TCHAR* fileName, const TCHAR*
     block->setPathName(fileName);
     block->setOverlaid(overlay);
     ovdb::giveMarkerHandles(block);
-    hold(block, std::move(read));
+    giveRead(block, std::move(read));
     block->close();
     return Acad::eOk;
 }

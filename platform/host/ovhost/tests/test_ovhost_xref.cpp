@@ -38,6 +38,12 @@ int runHostWith(const std::vector<tstring>& arguments) {
     return run(ov::os::fromDisk(bin ? bin : ".") + _T("/ovhost"), arguments);
 }
 
+/* How many saves the log says were refused as saves onto an attached drawing's file. */
+size_t refusedSaves(const std::string& log) {
+    return ovtest::countOf(log, "is the file of a drawing attached in this one, which would "
+                                "refer back to itself: the drawing is not saved.");
+}
+
 /* The session: part.dwg holds one line; mid.dwg attaches it at (0,20) (a relative path,
  * found beside mid.dwg); the host attaches part.dwg (twice the size, turned a quarter) and
  * mid.dwg (at (50,0), turned a quarter), so that part shows directly and nested. */
@@ -255,10 +261,7 @@ TEST(OvhostXref, SavesOntoAnAttachedDrawingsFileAreRefused) {
     // The refused saves are cancelled commands: the run ends with a failure.
     EXPECT_EQ(runHostWith({_T("--log"), _T("xself/session.log"), _T("xself/session.scr")}), 1);
     const std::string log = readText("xself/session.log");
-    EXPECT_EQ(ovtest::countOf(log, "is the file of a drawing attached in this one, which would "
-                                   "refer back to itself: the drawing is not saved."),
-              4u)
-        << log;
+    EXPECT_EQ(refusedSaves(log), 4u) << log;
     EXPECT_EQ(readText("xself/plant.dwg"), plant);
     EXPECT_EQ(readText("xself/mid.dxf"), mid);
     EXPECT_TRUE(std::filesystem::exists("xself/h4.dwg")) << log;
@@ -293,10 +296,7 @@ TEST(OvhostXref, SavesOntoTheFileOfAReferenceNotLoadedAreRefused) {
     EXPECT_EQ(runHostWith({_T("--log"), _T("xlost/session.log"), _T("xlost/session.scr")}), 1);
     const std::string log = readText("xlost/session.log");
     EXPECT_NE(log.find("** Xref \"failed\" could not be loaded"), std::string::npos) << log;
-    EXPECT_EQ(ovtest::countOf(log, "is the file of a drawing attached in this one, which would "
-                                   "refer back to itself: the drawing is not saved."),
-              3u)
-        << log;
+    EXPECT_EQ(refusedSaves(log), 3u) << log;
     EXPECT_FALSE(std::filesystem::exists("xlost/gone.dwg"));
     EXPECT_EQ(std::filesystem::file_size("xlost/failed.dwg"), 0u);
     EXPECT_TRUE(std::filesystem::exists("xlost/h2.dwg")) << log;
@@ -332,7 +332,8 @@ std::vector<std::string> chainOf(const std::string& folder, int depth) {
  * them), and a drawing that attaches the host (refused, naming what it met); INSERT of the
  * cycle's drawing works. A save onto any file a reference names at any depth is refused:
  * one below the nesting guard, and one named by a drawing that is not loaded (an overlay
- * nested); a save elsewhere goes on, and ezdxf reads the references it holds. */
+ * nested); a save elsewhere goes on, and ezdxf reads the references it holds. The cycle's
+ * drawing saved in place is refused as a cycle. */
 TEST(OvhostXref, ChainsCyclesAndDiamondsFromAnotherFolder) {
     std::filesystem::remove_all("xdeep");
     std::vector<std::string> drawings = chainOf("deep", 20);
@@ -355,14 +356,13 @@ TEST(OvhostXref, ChainsCyclesAndDiamondsFromAnotherFolder) {
                                           "SAVEAS DXf xdeep/deep/P20.dxf\n"
                                           "SAVEAS DXf xdeep/n/N3.dxf\n"
                                           "SAVEAS DXf xdeep/h/saved.dxf\n"
-                                          "XREF ?\n*\n";
+                                          "XREF ?\n*\n"
+                                          "OPEN xdeep/cy/A.dxf\n"
+                                          "QSAVE\n";
     // The refusals are cancelled commands: the run ends with a failure.
     EXPECT_EQ(runHostWith({_T("--log"), _T("xdeep/session.log"), _T("xdeep/session.scr")}), 1);
     const std::string log = readText("xdeep/session.log");
-    EXPECT_EQ(ovtest::countOf(log, "is the file of a drawing attached in this one, which would "
-                                   "refer back to itself: the drawing is not saved."),
-              3u)
-        << log;
+    EXPECT_EQ(refusedSaves(log), 3u) << log;
     EXPECT_EQ(readText("xdeep/deep/P18.dxf"), deep18);
     for (const char* told :
          {"Xref \"P16\" not loaded: \"C:", "deep\\P16.dxf\" is nested deeper than 16 drawings.",
@@ -371,6 +371,8 @@ TEST(OvhostXref, ChainsCyclesAndDiamondsFromAnotherFolder) {
           "attach it (a cycle).",
           "Xref \"host\" not loaded: \"C:", "h\\host.dxf\" is read already",
           "** Xref \"back\" refers back to this drawing; not attached.", "Total Xref(s): 5",
+          "A.dxf\" is attached by a drawing attached in this one, a cycle this save would write "
+          "again: the drawing is not saved.",
           "Enter scale factor"})
         EXPECT_NE(log.find(told), std::string::npos) << told << "\n" << log;
     EXPECT_EQ(run(_T("/usr/bin/python3"),
@@ -448,7 +450,7 @@ TEST(OvhostXref, PathsThroughLinksCaseTwinsAndNestedFolders) {
     // The refused save is a cancelled command: the run ends with a failure.
     EXPECT_EQ(runHostWith({_T("--log"), _T("xlink/save.log"), _T("xlink/save.scr")}), 1);
     const std::string log = readText("xlink/save.log");
-    EXPECT_EQ(ovtest::countOf(log, "is the file of a drawing attached in this one"), 1u) << log;
+    EXPECT_EQ(refusedSaves(log), 1u) << log;
     EXPECT_FALSE(std::filesystem::exists("xlink/R/A/tgt.dxf"));
     for (const char* told : {"P02                     Overlay   Loaded        ..\\n2o\\P02.dxf",
                              "x$0$missing             Attach    Not found     ..\\F\\missing.dxf"})
