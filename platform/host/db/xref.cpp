@@ -102,23 +102,27 @@ std::string fullNative(const ovdb::tstring& windowsName) {
     return full;
 }
 
+/* The name of a drawing's file, or the empty text for none (or no drawing). */
+ovdb::tstring fileNameOf(const AcDbDatabase* database) {
+    const TCHAR* name = nullptr;
+    if (database == nullptr || database->getFilename(name) != Acad::eOk || name == nullptr)
+        return ovdb::tstring();
+    return name;
+}
+
 /* The drawing's own file (native), or the empty text. */
 std::string fileOf(const AcDbDatabase* database) {
-    const TCHAR* name = nullptr;
-    if (database == nullptr || database->getFilename(name) != Acad::eOk || name == nullptr ||
-        name[0] == 0)
-        return std::string();
-    return regularFile(name);
+    const ovdb::tstring name = fileNameOf(database);
+    return name.empty() ? std::string() : regularFile(name);
 }
 
 /* The folder of a drawing's file as a full Windows name ending in '\\', or the empty text
  * for a drawing without a file. */
 ovdb::tstring folderOf(const AcDbDatabase* home) {
-    const TCHAR* homeName = nullptr;
-    if (home == nullptr || home->getFilename(homeName) != Acad::eOk || homeName == nullptr ||
-        homeName[0] == 0)
+    const ovdb::tstring name = fileNameOf(home);
+    if (name.empty())
         return ovdb::tstring();
-    ovdb::tstring folder = ov::os::fullPath(homeName);
+    ovdb::tstring folder = ov::os::fullPath(name);
     folder.erase(folder.find_last_of(_T('\\')) + 1);
     return folder;
 }
@@ -266,8 +270,10 @@ bool readsFile(const AcDbDatabase* host, const std::string& file) {
         for (AcDbBlockTableRecord* block : referenceBlocks(database)) {
             if (namedFile(database, block->pathName()) == file)
                 return true;
+            // The file a loaded drawing was read from, there still or gone since.
             const AcDbDatabase* drawing = block->xrefDatabase();
-            const std::string loaded = fileOf(drawing);
+            const ovdb::tstring name = fileNameOf(drawing);
+            const std::string loaded = name.empty() ? std::string() : fullNative(name);
             if (!loaded.empty() && loaded == file)
                 return true;
             const std::string found =
