@@ -6,7 +6,8 @@
  * into the drawing as an ordinary block.
  *
  * Paths are kept as given; a relative path is looked for in the folder of the drawing that
- * attaches it, then as the current folder takes it. A drawing that is missing or cannot be
+ * attaches it (a nested reference's in its own drawing's folder), then as the current folder
+ * takes it. A drawing that is missing or cannot be
  * read leaves its block unresolved (kXrfFileNotFound, kXrfUnresolved) with an empty
  * drawing; a drawing met again inside itself (a cycle) is not read twice. */
 #pragma once
@@ -24,8 +25,11 @@
  * that name with the same path (without regard to case) answers its id. Statuses: eOk;
  * eInvalidInput for a null host or an empty path or name; eInvalidKey for a name that is no
  * valid symbol name; eDuplicateRecordName when another block has the name; eSelfReference
- * (nothing added) when the drawing is the host itself or reaches it, or itself, through the
- * drawings it attaches. The caller inserts references of the block. */
+ * (nothing added) when the drawing is the host itself or reaches it through the drawings it
+ * attaches (the reference that met the host's file is named on the command line). A cycle
+ * below the drawing that does not pass through the host, or drawings nested deeper than 16,
+ * are cut as opening a drawing cuts them: the reference met is left unresolved and named on
+ * the command line with the reason. The caller inserts references of the block. */
 OV_HOST_API Acad::ErrorStatus acdbAttachXref(AcDbDatabase* host, const TCHAR* fileName,
                                              const TCHAR* blockName, AcDbObjectId& xrefBlockId);
 /* The same as an overlay: drawings that attach the host do not see it. */
