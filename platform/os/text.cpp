@@ -5,9 +5,11 @@
 #include <locale.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwctype>
 
+#include "case_folds.h"
 #include "iconv_converter.h"
 
 namespace ov::os {
@@ -203,17 +205,33 @@ std::string TerminalInput::decode(const std::string& bytes) {
     return text;
 }
 
+/* Wide text folded by full Unicode case folding: each character as foldCase folds it, save
+ * those kCaseFolds holds (final sigma, a capital I with a dot, the sharp s ...), which fold to
+ * the characters it gives. */
+static std::wstring foldedWide(const std::wstring& text) {
+    std::wstring folded;
+    folded.reserve(text.size());
+    for (wchar_t c : text) {
+        const char32_t code = static_cast<char32_t>(c);
+        const CaseFold* special = std::lower_bound(
+            std::begin(kCaseFolds), std::end(kCaseFolds), code,
+            [](const CaseFold& fold, char32_t wanted) { return fold.code < wanted; });
+        if (special == std::end(kCaseFolds) || special->code != code) {
+            folded += foldCase(c);
+            continue;
+        }
+        for (size_t i = 0; i < kLongestFold && special->folded[i] != 0; ++i)
+            folded += static_cast<wchar_t>(special->folded[i]);
+    }
+    return folded;
+}
+
 tstring foldedText(tstring text) {
 #ifdef _UNICODE
-    for (wchar_t& c : text)
-        c = foldCase(c);
-    return text;
+    return foldedWide(text);
 #else
     // Folded by character, not by byte: the bytes of a UTF-8 letter fold as a whole.
-    std::wstring wide = fromUtf8(text);
-    for (wchar_t& c : wide)
-        c = foldCase(c);
-    return toUtf8(wide);
+    return toUtf8(foldedWide(fromUtf8(text)));
 #endif
 }
 

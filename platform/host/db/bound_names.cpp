@@ -15,7 +15,15 @@ void FoldedNames::add(const tstring& name) {
     m_folded.insert(ov::os::foldedText(name));
 }
 
-bool boundNamesFit(const std::vector<NameToBind>& names, FoldedNames taken,
+FoldedNames& namesHeld(NamesToHold& pool, const tstring& key,
+                       const std::function<FoldedNames()>& hostNames) {
+    auto [held, fresh] = pool.try_emplace(key);
+    if (fresh)
+        held->second = hostNames();
+    return held->second;
+}
+
+bool boundNamesFit(const std::vector<NameToBind>& names, FoldedNames& taken,
                    const BoundName& boundName, bool quiet) {
     for (const NameToBind& one : names) {
         const tstring bound = boundName(one.name, taken);

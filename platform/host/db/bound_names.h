@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -36,11 +37,20 @@ struct NameToBind {
     tstring name;
 };
 
+/* The names each table or dictionary of the host would hold as the binds of one call are
+ * checked in turn, by a key naming it; made from the host's own at the first look. */
+typedef std::map<tstring, FoldedNames> NamesToHold;
+
+/* The names the table or dictionary of the key holds in the pool, taken from the host's
+ * (those the function gives) at the first look. */
+FoldedNames& namesHeld(NamesToHold& pool, const tstring& key,
+                       const std::function<FoldedNames()>& hostNames);
+
 /* True when each of the names, bound in turn into a table or dictionary of the host that holds
- * taken (each bound name then held there too), takes a name no longer than
- * kLongestSymbolName. Else false, and unless quiet the command line names the first that
- * does not fit and the limit. */
-bool boundNamesFit(const std::vector<NameToBind>& names, FoldedNames taken,
+ * taken (each bound name then held there too, so that the binds after it number past it),
+ * takes a name no longer than kLongestSymbolName. Else false, and unless quiet the command
+ * line names the first that does not fit and the limit. */
+bool boundNamesFit(const std::vector<NameToBind>& names, FoldedNames& taken,
                    const BoundName& boundName, bool quiet);
 
 } // namespace ovdb

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "db_blockreference.h"
 #include "db_internal.h"
@@ -26,8 +28,14 @@ std::vector<std::string>& readingChain() {
     return chain;
 }
 
-/* Set when a reference back into the chain was met since it was last cleared. */
-bool cycleMet = false;
+/* Symbolic links a name is followed through at most (a link to a link ...), as the system
+ * follows them. */
+const int kMaxLinks = 40;
+
+/* The file of the drawing an attachment is made in (its full native path, empty for none),
+ * and whether a drawing read for the attachment attaches it. */
+std::string attachingHost;
+bool hostMet = false;
 
 /* Holds a drawing's file in the chain for as long as it lives (nothing for none). */
 class InChain {
@@ -59,13 +67,32 @@ std::string regularFile(const ovdb::tstring& windowsName) {
     return full;
 }
 
+/* The native name a name comes to once the symbolic links it names are followed (a link
+ * to a link ...), whether the last one's target is there or not. */
+std::string linkTarget(std::string native) {
+    for (int i = 0; i < kMaxLinks; ++i) {
+        struct stat status {};
+        if (lstat(native.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return native;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t size = readlink(native.c_str(), target.data(), target.size());
+        if (size <= 0)
+            return native;
+        target.resize(static_cast<size_t>(size));
+        native =
+            target[0] == '/' ? target : native.substr(0, native.find_last_of('/') + 1) + target;
+    }
+    return native;
+}
+
 /* The full native path a name gives, whether a file is there or not (the real path of its
- * folder and its own name); the empty text when its folder is not there. */
+ * folder and its own name, a dangling symbolic link followed to the name it names); the
+ * empty text when its folder is not there. */
 std::string fullNative(const ovdb::tstring& windowsName) {
     const std::string found = regularFile(windowsName);
     if (!found.empty())
         return found;
-    const std::string native = ov::os::nativePath(ov::os::fullPath(windowsName));
+    const std::string native = linkTarget(ov::os::nativePath(ov::os::fullPath(windowsName)));
     const size_t slash = native.find_last_of('/');
     if (slash == std::string::npos)
         return std::string();
@@ -75,23 +102,27 @@ std::string fullNative(const ovdb::tstring& windowsName) {
     return full;
 }
 
+/* The name of a drawing's file, or the empty text for none (or no drawing). */
+ovdb::tstring fileNameOf(const AcDbDatabase* database) {
+    const TCHAR* name = nullptr;
+    if (database == nullptr || database->getFilename(name) != Acad::eOk || name == nullptr)
+        return ovdb::tstring();
+    return name;
+}
+
 /* The drawing's own file (native), or the empty text. */
 std::string fileOf(const AcDbDatabase* database) {
-    const TCHAR* name = nullptr;
-    if (database == nullptr || database->getFilename(name) != Acad::eOk || name == nullptr ||
-        name[0] == 0)
-        return std::string();
-    return regularFile(name);
+    const ovdb::tstring name = fileNameOf(database);
+    return name.empty() ? std::string() : regularFile(name);
 }
 
 /* The folder of a drawing's file as a full Windows name ending in '\\', or the empty text
  * for a drawing without a file. */
 ovdb::tstring folderOf(const AcDbDatabase* home) {
-    const TCHAR* homeName = nullptr;
-    if (home == nullptr || home->getFilename(homeName) != Acad::eOk || homeName == nullptr ||
-        homeName[0] == 0)
+    const ovdb::tstring name = fileNameOf(home);
+    if (name.empty())
         return ovdb::tstring();
-    ovdb::tstring folder = ov::os::fullPath(homeName);
+    ovdb::tstring folder = ov::os::fullPath(name);
     folder.erase(folder.find_last_of(_T('\\')) + 1);
     return folder;
 }
@@ -133,28 +164,49 @@ bool isDxfName(const std::string& native) {
 struct ReadXref {
     std::unique_ptr<AcDbDatabase> database;
     AcDb::XrefStatus status;
+    // Why the drawing was not read though its file is there: a cycle or the nesting guard
+    // (with the file it met), else empty.
+    ovdb::tstring cut;
 };
 
 void resolveBlocks(AcDbDatabase* database, bool nested, bool newOnly);
 
-/* Reads the drawing a reference path names, and the references it holds. */
+/* A drawing file read as it stands (the references it holds not read), named by the full
+ * name given; null when it cannot be read. */
+std::unique_ptr<AcDbDatabase> readDrawing(const ovdb::tstring& name) {
+    auto drawing = std::make_unique<AcDbDatabase>(false, true);
+    const Acad::ErrorStatus status = isDxfName(ov::os::toDisk(name))
+                                         ? drawing->dxfIn(name.c_str())
+                                         : drawing->readDwgFile(name.c_str());
+    return status == Acad::eOk ? std::move(drawing) : nullptr;
+}
+
+/* Reads the drawing a reference path names, and the references it holds. A drawing already
+ * being read (a cycle) or nested deeper than kMaxNesting is not read: the reference is left
+ * unresolved with the reason, as opening a drawing leaves it; meeting the drawing an
+ * attachment starts from is noted (hostMet). */
 ReadXref readXref(const AcDbDatabase* home, const TCHAR* path) {
-    ReadXref read{std::make_unique<AcDbDatabase>(true, true), AcDb::kXrfFileNotFound};
+    ReadXref read{std::make_unique<AcDbDatabase>(true, true), AcDb::kXrfFileNotFound, {}};
     const std::string native = locate(home, path != nullptr ? path : _T(""));
     if (native.empty())
         return read;
     read.status = AcDb::kXrfUnresolved;
     std::vector<std::string>& chain = readingChain();
-    if (std::find(chain.begin(), chain.end(), native) != chain.end() ||
-        chain.size() >= kMaxNesting) {
-        cycleMet = true;
+    const ovdb::tstring file = ov::os::windowsPath(native);
+    if (std::find(chain.begin(), chain.end(), native) != chain.end()) {
+        read.cut =
+            _T("\"") + file + _T("\" is read already in the drawings that attach it (a cycle)");
+        hostMet = hostMet || native == attachingHost;
         return read;
     }
-    auto drawing = std::make_unique<AcDbDatabase>(false, true);
-    const ovdb::tstring name = ov::os::windowsPath(native);
-    const Acad::ErrorStatus status =
-        isDxfName(native) ? drawing->dxfIn(name.c_str()) : drawing->readDwgFile(name.c_str());
-    if (status != Acad::eOk)
+    if (chain.size() >= kMaxNesting) {
+        read.cut = _T("\"") + file + _T("\" is nested deeper than ") +
+                   ov::os::fromDisk(std::to_string(kMaxNesting)) + _T(" drawings");
+        return read;
+    }
+    // Named as the path spells it, so that the paths it holds are rebased as spelt.
+    std::unique_ptr<AcDbDatabase> drawing = readDrawing(ovdb::xrefFileNamed(home, path));
+    if (drawing == nullptr)
         return read;
     InChain inChain(native);
     resolveBlocks(drawing.get(), true, true);
@@ -163,11 +215,20 @@ ReadXref readXref(const AcDbDatabase* home, const TCHAR* path) {
     return read;
 }
 
-/* Reads a reference block's drawing again and gives it to the block. */
-void load(AcDbBlockTableRecord* block, const AcDbDatabase* home) {
-    ReadXref read = readXref(home, block->pathName());
+/* Gives a reference block the drawing read for it; a cut reading is told on the command line
+ * with the reason. */
+void giveRead(AcDbBlockTableRecord* block, ReadXref read) {
+    if (!read.cut.empty())
+        ovrx_print((ovdb::tstring(_T("Xref \"")) + ObjectAccess::name(block) +
+                    _T("\" not loaded: ") + read.cut + _T(".\n"))
+                       .c_str());
     read.database->setXrefBlockId(block->objectId());
     ObjectAccess::holdXref(block, std::move(read.database), read.status);
+}
+
+/* Reads a reference block's drawing again and gives it to the block. */
+void load(AcDbBlockTableRecord* block, const AcDbDatabase* home) {
+    giveRead(block, readXref(home, block->pathName()));
 }
 
 /* The external-reference blocks of a database that are not erased. */
@@ -185,22 +246,42 @@ std::vector<AcDbBlockTableRecord*> referenceBlocks(const AcDbDatabase* database)
     return blocks;
 }
 
-/* Whether one of the database's references (or of those they attach in turn, so many
- * levels down) names the file of the full native path: its path names that file, found
- * there or not (a reference that failed to load included), or its drawing was read from it. */
-bool readsFile(const AcDbDatabase* database, const std::string& file, size_t depth) {
-    for (AcDbBlockTableRecord* block : referenceBlocks(database)) {
-        if (namedFile(database, block->pathName()) == file)
-            return true;
-        const AcDbDatabase* drawing = block->xrefDatabase();
-        const TCHAR* name = nullptr;
-        if (drawing == nullptr)
+/* Whether one of the database's references, or of those the drawings they name attach in
+ * turn at any depth, names the file of the full native path: its path names that file, found
+ * there or not (a reference that failed to load included), or its drawing was read from it.
+ * The drawings loaded are looked into as they are held; those not loaded (an overlay nested,
+ * a reading cut) are read from their files for their references. Each file is looked into
+ * once. */
+bool readsFile(const AcDbDatabase* host, const std::string& file) {
+    struct Pending {
+        const AcDbDatabase* loaded; // or null: read from the file of the name
+        ovdb::tstring name;
+    };
+    std::vector<Pending> pending{{host, ovdb::tstring()}};
+    std::set<std::string> seen;
+    while (!pending.empty()) {
+        const Pending next = pending.back();
+        pending.pop_back();
+        std::unique_ptr<AcDbDatabase> read =
+            next.loaded == nullptr ? readDrawing(next.name) : nullptr;
+        const AcDbDatabase* database = next.loaded != nullptr ? next.loaded : read.get();
+        if (database == nullptr)
             continue;
-        if (drawing->getFilename(name) == Acad::eOk && name != nullptr && name[0] != 0 &&
-            fullNative(name) == file)
-            return true;
-        if (depth < kMaxNesting && readsFile(drawing, file, depth + 1))
-            return true;
+        for (AcDbBlockTableRecord* block : referenceBlocks(database)) {
+            if (namedFile(database, block->pathName()) == file)
+                return true;
+            // The file a loaded drawing was read from, there still or gone since.
+            const AcDbDatabase* drawing = block->xrefDatabase();
+            const ovdb::tstring name = fileNameOf(drawing);
+            const std::string loaded = name.empty() ? std::string() : fullNative(name);
+            if (!loaded.empty() && loaded == file)
+                return true;
+            const std::string found =
+                !loaded.empty() ? loaded : locate(database, block->pathName());
+            if (!found.empty() && seen.insert(found).second)
+                pending.push_back({loaded.empty() ? nullptr : drawing,
+                                   ovdb::xrefFileNamed(database, block->pathName())});
+        }
     }
     return false;
 }
@@ -245,14 +326,21 @@ Acad::ErrorStatus attach(AcDbDatabase* host, const TCHAR* fileName, const TCHAR*
         xrefBlockId = existing;
         return Acad::eOk;
     }
-    cycleMet = false;
+    attachingHost = fileOf(host);
+    hostMet = false;
     ReadXref read;
     {
-        InChain inChain(fileOf(host));
+        InChain inChain(attachingHost);
         read = readXref(host, fileName);
     }
-    if (cycleMet) {
+    attachingHost.clear();
+    if (hostMet) {
         table->close();
+        // Met through a drawing below, the reference there was told already.
+        if (!read.cut.empty())
+            ovrx_print((_T("Xref \"") + ovdb::tstring(blockName) + _T("\" not loaded: ") +
+                        read.cut + _T(".\n"))
+                           .c_str());
         return Acad::eSelfReference;
     }
     auto* block = new AcDbBlockTableRecord;
@@ -270,8 +358,7 @@ Acad::ErrorStatus attach(AcDbDatabase* host, const TCHAR* fileName, const TCHAR*
     block->setPathName(fileName);
     block->setOverlaid(overlay);
     ovdb::giveMarkerHandles(block);
-    read.database->setXrefBlockId(xrefBlockId);
-    ObjectAccess::holdXref(block, std::move(read.database), read.status);
+    giveRead(block, std::move(read));
     block->close();
     return Acad::eOk;
 }
@@ -347,15 +434,19 @@ bool ovdb_attachesFile(const AcDbDatabase* host, const TCHAR* fileName) {
     if (host == nullptr || fileName == nullptr || fileName[0] == 0)
         return false;
     const std::string file = fullNative(fileName);
-    return !file.empty() && readsFile(host, file, 0);
+    return !file.empty() && readsFile(host, file);
 }
 
 bool ovdb_refusesSaveOnto(const AcDbDatabase* host, const TCHAR* fileName) {
     if (!ovdb_attachesFile(host, fileName))
         return false;
+    // Saved in place, the drawing attaches its own file through a cycle below it.
+    const bool inPlace = fullNative(fileName) == fileOf(host);
     ovrx_print((_T("** \"") + ovdb::tstring(fileName) +
-                _T("\" is the file of a drawing attached in this one, which would refer back ")
-                _T("to itself: the drawing is not saved.\n"))
+                (inPlace ? _T("\" is attached by a drawing attached in this one, a cycle ")
+                           _T("this save would write again: the drawing is not saved.\n")
+                         : _T("\" is the file of a drawing attached in this one, which would ")
+                           _T("refer back to itself: the drawing is not saved.\n")))
                    .c_str());
     return true;
 }
@@ -366,8 +457,9 @@ bool ovdb::isRelativeXrefPath(const ovdb::tstring& path) {
 }
 
 ovdb::tstring ovdb::xrefFileNamed(const AcDbDatabase* home, const ovdb::tstring& path) {
-    const std::string found = locate(home, path);
-    return found.empty() ? ov::os::fullPath(placeOf(home, path)) : ov::os::windowsPath(found);
+    const ovdb::tstring place = placeOf(home, path);
+    const bool elsewhere = regularFile(place).empty() && !regularFile(path).empty();
+    return ov::os::fullPath(elsewhere ? path : place);
 }
 
 void ovdb::loadXref(AcDbBlockTableRecord* block, const AcDbDatabase* home) {

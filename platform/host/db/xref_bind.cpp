@@ -86,10 +86,11 @@ public:
           m_xref(ObjectAccess::name(block)) {}
 
     /* True when every name the bind gives fits (ovdb::boundNamesFit): those of the drawing's
-     * layers, linetypes and named blocks, and those the kept records take (KeptFollower::namesFit).
-     * Changes nothing; unless quiet the command line names the first that does not fit. An
-     * insert renames nothing. */
-    bool namesFit(bool quiet) {
+     * layers, linetypes and named blocks, and those the kept records take (KeptFollower::namesFit),
+     * bound among the names the pool holds (each then held there too, so that the references
+     * bound after it in one call number past them). Changes nothing in the host; unless quiet
+     * the command line names the first that does not fit. An insert renames nothing. */
+    bool namesFit(bool quiet, ovdb::NamesToHold& pool) {
         if (m_insert)
             return true;
         const ovdb::BoundName bound = [this](const ovdb::tstring& name,
@@ -118,10 +119,12 @@ public:
                     name[0] != _T('*') && !ovdb::isLayoutBlockName(name.c_str()))
                     names.push_back({table.kind, name});
             }
-            if (!ovdb::boundNamesFit(names, foldedNames(target), bound, quiet))
+            ovdb::FoldedNames& taken =
+                ovdb::namesHeld(pool, table.kind, [&] { return foldedNames(target); });
+            if (!ovdb::boundNamesFit(names, taken, bound, quiet))
                 return false;
         }
-        return m_kept.namesFit(quiet);
+        return m_kept.namesFit(quiet, pool);
     }
 
     Acad::ErrorStatus bind() {
@@ -318,9 +321,13 @@ private:
             ovdb::giveMarkerHandles(clone);
             clone->setOrigin(record->origin());
             if (record->isFromExternalReference()) {
-                // Kept as the file the drawing found, so it is found from the host too.
-                const TCHAR* found = acdbOriginalXrefFullPathFor(record->xrefDatabase());
-                clone->setPathName(found != nullptr ? found : record->pathName());
+                // Its path names from the host the file it named from the drawing that held
+                // it, loaded or not.
+                const ovdb::tstring path = record->pathName();
+                const ovdb::tstring rebased =
+                    ovdb::xrefPathFrom(m_side, path, ovdb::xrefHomeFolder(m_host));
+                clone->setPathName(
+                    (rebased.empty() ? ovdb::xrefFileNamed(m_side, path) : rebased).c_str());
                 clone->setOverlaid(record->isFromOverlayReference());
                 ovdb::loadXref(clone, m_host);
             } else {
@@ -431,13 +438,15 @@ void ovdb_setCloneHook(OvDbCloneHook hook) {
 Acad::ErrorStatus acdbBindXrefs(AcDbDatabase* host, const AcDbObjectIdArray& xrefBlockIds,
                                 bool insertBind, bool allowUnresolved, bool quiet) {
     const AcDb::DeepCloneType context = insertBind ? AcDb::kDcXrefInsert : AcDb::kDcXrefBind;
-    // Every name is checked before anything is cloned: a bind that cannot be made changes nothing.
+    // Every name of every reference is checked before anything is cloned, each reference's
+    // among those the ones before it would give: a bind that cannot be made changes nothing.
+    ovdb::NamesToHold pool;
     for (int i = 0; i < xrefBlockIds.length(); ++i) {
         Acad::ErrorStatus status = Acad::eOk;
         AcDbBlockTableRecord* block = blockToBind(host, xrefBlockIds[i], allowUnresolved, status);
         if (status != Acad::eOk)
             return status;
-        if (block != nullptr && !Binder(host, block, context).namesFit(quiet))
+        if (block != nullptr && !Binder(host, block, context).namesFit(quiet, pool))
             return Acad::eInvalidKey;
     }
     for (int i = 0; i < xrefBlockIds.length(); ++i) {

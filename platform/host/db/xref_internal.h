@@ -18,9 +18,20 @@ void loadXref(AcDbBlockTableRecord* block, const AcDbDatabase* home);
 /* Whether a reference path is relative: not empty, no drive, no root. */
 bool isRelativeXrefPath(const tstring& path);
 /* The full Windows name of the file a reference path names, seen from the drawing that
- * attaches it: the file it finds, else the place it puts the drawing (a relative path beside
- * that drawing's file, or as the current folder takes it). */
+ * attaches it, spelt as the path and the drawing's name spell it (symbolic links kept): the
+ * file it finds, else the place it puts the drawing (a relative path beside that drawing's
+ * file, or as the current folder takes it). */
 tstring xrefFileNamed(const AcDbDatabase* home, const tstring& path);
+/* The folder a drawing's relative reference paths start from, as a full Windows name ending
+ * in a separator: its file's, or the current folder for a drawing without a file. */
+tstring xrefHomeFolder(const AcDbDatabase* home);
+/* The path that names, from the folder (a full Windows name ending in a separator), the file a
+ * reference path held by home names: a path that is not relative as it stands; else the
+ * relative path from the folder as spelt (folders whose names differ only in case told apart
+ * where both are there) when it reaches that file from the folder's real place too, else the
+ * file's full name (xrefFileNamed); the empty text when no relative path reaches it (another
+ * drive or network share). */
+tstring xrefPathFrom(const AcDbDatabase* home, const tstring& path, const tstring& folder);
 
 /* Files the source out and into its clone (not in a database yet) with the ids translated by
  * the mapping. */

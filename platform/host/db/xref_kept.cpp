@@ -351,10 +351,13 @@ KeptFollower::KeptFollower(AcDbDatabase* side, AcDbDatabase* host, AcDbIdMapping
                            BoundName boundName)
     : m_side(side), m_host(host), m_mapping(mapping), m_boundName(std::move(boundName)) {}
 
-bool KeptFollower::namesFit(bool quiet) {
+bool KeptFollower::namesFit(bool quiet, NamesToHold& pool) {
     for (const SideTable& table : namedTablesOf(m_side)) {
-        std::map<tstring, AcDbObjectId, AcDbDictionary::KeyLess> hostRecords;
-        keptTableOf(m_host, table.name, hostRecords);
+        FoldedNames& taken = namesHeld(pool, _T("table ") + ov::os::fromDisk(table.name), [&] {
+            std::map<tstring, AcDbObjectId, AcDbDictionary::KeyLess> hostRecords;
+            keptTableOf(m_host, table.name, hostRecords);
+            return foldedKeys(hostRecords);
+        });
         std::vector<NameToBind> names;
         for (const AcDbObjectId& id : table.records) {
             std::string type;
@@ -364,7 +367,7 @@ bool KeptFollower::namesFit(bool quiet) {
             if (!name.empty())
                 names.push_back({kindOf(table.name), name});
         }
-        if (!boundNamesFit(names, foldedKeys(hostRecords), m_boundName, quiet))
+        if (!boundNamesFit(names, taken, m_boundName, quiet))
             return false;
     }
     // The entries the kept records name, by the keys of the dictionary they join in the host.
@@ -404,8 +407,13 @@ bool KeptFollower::namesFit(bool quiet) {
         });
     }
     for (const auto& [keys, names] : entries) {
-        const AcDbObjectId dictionary = entryAt(m_host, keys);
-        const FoldedNames taken = dictionary.isNull() ? FoldedNames() : entryNames(dictionary);
+        tstring key = _T("dictionary");
+        for (const tstring& one : keys)
+            key += _T('\\') + one;
+        FoldedNames& taken = namesHeld(pool, key, [&] {
+            const AcDbObjectId dictionary = entryAt(m_host, keys);
+            return dictionary.isNull() ? FoldedNames() : entryNames(dictionary);
+        });
         if (!boundNamesFit(names, taken, m_boundName, quiet))
             return false;
     }
@@ -924,6 +932,22 @@ void KeptFollower::sections() {
     }
     if (changed)
         keepDxfSections(m_host, std::move(hostSections));
+}
+
+bool keptImageFile(const AcDbObject* object, tstring& file) {
+    std::string type;
+    std::string_view groups;
+    if (!dxfRecordOf(object, type, groups) || type != kImageDefinition)
+        return false;
+    file = nameOfGroup(firstGroup(groups, kImageFileGroup));
+    return true;
+}
+
+void setKeptImageFile(AcDbObject* record, const tstring& file) {
+    std::string type;
+    std::string_view groups;
+    if (dxfRecordOf(record, type, groups) && type == kImageDefinition)
+        setKeptGroups(record, firstGroupSet(groups, kImageFileGroup, groupOfName(file)));
 }
 
 } // namespace ovdb

@@ -40,9 +40,10 @@ public:
     /* True when every name tables() and bring() may give fits (boundNamesFit): those of the
      * named records of the drawing's kept tables, and the keys of the entries its kept records
      * name by a hard pointer or an owner's handle (in the host's dictionary under the same keys;
-     * an image's definition no dictionary names under its file's name). Changes nothing; unless
-     * quiet the command line names the first that does not fit. */
-    bool namesFit(bool quiet);
+     * an image's definition no dictionary names under its file's name), bound among the names
+     * the pool holds (each then held there too). Changes nothing in the host; unless quiet the
+     * command line names the first that does not fit. */
+    bool namesFit(bool quiet, NamesToHold& pool);
     /* Each record of the drawing's kept STYLE and DIMSTYLE tables joins the host's kept table
      * of the name (made like the drawing's when the host has none): merged with the record of
      * its bound name (a nameless one, which loads a shape file, with the host's of the same
@@ -177,5 +178,10 @@ private:
     // The names of the entries of each host dictionary (entryNames).
     std::map<AcDbObjectId, FoldedNames> m_entryNames;
 };
+
+/* The file name a kept image definition gives (its DXF group 1); false for any other object. */
+bool keptImageFile(const AcDbObject* object, tstring& file);
+/* Gives a kept image definition open for write another file name; other objects stay. */
+void setKeptImageFile(AcDbObject* record, const tstring& file);
 
 } // namespace ovdb

@@ -29,8 +29,10 @@ OV_OS_API std::wstring fromUtf8(const std::string& bytes);
 OV_OS_API wchar_t foldCase(wchar_t c);
 /* True when a and b are equal without regard to case (foldCase). */
 OV_OS_API bool equalIgnoringCase(const std::wstring& a, const std::wstring& b);
-/* The text with each character folded (foldCase): texts equal without regard to case fold
- * to the same text. */
+/* The text folded by full Unicode case folding, as DXF readers compare the names of a
+ * drawing: texts equal without regard to case fold to the same text, a character folding to
+ * several where Unicode says so (final sigma as sigma, "\u0130" as "i\u0307", the sharp s as
+ * "ss"). Each character as foldCase folds it, save those whose full folding differs. */
 OV_OS_API tstring foldedText(tstring text);
 
 /* The UTF-8 byte order mark an editor may put at the start of a text file. */

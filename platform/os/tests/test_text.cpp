@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "os_text.h"
+#include "ovhost_run.h"
 #include "tchar.h"
 
 using ov::os::fromUtf8;
@@ -93,6 +94,58 @@ TEST(Text, CaseIsFoldedForEveryScript) {
     EXPECT_EQ(ov::os::foldCase(0xD7), 0xD7); /* the multiplication sign has no case */
     EXPECT_FALSE(ov::os::equalIgnoringCase(L"pipe", L"pipes"));
     EXPECT_FALSE(ov::os::equalIgnoringCase(L"[", L"{")); /* not letters */
+}
+
+/* Names DXF readers take for one compare equal folded (ezdxf lowers them, where a final
+ * sigma lowers as the final form; full case folding joins those and more). */
+TEST(Text, NamesFoldAsUnicodeFoldsThem) {
+    const struct {
+        const wchar_t *a, *b;
+    } kSame[] = {{L"W$0$B\u0391\u039e\u039f\u039d\u0391\u03a3",
+                  L"w$0$b\u03b1\u03be\u03bf\u03bd\u03b1\u03c2"},
+                 {L"\u0130X", L"i\u0307x"},
+                 {L"STRASSE", L"stra\u00dfe"},
+                 {L"\u1e9e", L"ss"},
+                 {L"\ufb03", L"FFI"},
+                 {L"\u01c5", L"\u01c6"},
+                 {L"\u13a0", L"\uab70"}};
+    for (const auto& same : kSame)
+        EXPECT_EQ(ov::os::foldedText(ov::os::fromDisk(toUtf8(same.a))),
+                  ov::os::foldedText(ov::os::fromDisk(toUtf8(same.b))))
+            << toUtf8(same.a);
+    EXPECT_NE(ov::os::foldedText(_T("\u0131")), ov::os::foldedText(_T("i")));
+}
+
+/* Python's str.casefold judges the folding of every character of the first two planes: two
+ * characters fold to the same text here exactly when they fold to the same text there. */
+TEST(Text, FoldingJoinsWhatPythonsCasefoldJoins) {
+    const unsigned kLast = 0x1FFFF;
+    std::ofstream out("text_folds.txt");
+    for (unsigned code = 0; code <= kLast; ++code) {
+        if (code >= 0xD800 && code <= 0xDFFF)
+            continue;
+        out << std::hex << code << ':';
+        for (wchar_t c : fromUtf8(ov::os::toDisk(
+                 ov::os::foldedText(ov::os::fromDisk(toUtf8(std::wstring(1, wchar_t(code))))))))
+            out << ' ' << static_cast<unsigned>(c);
+        out << '\n';
+    }
+    out.close();
+    int status = -1;
+    const std::string differences = ovtest::outputOf(
+        "/usr/bin/python3",
+        {"-c",
+         "import sys\n"
+         "ours, theirs = {}, {}\n"
+         "for line in open(sys.argv[1]):\n"
+         "    code, folded = line.split(':')\n"
+         "    key = chr(int(code, 16)).casefold()\n"
+         "    if ours.setdefault(folded, key) != key or theirs.setdefault(key, folded) != folded:\n"
+         "        print(code, folded.strip(), key.encode('unicode_escape'))\n",
+         "text_folds.txt"},
+        &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(differences.substr(0, 2000), "");
 }
 
 TEST(Text, WindowsCodePagesConvertBothWays) {

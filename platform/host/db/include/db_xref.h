@@ -6,7 +6,8 @@
  * into the drawing as an ordinary block.
  *
  * Paths are kept as given; a relative path is looked for in the folder of the drawing that
- * attaches it, then as the current folder takes it. A drawing that is missing or cannot be
+ * attaches it (a nested reference's in its own drawing's folder), then as the current folder
+ * takes it. A drawing that is missing or cannot be
  * read leaves its block unresolved (kXrfFileNotFound, kXrfUnresolved) with an empty
  * drawing; a drawing met again inside itself (a cycle) is not read twice. */
 #pragma once
@@ -24,8 +25,11 @@
  * that name with the same path (without regard to case) answers its id. Statuses: eOk;
  * eInvalidInput for a null host or an empty path or name; eInvalidKey for a name that is no
  * valid symbol name; eDuplicateRecordName when another block has the name; eSelfReference
- * (nothing added) when the drawing is the host itself or reaches it, or itself, through the
- * drawings it attaches. The caller inserts references of the block. */
+ * (nothing added) when the drawing is the host itself or reaches it through the drawings it
+ * attaches (the reference that met the host's file is named on the command line). A cycle
+ * below the drawing that does not pass through the host, or drawings nested deeper than 16,
+ * are cut as opening a drawing cuts them: the reference met is left unresolved and named on
+ * the command line with the reason. The caller inserts references of the block. */
 OV_HOST_API Acad::ErrorStatus acdbAttachXref(AcDbDatabase* host, const TCHAR* fileName,
                                              const TCHAR* blockName, AcDbObjectId& xrefBlockId);
 /* The same as an overlay: drawings that attach the host do not see it. */
@@ -82,16 +86,21 @@ OV_HOST_API bool ovdb_attachesFile(const AcDbDatabase* host, const TCHAR* fileNa
  * path it names), says so on the command line and answers true (the save is refused). */
 OV_HOST_API bool ovdb_refusesSaveOnto(const AcDbDatabase* host, const TCHAR* fileName);
 
-/* A reference's path as it was before ovdb_rebaseXrefPaths changed it. */
+/* A reference's path, or an image definition's file name, as it was before
+ * ovdb_rebaseXrefPaths changed it. */
 struct OvDbXrefPath {
-    AcDbObjectId block;
+    AcDbObjectId block; // the reference's block, or the image's definition
     std::basic_string<TCHAR> path;
 };
 /* Before the host is saved under a file name in another folder than its own (the current
- * folder for a drawing without a file): each of its references with a relative path takes
- * the relative path that names, from the new folder, the file it named before (whether that
- * file is there or not). One no relative path reaches (on another drive) keeps its path, and
- * the command line says so. Answers the paths changed, as they were, for
+ * folder for a drawing without a file; folders compared as the system finds them, so that
+ * two whose names differ only in case are two): each of its references with a relative path,
+ * and each image definition with a relative file name, takes the relative path that names,
+ * from the new folder as spelt, the file it named before (whether that file is there or not;
+ * symbolic links in the path kept as spelt). Where that path reaches the file only through the
+ * new folder's spelling, not from its real place (a folder reached through a link), the
+ * file's full name is taken instead. One no relative path reaches (on another drive) keeps
+ * its path, and the command line says so. Answers the paths changed, as they were, for
  * ovdb_restoreXrefPaths to put back when the save fails. */
 OV_HOST_API std::vector<OvDbXrefPath> ovdb_rebaseXrefPaths(AcDbDatabase* host,
                                                            const TCHAR* fileName);

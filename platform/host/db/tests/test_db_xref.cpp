@@ -156,6 +156,33 @@ TEST_F(XrefTest, UnreadableFilesAttachUnresolvedAndCyclesAreRefused) {
     table->close();
 }
 
+/* Two references bound in one call: the second's layer takes the number past the names the
+ * first would give ("P$0$0$N" .. "P$0$9$N" from P's "0$N" .. "9$N", so "P$0$10$N" for the
+ * reference "P$0"), which is one character too long: nothing is bound, and the host holds
+ * none of the names. */
+TEST_F(XrefTest, ReferencesBoundInOneCallAreCheckedTogether) {
+    // "P$0$9$" and a name of 249 characters take the 255 a name may.
+    const std::string name(249, 'N');
+    std::string layers;
+    for (int i = 0; i < 10; ++i)
+        layers += "  0\nLAYER\n  2\n" + std::to_string(i) + "$" + name + "\n 70\n0\n 62\n7\n";
+    writeText("xr_ten.dxf", "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n" + layers +
+                                "  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n");
+    writeText("xr_one.dxf", "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\n" +
+                                name + "\n 70\n0\n 62\n7\n  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n");
+    AcDbObjectIdArray both;
+    both.append(attachPlaced(db, _T("xr_ten.dxf"), _T("P"), AcGePoint3d(), 0.0));
+    both.append(attachPlaced(db, _T("xr_one.dxf"), _T("P$0"), AcGePoint3d(), 0.0));
+    EXPECT_EQ(acdbBindXrefs(db, both, false), Acad::eInvalidKey);
+    AcDbLayerTable* table = nullptr;
+    ASSERT_EQ(db->getLayerTable(table, AcDb::kForRead), Acad::eOk);
+    const std::basic_string<TCHAR> first = _T("P$0$0$") + ov::os::fromDisk(name);
+    EXPECT_FALSE(table->has(first.c_str()));
+    table->close();
+    EXPECT_TRUE(peekBlock(both[0])->isFromExternalReference());
+    EXPECT_TRUE(peekBlock(both[1])->isFromExternalReference());
+}
+
 TEST_F(XrefTest, BothFileFormatsKeepTheReferenceToResolveOnOpen) {
     AcDbObjectId overlay;
     ASSERT_EQ(acdbOverlayXref(db, _T("xr_part.dwg"), _T("part"), overlay), Acad::eOk);

@@ -3,6 +3,7 @@
  * DXF reader judges the saved drawing. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +36,12 @@ int run(const tstring& program, const std::vector<tstring>& arguments) {
 int runHostWith(const std::vector<tstring>& arguments) {
     const char* bin = std::getenv("OV_BIN_DIR");
     return run(ov::os::fromDisk(bin ? bin : ".") + _T("/ovhost"), arguments);
+}
+
+/* How many saves the log says were refused as saves onto an attached drawing's file. */
+size_t refusedSaves(const std::string& log) {
+    return ovtest::countOf(log, "is the file of a drawing attached in this one, which would "
+                                "refer back to itself: the drawing is not saved.");
 }
 
 /* The session: part.dwg holds one line; mid.dwg attaches it at (0,20) (a relative path,
@@ -254,10 +261,7 @@ TEST(OvhostXref, SavesOntoAnAttachedDrawingsFileAreRefused) {
     // The refused saves are cancelled commands: the run ends with a failure.
     EXPECT_EQ(runHostWith({_T("--log"), _T("xself/session.log"), _T("xself/session.scr")}), 1);
     const std::string log = readText("xself/session.log");
-    EXPECT_EQ(ovtest::countOf(log, "is the file of a drawing attached in this one, which would "
-                                   "refer back to itself: the drawing is not saved."),
-              4u)
-        << log;
+    EXPECT_EQ(refusedSaves(log), 4u) << log;
     EXPECT_EQ(readText("xself/plant.dwg"), plant);
     EXPECT_EQ(readText("xself/mid.dxf"), mid);
     EXPECT_TRUE(std::filesystem::exists("xself/h4.dwg")) << log;
@@ -292,13 +296,198 @@ TEST(OvhostXref, SavesOntoTheFileOfAReferenceNotLoadedAreRefused) {
     EXPECT_EQ(runHostWith({_T("--log"), _T("xlost/session.log"), _T("xlost/session.scr")}), 1);
     const std::string log = readText("xlost/session.log");
     EXPECT_NE(log.find("** Xref \"failed\" could not be loaded"), std::string::npos) << log;
-    EXPECT_EQ(ovtest::countOf(log, "is the file of a drawing attached in this one, which would "
-                                   "refer back to itself: the drawing is not saved."),
-              3u)
-        << log;
+    EXPECT_EQ(refusedSaves(log), 3u) << log;
     EXPECT_FALSE(std::filesystem::exists("xlost/gone.dwg"));
     EXPECT_EQ(std::filesystem::file_size("xlost/failed.dwg"), 0u);
     EXPECT_TRUE(std::filesystem::exists("xlost/h2.dwg")) << log;
+}
+
+/* Writes the drawings make_xref_drawings.py is given (each "<file>=<paths>") into the folder;
+ * false when the script fails. */
+bool makeDrawings(const std::string& folder, std::vector<std::string> drawings) {
+    drawings.insert(drawings.begin(), folder);
+    int status = -1;
+    ovtest::scriptOutput("platform/host/ovhost/tests/make_xref_drawings.py", drawings, &status);
+    return status == 0;
+}
+
+/* A chain P01 -> ... -> P20, "P<n+1>.dxf" beside each, in the folder. */
+std::vector<std::string> chainOf(const std::string& folder, int depth) {
+    std::vector<std::string> chain;
+    for (int level = 1; level <= depth; ++level) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/P%02d.dxf", level);
+        std::string spec = folder + name;
+        if (level < depth) {
+            std::snprintf(name, sizeof name, "=P%02d.dxf", level + 1);
+            spec += name;
+        }
+        chain.push_back(spec);
+    }
+    return chain;
+}
+
+/* Drawings attached from another folder: a chain 20 deep (read 16 levels down, the rest told),
+ * a cycle below the drawing attached and a diamond (both cut or read as opening cuts and reads
+ * them), and a drawing that attaches the host (refused, naming what it met); INSERT of the
+ * cycle's drawing works. A save onto any file a reference names at any depth is refused:
+ * one below the nesting guard, and one named by a drawing that is not loaded (an overlay
+ * nested); a save elsewhere goes on, and ezdxf reads the references it holds. The cycle's
+ * drawing saved in place is refused as a cycle. */
+TEST(OvhostXref, ChainsCyclesAndDiamondsFromAnotherFolder) {
+    std::filesystem::remove_all("xdeep");
+    std::vector<std::string> drawings = chainOf("deep", 20);
+    drawings.insert(drawings.end(),
+                    {"cy/A.dxf=B.dxf", "cy/B.dxf=C.dxf", "cy/C.dxf=A.dxf", "dia/D.dxf=E.dxf,F.dxf",
+                     "dia/E.dxf=G.dxf", "dia/F.dxf=G.dxf", "dia/G.dxf", "back/H.dxf=../h/host.dxf",
+                     "n/N1.dxf=~N2.dxf", "n/N2.dxf=N3.dxf", "n/N3.dxf"});
+    ASSERT_TRUE(makeDrawings("xdeep", drawings));
+    std::filesystem::create_directory("xdeep/h");
+    const std::string deep18 = readText("xdeep/deep/P18.dxf");
+    std::ofstream("xdeep/session.scr") << "NEW\n"
+                                          "SAVEAS DXf xdeep/h/host.dxf\n"
+                                          "XREF Attach chain=xdeep/deep/P01.dxf\n0,0 1 1 0\n"
+                                          "XREF Attach cyc=xdeep/cy/A.dxf\n0,0 1 1 0\n"
+                                          "XREF Attach dia=xdeep/dia/D.dxf\n0,0 1 1 0\n"
+                                          "XREF Attach n1=xdeep/n/N1.dxf\n0,0 1 1 0\n"
+                                          "XREF Attach back=xdeep/back/H.dxf\n"
+                                          "INSERT xdeep/cy/A.dxf 0,0 1 0\n"
+                                          "SAVEAS DXf xdeep/deep/P18.dxf\n"
+                                          "SAVEAS DXf xdeep/deep/P20.dxf\n"
+                                          "SAVEAS DXf xdeep/n/N3.dxf\n"
+                                          "SAVEAS DXf xdeep/h/saved.dxf\n"
+                                          "XREF ?\n*\n"
+                                          "OPEN xdeep/cy/A.dxf\n"
+                                          "QSAVE\n";
+    // The refusals are cancelled commands: the run ends with a failure.
+    EXPECT_EQ(runHostWith({_T("--log"), _T("xdeep/session.log"), _T("xdeep/session.scr")}), 1);
+    const std::string log = readText("xdeep/session.log");
+    EXPECT_EQ(refusedSaves(log), 3u) << log;
+    EXPECT_EQ(readText("xdeep/deep/P18.dxf"), deep18);
+    for (const char* told :
+         {"Xref \"P16\" not loaded: \"C:", "deep\\P16.dxf\" is nested deeper than 16 drawings.",
+          "Xref \"A\" not loaded: \"C:",
+          "cy\\A.dxf\" is read already in the drawings that "
+          "attach it (a cycle).",
+          "Xref \"host\" not loaded: \"C:", "h\\host.dxf\" is read already",
+          "** Xref \"back\" refers back to this drawing; not attached.", "Total Xref(s): 5",
+          "A.dxf\" is attached by a drawing attached in this one, a cycle this save would write "
+          "again: the drawing is not saved.",
+          "Enter scale factor"})
+        EXPECT_NE(log.find(told), std::string::npos) << told << "\n" << log;
+    EXPECT_EQ(run(_T("/usr/bin/python3"),
+                  {_T("-c"),
+                   _T("import sys, ezdxf\n")
+                   _T("doc = ezdxf.readfile(sys.argv[1])\n")
+                   _T("found = {b.name: b.block.dxf.xref_path for b in doc.blocks ")
+                   _T("if b.block.is_xref}\n")
+                   // B, attached in A, is attached in the host as A is inserted.
+                   _T("want = {'chain': 'xdeep/deep/P01.dxf', 'cyc': 'xdeep/cy/A.dxf', ")
+                   _T("'dia': 'xdeep/dia/D.dxf', 'n1': 'xdeep/n/N1.dxf', ")
+                   _T("'B': found.get('B', '')}\n")
+                   _T("ok = found == want and not doc.blocks.get('A').block.is_xref\n")
+                   _T("ok = ok and len(doc.modelspace().query('INSERT[name==\"A\"]')) == 1\n")
+                   _T("sys.exit(0 if ok else print(found) or 1)"),
+                   _T("xdeep/h/saved.dxf")}),
+              0);
+}
+
+/* The ezdxf judge of saves: each file given with the paths its external references hold
+ * (sorted, as "<block>=<path>", separated by "|"); prints those that differ. */
+const char* const kXrefPathsJudge =
+    "import sys, ezdxf\n"
+    "for saved, want in zip(sys.argv[1::2], sys.argv[2::2]):\n"
+    "    doc = ezdxf.readfile(saved)\n"
+    "    found = '|'.join(sorted(b.name + '=' + b.block.dxf.xref_path for b in doc.blocks\n"
+    "                            if b.block.is_xref))\n"
+    "    if found != want:\n"
+    "        print(saved, found, '!=', want)\n";
+
+/* Paths written by saves into other folders keep naming the files they named, as spelt:
+ * into a folder whose name differs only in case from the host's (another folder here) the
+ * path climbs to the host's; a path through a linked folder (lib, a link to ../lib1) keeps
+ * the link, so that pointing it elsewhere moves the reference; into a linked folder (L, a link
+ * to A/deep/er) a path that would reach the file only through that spelling is written as
+ * the file's full name, and the save opened from the real folder loads every reference. A
+ * save onto the target of a reference's dangling link is refused. A reference nested in a
+ * drawing of another folder, loaded or not, keeps naming its file once bound or inserted
+ * into the host. An image definition's relative file name is rebased as a reference's path.
+ * ezdxf reads the paths. */
+TEST(OvhostXref, PathsThroughLinksCaseTwinsAndNestedFolders) {
+    std::filesystem::remove_all("xlink");
+    ASSERT_TRUE(makeDrawings("xlink", {"R/A/host.dxf=sub.dxf,lib/part.dxf,dl.dxf", "R/A/sub.dxf",
+                                       "R/a/sub.dxf", "R/lib1/part.dxf", "F/X.dxf=missing.dxf",
+                                       "G/missing.dxf", "n2o/P01.dxf=~P02.dxf", "n2o/P02.dxf"}));
+    for (const char* folder : {"xlink/R/A/deep/er", "xlink/R/A/sub2", "xlink/R/a/n"})
+        std::filesystem::create_directories(folder);
+    std::filesystem::create_directory_symlink("../lib1", "xlink/R/A/lib");
+    std::filesystem::create_directory_symlink("A/deep/er", "xlink/R/L");
+    std::filesystem::create_symlink("tgt.dxf", "xlink/R/A/dl.dxf");
+    // An image definition naming "pipe.png" beside its drawing.
+    std::filesystem::copy_file(ovtest::fromEnv("OV_TEST_SOURCE_DIR") +
+                                   "/platform/host/db/tests/files/image_unowned_definition.dxf",
+                               "xlink/R/A/img.dxf");
+    std::ofstream("xlink/save.scr") << "OPEN xlink/R/A/host.dxf\n"
+                                       "SAVEAS DXf xlink/R/A/tgt.dxf\n"
+                                       "SAVEAS DXf xlink/R/A/sub2/moved.dxf\n"
+                                       "CLOSE\n"
+                                       "OPEN xlink/R/A/img.dxf\n"
+                                       "SAVEAS DXf xlink/R/A/sub2/img.dxf\n"
+                                       "CLOSE\n"
+                                       "OPEN xlink/R/A/host.dxf\n"
+                                       "SAVEAS DXf xlink/R/a/n/twin.dxf\n"
+                                       "CLOSE\n"
+                                       "OPEN xlink/R/A/host.dxf\n"
+                                       "SAVEAS DXf xlink/R/L/linked.dxf\n"
+                                       "CLOSE\n"
+                                       "NEW\n"
+                                       "SAVEAS DXf xlink/G/h.dxf\n"
+                                       "XREF Attach x=xlink/F/X.dxf\n0,0 1 1 0\n"
+                                       "XREF Bind x\n"
+                                       "INSERT xlink/n2o/P01.dxf 0,0 1 0\n"
+                                       "SAVEAS DXf xlink/G/bound.dxf\n"
+                                       "XREF ?\n*\n";
+    // The refused save is a cancelled command: the run ends with a failure.
+    EXPECT_EQ(runHostWith({_T("--log"), _T("xlink/save.log"), _T("xlink/save.scr")}), 1);
+    const std::string log = readText("xlink/save.log");
+    EXPECT_EQ(refusedSaves(log), 1u) << log;
+    EXPECT_FALSE(std::filesystem::exists("xlink/R/A/tgt.dxf"));
+    for (const char* told : {"P02                     Overlay   Loaded        ..\\n2o\\P02.dxf",
+                             "x$0$missing             Attach    Not found     ..\\F\\missing.dxf"})
+        EXPECT_NE(log.find(told), std::string::npos) << told << "\n" << log;
+    const std::string real = std::filesystem::canonical("xlink/R/A").string();
+    std::string full = "C:" + real;
+    std::replace(full.begin(), full.end(), '/', '\\');
+    const std::vector<std::string> judged = {
+        "-c",
+        kXrefPathsJudge,
+        "xlink/R/A/sub2/moved.dxf",
+        "dl=..\\dl.dxf|part=..\\lib\\part.dxf|sub=..\\sub.dxf",
+        "xlink/R/a/n/twin.dxf",
+        "dl=..\\..\\A\\dl.dxf|part=..\\..\\A\\lib\\part.dxf|sub=..\\..\\A\\sub.dxf",
+        "xlink/R/L/linked.dxf",
+        "dl=..\\A\\dl.dxf|part=" + full + "\\lib\\part.dxf|sub=" + full + "\\sub.dxf",
+        "xlink/G/bound.dxf",
+        "P02=..\\n2o\\P02.dxf|x$0$missing=..\\F\\missing.dxf"};
+    int status = -1;
+    EXPECT_EQ(ovtest::outputOf("/usr/bin/python3", judged, &status, ovtest::Streams::findings), "");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ovtest::outputOf("/usr/bin/python3",
+                               {"-c",
+                                "import sys, ezdxf\n"
+                                "doc = ezdxf.readfile(sys.argv[1])\n"
+                                "print([d.dxf.filename for d in doc.objects.query('IMAGEDEF')])\n",
+                                "xlink/R/A/sub2/img.dxf"},
+                               &status),
+              "['..\\\\pipe.png']\n");
+    // Opened from the real folders, the references load.
+    std::ofstream("xlink/reopen.scr") << "OPEN xlink/R/A/deep/er/linked.dxf\n"
+                                         "XREF ?\n*\n"
+                                         "OPEN xlink/R/a/n/twin.dxf\n"
+                                         "XREF ?\n*\n";
+    EXPECT_EQ(runHostWith({_T("--log"), _T("xlink/reopen.log"), _T("xlink/reopen.scr")}), 0);
+    const std::string reopened = readText("xlink/reopen.log");
+    EXPECT_EQ(ovtest::countOf(reopened, "Attach    Loaded"), 4u) << reopened;
 }
 
 /* A drawing saved into another folder keeps its references: their relative paths are written
@@ -383,6 +572,54 @@ TEST(OvhostXref, InsertAndBindBringWhatTheDrawingNames) {
     const std::string differences =
         ovtest::scriptOutput(judge, pairs, &status, ovtest::Streams::findings);
     EXPECT_EQ(status, 0) << differences;
+}
+
+/* Names Unicode folds together (a final sigma and a sigma, a capital I with a dot and an i with
+ * a combining dot) are one name when binding numbers what it brings: the drawing's blocks
+ * bound beside the host's "W$0$..." take "W$1$...", and ezdxf, which lowers names, reads each
+ * bound INSERT into the drawing's own block (a circle), not the host's (a line). */
+TEST(OvhostXref, BindNumbersNamesUnicodeFoldsTogether) {
+    std::filesystem::remove_all("xfold");
+    std::filesystem::create_directory("xfold");
+    int status = -1;
+    ovtest::outputOf("/usr/bin/python3",
+                     {"-c",
+                      "import sys, ezdxf\n"
+                      "pairs = [('B\\u0391\\u039e\\u039f\\u039d\\u0391\\u03a3', "
+                      "'B\\u03b1\\u03be\\u03bf\\u03bd\\u03b1\\u03c2'), ('\\u0130X', 'i\\u0307x')]\n"
+                      "host, part = ezdxf.new(), ezdxf.new()\n"
+                      "for theirs, ours in pairs:\n"
+                      "    host.blocks.new('W$0$' + theirs).add_line((0, 0), (1, 0))\n"
+                      "    host.modelspace().add_blockref('W$0$' + theirs, (0, 0))\n"
+                      "    part.blocks.new(ours).add_circle((0, 0), 1)\n"
+                      "    part.modelspace().add_blockref(ours, (0, 0))\n"
+                      "host.saveas(sys.argv[1] + '/host.dxf')\n"
+                      "part.saveas(sys.argv[1] + '/W.dxf')\n",
+                      "xfold"},
+                     &status);
+    ASSERT_EQ(status, 0);
+    std::ofstream("xfold/session.scr") << "OPEN xfold/host.dxf\n"
+                                          "XREF Attach W=xfold/W.dxf\n0,0 1 1 0\n"
+                                          "XREF Bind W\n"
+                                          "SAVEAS DXf xfold/bound.dxf\n";
+    ASSERT_EQ(runHostWith({_T("--log"), _T("xfold/session.log"), _T("xfold/session.scr")}), 0)
+        << readText("xfold/session.log");
+    const std::string judged = ovtest::outputOf(
+        "/usr/bin/python3",
+        {"-c",
+         "import sys, ezdxf\n"
+         "doc = ezdxf.readfile(sys.argv[1])\n"
+         "names = [b.name for b in doc.blocks]\n"
+         "if len(set(n.lower() for n in names)) != len(names):\n"
+         "    print('names joined', names)\n"
+         "inserts = doc.blocks.get('W').query('INSERT')\n"
+         "drawn = [e.dxftype() for i in inserts for e in doc.blocks.get(i.dxf.name)]\n"
+         "if drawn != ['CIRCLE', 'CIRCLE'] or not all('W$1$' in i.dxf.name for i in inserts):\n"
+         "    print('bound inserts draw', drawn, [i.dxf.name for i in inserts])\n",
+         "xfold/bound.dxf"},
+        &status, ovtest::Streams::findings);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(judged, "");
 }
 
 /* What a DXF save holds after its header: its classes, tables, blocks, entities, objects and
