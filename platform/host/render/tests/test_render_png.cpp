@@ -344,6 +344,52 @@ TEST_F(RenderTest, TheSeamOfAClosedMeshIsNoSilhouette) {
     EXPECT_FALSE(image.at(28, 50).white() && image.at(27, 50).white()); // the outline
 }
 
+/* A pipe of radius 1 and length 8 about its centre as a closed mesh of 24 sides along the
+ * axis (x or y), its centre at height z, in the colour. */
+ovgi::Primitive pipe(bool alongX, double z, int colorIndex) {
+    ovgi::Primitive mesh;
+    mesh.kind = ovgi::PrimitiveKind::kMesh;
+    mesh.rows = 2;
+    mesh.columns = 25;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 25; ++column) {
+            const double angle = column * 2 * kPi / 24, along = row * 8.0 - 4.0;
+            const double across = std::cos(angle), up = z + std::sin(angle);
+            mesh.points.emplace_back(alongX ? along : across, alongX ? across : along, up);
+        }
+    mesh.traits.color.setColorIndex((Adesk::Int16)colorIndex);
+    return mesh;
+}
+
+/* Two pipes crossing, one above the other, plotted shaded from above: the nearer hides the
+ * one behind where they cross, whichever was made first, and the two plots are the same
+ * pixel for pixel. */
+TEST_F(RenderTest, AShadedPlotHidesWhatLiesBehindWhicheverWasMadeFirst) {
+    const ovgi::Primitive above = pipe(true, 2.0, 1), below = pipe(false, -2.0, 5);
+    view.direction = AcGeVector3d::kZAxis;
+    view.shaded = true;
+    size = {160, 160};
+    list.primitives = {above, below};
+    const Image aboveFirst = plotImage("above_first.png");
+    list.primitives = {below, above};
+    const Image belowFirst = plotImage("below_first.png");
+    // Lit red (the upper pipe), no blue, where they cross.
+    for (const Image* image : {&aboveFirst, &belowFirst}) {
+        const Pixel crossing = image->at(80, 80);
+        EXPECT_GT(crossing.red, 128);
+        EXPECT_EQ(crossing.blue, 0);
+    }
+    ASSERT_EQ(aboveFirst.width(), belowFirst.width());
+    ASSERT_EQ(aboveFirst.height(), belowFirst.height());
+    int differing = 0;
+    for (int y = 0; y < aboveFirst.height(); ++y)
+        for (int x = 0; x < aboveFirst.width(); ++x) {
+            const Pixel a = aboveFirst.at(x, y), b = belowFirst.at(x, y);
+            differing += a.red != b.red || a.green != b.green || a.blue != b.blue ? 1 : 0;
+        }
+    EXPECT_EQ(differing, 0);
+}
+
 /* A mesh of 3 rows by 2 columns: edges along the rows are numbered 0 to 2, then those
  * along the columns 3 to 6; faces 0 and 1. */
 TEST_F(RenderTest, MeshEdgesAndFacesAreNumberedRowsFirst) {
