@@ -51,8 +51,8 @@ const char kSweepHelpers[] =
 /* The sizes (largest sides of the entity's box) and how far out the box's middle is placed,
  * in multiples of the size: just below far for its size, past it, and just below 32,768. A
  * solid's size is the largest side of the kernel's quick box of its geometry, which is no
- * smaller than the entity's box and larger for curved faces (a torus's is the whole torus's):
- * past far for its size lies well past, at four times its bound. */
+ * smaller than its extents and larger for curved and B-spline faces: past far for its size
+ * lies well past, at four times its bound. */
 const double kSweepSizes[] = {1e-3, 0.1, 1, 1000};
 const double kMultiples[] = {1000, 4096, 32767};
 /* How far out, in multiples of its size, a solid lies far out for its size; and how far out
