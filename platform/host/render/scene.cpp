@@ -191,15 +191,19 @@ void Scene::markFace(std::size_t first, double depth) {
 void Scene::sortFaces() {
     if (m_faces.empty())
         return;
-    std::vector<FaceItems> byDepth = m_faces;
-    std::stable_sort(byDepth.begin(), byDepth.end(),
-                     [](const FaceItems& a, const FaceItems& b) { return a.depth < b.depth; });
+    // The faces by depth, as their numbers in m_faces (a large plot holds millions).
+    std::vector<std::uint32_t> byDepth(m_faces.size());
+    for (std::size_t i = 0; i < byDepth.size(); ++i)
+        byDepth[i] = static_cast<std::uint32_t>(i);
+    std::stable_sort(byDepth.begin(), byDepth.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return m_faces[a].depth < m_faces[b].depth;
+    });
     std::vector<SceneItem> items;
     items.reserve(m_items.size());
     std::size_t next = 0; // the place of the next face, in m_faces
     for (std::size_t at = 0; at < m_items.size();) {
         if (next < m_faces.size() && at == m_faces[next].first) {
-            const FaceItems& face = byDepth[next];
+            const FaceItems& face = m_faces[byDepth[next]];
             items.insert(items.end(), m_items.begin() + face.first, m_items.begin() + face.end);
             at = m_faces[next++].end;
         } else {
