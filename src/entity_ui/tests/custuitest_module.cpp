@@ -120,14 +120,19 @@ bool unitScaledVolume(const AcDb3dSolid* solid, double& volume) {
     return status == Acad::eOk;
 }
 
-int entityExtents() {
+/* Opens the entity the first argument names for read, as the class asked for; false when
+ * there is none such. */
+template <class Entity> bool openedArgument(Entity*& entity) {
     const resbuf* argument = acedGetArgs();
     AcDbObjectId id;
-    if (argument == nullptr || argument->restype != RTENAME ||
-        acdbGetObjectId(id, argument->resval.rlname) != Acad::eOk)
-        return refused();
+    return argument != nullptr && argument->restype == RTENAME &&
+           acdbGetObjectId(id, argument->resval.rlname) == Acad::eOk &&
+           acdbOpenObject(entity, id, AcDb::kForRead) == Acad::eOk;
+}
+
+int entityExtents() {
     AcDbEntity* entity = nullptr;
-    if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+    if (!openedArgument(entity))
         return refused();
     AcDbExtents box;
     const bool boxed = entity->getGeomExtents(box) == Acad::eOk;
@@ -158,13 +163,8 @@ int digits() {
 }
 
 int solidVolume() {
-    const resbuf* argument = acedGetArgs();
-    AcDbObjectId id;
-    if (argument == nullptr || argument->restype != RTENAME ||
-        acdbGetObjectId(id, argument->resval.rlname) != Acad::eOk)
-        return refused();
     AcDb3dSolid* solid = nullptr;
-    if (acdbOpenObject(solid, id, AcDb::kForRead) != Acad::eOk)
+    if (!openedArgument(solid))
         return refused();
     double volume = 0.0;
     const bool measured = unitScaledVolume(solid, volume);

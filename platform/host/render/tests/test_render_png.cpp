@@ -321,21 +321,30 @@ TEST_F(RenderTest, ShellEdgesFollowTheirVisibilityAndShadedFacesAreLit) {
     }
 }
 
-/* A closed cylinder mesh repeats its first column as its last; seen from the side, the seam
- * between them faces the viewer and is no outline, so its silhouette edge is not drawn. */
-TEST_F(RenderTest, TheSeamOfAClosedMeshIsNoSilhouette) {
+/* A closed mesh of 2 rows by 25 columns round a turn of 24 sides, its last column its first
+ * again: each point where place(row, angle) puts it, in the colour. */
+template <class Place> ovgi::Primitive closedMesh(Place place, int colorIndex) {
     ovgi::Primitive mesh;
     mesh.kind = ovgi::PrimitiveKind::kMesh;
     mesh.rows = 2;
     mesh.columns = 25;
     for (int row = 0; row < 2; ++row)
-        for (int column = 0; column < 25; ++column) {
-            const double angle = column * 2 * kPi / 24;
-            mesh.points.emplace_back(std::cos(angle), std::sin(angle), row * 4.0);
-        }
+        for (int column = 0; column < 25; ++column)
+            mesh.points.push_back(place(row, column * 2 * kPi / 24));
+    mesh.traits.color.setColorIndex((Adesk::Int16)colorIndex);
+    return mesh;
+}
+
+/* A closed cylinder mesh repeats its first column as its last; seen from the side, the seam
+ * between them faces the viewer and is no outline, so its silhouette edge is not drawn. */
+TEST_F(RenderTest, TheSeamOfAClosedMeshIsNoSilhouette) {
+    ovgi::Primitive mesh = closedMesh(
+        [](int row, double angle) {
+            return AcGePoint3d(std::cos(angle), std::sin(angle), row * 4.0);
+        },
+        5);
     mesh.edgeVisibility.assign(2 * 24, kAcGiVisible);         // the two rings
     mesh.edgeVisibility.resize(2 * 24 + 25, kAcGiSilhouette); // along the side
-    mesh.traits.color.setColorIndex(5);
     list.primitives = {mesh};
     view.direction = AcGeVector3d::kXAxis; // the seam at angle 0 in the middle
     size = {100, 100};
@@ -347,18 +356,13 @@ TEST_F(RenderTest, TheSeamOfAClosedMeshIsNoSilhouette) {
 /* A pipe of radius 1 and length 8 about its centre as a closed mesh of 24 sides along the
  * axis (x or y), its centre at height z, in the colour. */
 ovgi::Primitive pipe(bool alongX, double z, int colorIndex) {
-    ovgi::Primitive mesh;
-    mesh.kind = ovgi::PrimitiveKind::kMesh;
-    mesh.rows = 2;
-    mesh.columns = 25;
-    for (int row = 0; row < 2; ++row)
-        for (int column = 0; column < 25; ++column) {
-            const double angle = column * 2 * kPi / 24, along = row * 8.0 - 4.0;
-            const double across = std::cos(angle), up = z + std::sin(angle);
-            mesh.points.emplace_back(alongX ? along : across, alongX ? across : along, up);
-        }
-    mesh.traits.color.setColorIndex((Adesk::Int16)colorIndex);
-    return mesh;
+    return closedMesh(
+        [alongX, z](int row, double angle) {
+            const double along = row * 8.0 - 4.0, across = std::cos(angle);
+            return AcGePoint3d(alongX ? along : across, alongX ? across : along,
+                               z + std::sin(angle));
+        },
+        colorIndex);
 }
 
 /* Two pipes crossing, one above the other, plotted shaded from above: the nearer hides the
