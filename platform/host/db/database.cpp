@@ -131,6 +131,10 @@ AcDbDatabase::~AcDbDatabase() {
 }
 
 Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* object) {
+    // A seed an undo set back may meet handles that objects hold (erased ones kept for a redo)
+    // or that references name: the new object takes the first handle none has.
+    while (m_impl->byHandle.find(m_impl->nextHandle) != nullptr)
+        ++m_impl->nextHandle;
     return addAcDbObject(id, object, AcDbHandle(m_impl->nextHandle));
 }
 
@@ -189,6 +193,11 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfN
 
 AcDbHandle AcDbDatabase::handseed() const {
     return AcDbHandle(m_impl->nextHandle);
+}
+
+void ovdb_setHandseedBack(AcDbDatabase* database, const AcDbHandle& seed) {
+    if (database != nullptr && !seed.isNull() && seed.value() < database->impl()->nextHandle)
+        database->impl()->nextHandle = seed.value();
 }
 
 Acad::ErrorStatus AcDbDatabase::setHandseed(const AcDbHandle& handle) {

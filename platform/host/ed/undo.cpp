@@ -115,7 +115,8 @@ struct Undone {
     Entry entry;
     std::vector<Snapshot> after; // none for a mark
     std::unique_ptr<OvDbHeaderState, HeaderDeleter> header;
-    int command = 0; // the undo command that took it
+    Adesk::UInt64 seed = 0; // the seed of new handles its undo found
+    int command = 0;        // the undo command that took it
 };
 
 struct Log {
@@ -556,6 +557,10 @@ Undone undoEntry(AcDbDatabase* database, Log& log, Entry entry) {
     relink(links);
     ovdb_restoreHeaderState(database, entry.header.get(), true);
     settleReferences(database, entry.snapshots);
+    // The handles the operation took are given back: a save after the undo writes the seed,
+    // and gives the records that are no objects the handles, that it had before.
+    undone.seed = database->handseed().value();
+    ovdb_setHandseedBack(database, AcDbHandle(entry.seed));
     undone.entry = std::move(entry);
     return undone;
 }
@@ -573,6 +578,7 @@ void redoEntry(AcDbDatabase* database, Log& log, Undone undone) {
         ovdb_restoreHeaderState(database, undone.header.get(), true);
         settleReferences(database, undone.after);
         swapAgain(undone.entry.swaps);
+        database->setHandseed(AcDbHandle(undone.seed)); // refused when the seed is past it
     }
     log.entries.push_back(std::move(undone.entry));
 }

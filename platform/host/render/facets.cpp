@@ -293,29 +293,24 @@ void addFacets(const ovgi::PrimitiveView& primitive, const Rgb& color, const Vie
     const EdgeFilter filter(primitive, topology, normals, plane);
     const std::size_t firstItem = scene.size();
     if (shaded) {
-        /* Back to front by the mean depth of the outer loop; each face's edges follow it, so
-         * that nearer faces cover the edges behind them. */
-        std::vector<std::pair<double, std::size_t>> order;
-        order.reserve(topology.faces());
+        /* Each face at the mean depth of its outer loop, its edges following it, so that the
+         * scene draws nearer faces over the faces and edges behind them. */
         for (std::size_t f = 0; f < topology.faces(); ++f) {
             const std::size_t outer = topology.faceStart[f];
             double depth = 0.0;
             for (std::size_t i = 0; i < topology.loopSize(outer); ++i)
                 depth += plane.depth(primitive.points[topology.corner(outer, i)]);
-            order.emplace_back(depth / topology.loopSize(outer), f);
-        }
-        std::stable_sort(order.begin(), order.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& item : order) {
-            const std::size_t f = item.second;
-            addFace(primitive, topology, f, normals[f], color, plane, true, scene);
             const std::size_t faceItem = scene.size();
+            addFace(primitive, topology, f, normals[f], color, plane, true, scene);
+            const std::size_t edgeItem = scene.size();
             for (std::size_t l = topology.faceStart[f]; l < topology.faceStart[f + 1]; ++l)
                 for (std::size_t i = 0; i < topology.loopSize(l); ++i) {
                     const Edge edge = topology.side(l, i);
                     if (filter.shown(edge))
-                        addEdge(primitive, edge, color, plane, scene, faceItem);
+                        addEdge(primitive, edge, color, plane, scene, edgeItem);
                 }
+            if (scene.size() > faceItem)
+                scene.markFace(faceItem, depth / topology.loopSize(outer));
         }
         return;
     }

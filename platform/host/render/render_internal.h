@@ -137,8 +137,21 @@ public:
     Shape& addShape(ShapeKind kind, bool closed, const Rgb& color);
     /* The shape of the last item, which is held. */
     Shape& lastShape() { return m_shapes[m_items.back().source]; }
+    /* Marks the items from first to the last one as a face and its edges at the depth (the
+     * distance toward the viewer): a shaded scene draws the faces of all its meshes and shells
+     * back to front, whichever primitive made them. */
+    void markFace(std::size_t first, double depth);
 
 private:
+    /* A face and its edges: the items first up to end, at the depth. */
+    struct FaceItems {
+        double depth;
+        std::uint32_t first, end;
+    };
+    /* Puts the faces marked back to front in the places the faces held, the other items
+     * where they were. */
+    void sortFaces();
+
     void addPrimitive(std::size_t index, ShapeKind kind, bool closed, const Rgb& color);
     std::uint32_t colorIndex(const Rgb& color);
     std::uint32_t patternIndex(std::vector<double> dashes);
@@ -151,6 +164,7 @@ private:
     std::deque<Shape> m_shapes;
     std::vector<Rgb> m_colors;
     std::vector<std::vector<double>> m_patterns{{}}; // the first continuous
+    std::vector<FaceItems> m_faces;                  // in the order of their items
 };
 
 /* The buffer a primitive's points on the view plane are worked out in, kept by the thread so

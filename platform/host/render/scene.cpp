@@ -180,6 +180,38 @@ Scene::Scene(const ovgi::DisplayList& list, const PlotView& view, const ViewPlan
                     m_items[i].pattern = pattern;
         }
     }
+    sortFaces();
+}
+
+void Scene::markFace(std::size_t first, double depth) {
+    m_faces.push_back(
+        {depth, static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(m_items.size())});
+}
+
+void Scene::sortFaces() {
+    if (m_faces.empty())
+        return;
+    // The faces by depth, as their numbers in m_faces (a large plot holds millions).
+    std::vector<std::uint32_t> byDepth(m_faces.size());
+    for (std::size_t i = 0; i < byDepth.size(); ++i)
+        byDepth[i] = static_cast<std::uint32_t>(i);
+    std::stable_sort(byDepth.begin(), byDepth.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return m_faces[a].depth < m_faces[b].depth;
+    });
+    std::vector<SceneItem> items;
+    items.reserve(m_items.size());
+    std::size_t next = 0; // the place of the next face, in m_faces
+    for (std::size_t at = 0; at < m_items.size();) {
+        if (next < m_faces.size() && at == m_faces[next].first) {
+            const FaceItems& face = m_faces[byDepth[next]];
+            items.insert(items.end(), m_items.begin() + face.first, m_items.begin() + face.end);
+            at = m_faces[next++].end;
+        } else {
+            items.push_back(m_items[at++]);
+        }
+    }
+    m_items.swap(items);
+    std::vector<FaceItems>().swap(m_faces);
 }
 
 Shape& Scene::addShape(ShapeKind kind, bool closed, const Rgb& color) {

@@ -598,8 +598,15 @@ private:
 static bool bodyRecords(const SolidShape::Impl& impl, bool region, std::string& records,
                         bool& approximated) {
     static const body_forms::Forms kNone;
-    // A shape placed far out is written where it was made, its placement the body's transform.
-    const TopLoc_Location placement = farPlacement(impl.shape);
+    // A shape placed far out is written where it was made, its placement the body's transform;
+    // a shape as a body read with a transform gave it keeps that transform, so a body near the
+    // bound of far for its size is written as it was read (its box, which the bound measures,
+    // is of the geometry read, whose tolerances differ from the geometry made).
+    const bool placedAsRead = !impl.bodyRead.IsNull() && impl.bodyRead.IsEqual(impl.shape) &&
+                              !impl.shape.Location().IsIdentity() &&
+                              isRigid(impl.shape.Location().Transformation());
+    const TopLoc_Location placement =
+        placedAsRead ? impl.shape.Location() : farPlacement(impl.shape);
     const TopoDS_Shape made =
         placement.IsIdentity() ? impl.shape : impl.shape.Located(TopLoc_Location());
     Writer writer(made, placement, region, impl.forms ? *impl.forms : kNone);

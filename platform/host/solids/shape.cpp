@@ -362,27 +362,36 @@ static bool similarity(const AcGeMatrix3d& m, gp_Trsf& result) {
     return true;
 }
 
+/* Whether a point lies far out for a shape of the size: kFarFromOrigin or more out, or far
+ * out for its size (kFarForItsSize). */
+static bool farOut(const gp_XYZ& point, double side) {
+    return farFromOrigin(point) || farForSize(reachOf(point), side);
+}
+
 /* The shape moved by a similarity that is no rigid motion (a scale or a mirror): its geometry
  * rebuilt as result, which placement then carries (identity for a shape rebuilt where it
- * lies); false when the kernel cannot rebuild it. A shape near the origin is rebuilt where it
- * lies. One that lies or lands far out keeps its geometry near the origin, its placement
- * apart: the geometry is moved to the origin (from its own box's centre when it lies far out
- * itself) and scaled there, mirrored through the origin when the motion mirrors, and a rigid
- * placement carries it where the whole motion puts it; rebuilt out there, its small sizes
- * would lose their last bits among the coordinates' (a head moved 1e9 out and scaled came out
- * open). */
+ * lies); false when the kernel cannot rebuild it. A shape near the origin for its size is
+ * rebuilt where it lies. One that lies or lands far out, or far out for its size before or
+ * after the scale, keeps its geometry near the origin, its placement apart: the geometry is
+ * moved to the origin (from its own box's centre when it lies far out itself) and scaled
+ * there, mirrored through the origin when the motion mirrors, and a rigid placement carries it
+ * where the whole motion puts it; rebuilt out there, its small sizes would lose their last
+ * bits among the coordinates' (a head moved 1e9 out and scaled came out open; a head of size
+ * 1e-3 converted at unit size and scaled back 96 units out came out with its plate too thick,
+ * or none). */
 static bool rebuilt(const TopoDS_Shape& shape, const gp_Trsf& trsf, TopoDS_Shape& result,
                     TopLoc_Location& placement) {
     const gp_Trsf whole = trsf * shape.Location().Transformation();
     const TopoDS_Shape geometry = shape.Located(TopLoc_Location());
     gp_XYZ middle, centre(0.0, 0.0, 0.0);
     double side = 0.0, farthest = 0.0;
-    if (boxOf(geometry, middle, side, farthest) && farFromOrigin(middle))
+    if (boxOf(geometry, middle, side, farthest) && farOut(middle, side))
         centre = middle;
     gp_XYZ landing = centre;
     whole.Transforms(landing);
-    const bool far = farFromOrigin(centre) || farFromOrigin(landing) ||
-                     farFromOrigin(shape.Location().Transformation().TranslationPart());
+    const double landedSide = side * std::fabs(whole.ScaleFactor());
+    const bool far = farOut(centre, side) || farOut(landing, landedSide) ||
+                     farOut(shape.Location().Transformation().TranslationPart(), side);
     gp_Trsf local = far ? gp_Trsf() : trsf;
     if (far) {
         // The whole motion's linear part is its signed scale times a rotation.

@@ -139,6 +139,10 @@ class OV_CUSTDB_API Ov_Extruded : public AcDbEntity {
     void viewportDraw(AcGiViewportDraw* mode) override;
     void saveAs(AcGiWorldDraw* mode, AcDb::SaveType saveType) override;
 
+    /* The box of the swept surface as its shells are drawn (the rings of every profile curve
+     * swept into 2 or more); eInvalidExtents, the extents unchanged, when none sweeps. */
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+
     /* Editing. */
     /* Every curve and the extended data transformed; eOk. */
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;

@@ -156,6 +156,9 @@ class OV_CUSTDB_API Ov_Revolved : public AcDbEntity {
                                        const AcGeVector3d& offset) override;
     /* Curves, axis and extended data transformed; sweep and densities kept. eOk. */
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& transform) override;
+    /* The box of the revolved surface as its meshes are drawn (the rings of every curve);
+     * eInvalidExtents, the extents unchanged, when no curve gives a mesh. */
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
     /* By the module's draw-mode word: the axis as a host line (centre-line bit), the curves
      * as host entities (wireframe bit), or, in mesh mode, one polygon mesh per curve added
      * straight to model space (nothing appended). eOk. */

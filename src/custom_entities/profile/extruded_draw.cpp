@@ -209,6 +209,17 @@ int Ov_Extruded::getVertexList(const AcGiCommonDraw* draw, const AcGeCurve3d*,
     return n;
 }
 
+Acad::ErrorStatus Ov_Extruded::getGeomExtents(AcDbExtents& extents) const {
+    assertReadEnabled();
+    AcGePoint3dArray vertices;
+    for (int i = 0; i < mCurves.length(); ++i) {
+        AcGePoint3dArray profile;
+        sampleProfile(i, profile);
+        getVertexList(nullptr, mCurves[i], profile, vertices);
+    }
+    return ov_Cust_setExtentsToPoints(extents, vertices);
+}
+
 void Ov_Extruded::sampleProfile(int index, AcGePoint3dArray& points) const {
     sampleCurvePoints(nullptr, mCurves[index], points, densityAt(mMeshDensities, index));
 }

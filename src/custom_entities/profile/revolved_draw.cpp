@@ -9,6 +9,7 @@
 #include "cust_centerline.h"
 #include "cust_dict.h"
 #include "cust_draw.h"
+#include "cust_meshes.h"
 #include "cust_settings.h"
 #include "cust_tessellation.h"
 #include "db_database.h"
@@ -143,6 +144,18 @@ bool Ov_Revolved::meshRings(const AcGiCommonDraw* draw, int index, AcGePoint3dAr
         return false;
     getVertexList(sweepList, vertices, meshRingCount());
     return true;
+}
+
+Acad::ErrorStatus Ov_Revolved::getGeomExtents(AcDbExtents& extents) const {
+    assertReadEnabled();
+    AcGePoint3dArray all;
+    for (int i = 0; i < mCurves.length(); ++i) {
+        AcGePoint3dArray vertices;
+        int columns = 0;
+        if (meshRings(nullptr, i, vertices, columns))
+            all.append(vertices);
+    }
+    return ov_Cust_setExtentsToPoints(extents, all);
 }
 
 void Ov_Revolved::viewportDrawMesh(AcGiViewportDraw* mode) {

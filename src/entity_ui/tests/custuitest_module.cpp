@@ -9,6 +9,9 @@
  *                                                      for anything else)
  *   (ovt_block_solids name)                            the 3D solids of the named block, as
  *                                                      entity names (nil for none)
+ *   (ovt_extents entity)                               the entity's extents as the host gives
+ *                                                      them: (x0 y0 z0 x1 y1 z1), nil for none
+ *   (ovt_digits number)                                the number as text to every digit
  * Each answers nil for arguments it cannot read. */
 #include <cmath>
 #include <cstdlib>
@@ -117,14 +120,51 @@ bool unitScaledVolume(const AcDb3dSolid* solid, double& volume) {
     return status == Acad::eOk;
 }
 
-int solidVolume() {
+/* Opens the entity the first argument names for read, as the class asked for; false when
+ * there is none such. */
+template <class Entity> bool openedArgument(Entity*& entity) {
     const resbuf* argument = acedGetArgs();
     AcDbObjectId id;
-    if (argument == nullptr || argument->restype != RTENAME ||
-        acdbGetObjectId(id, argument->resval.rlname) != Acad::eOk)
+    return argument != nullptr && argument->restype == RTENAME &&
+           acdbGetObjectId(id, argument->resval.rlname) == Acad::eOk &&
+           acdbOpenObject(entity, id, AcDb::kForRead) == Acad::eOk;
+}
+
+int entityExtents() {
+    AcDbEntity* entity = nullptr;
+    if (!openedArgument(entity))
         return refused();
+    AcDbExtents box;
+    const bool boxed = entity->getGeomExtents(box) == Acad::eOk;
+    entity->close();
+    if (!boxed)
+        return refused();
+    const AcGePoint3d& low = box.minPoint();
+    const AcGePoint3d& high = box.maxPoint();
+    resbuf* list = acutBuildList(RTREAL, low.x, RTREAL, low.y, RTREAL, low.z, RTREAL, high.x,
+                                 RTREAL, high.y, RTREAL, high.z, 0);
+    acedRetList(list);
+    acutRelRb(list);
+    return RSRSLT;
+}
+
+int digits() {
+    const resbuf* argument = acedGetArgs();
+    if (argument == nullptr || (argument->restype != RTREAL && argument->restype != RTSHORT &&
+                                argument->restype != RTLONG))
+        return refused();
+    const double value = argument->restype == RTREAL    ? argument->resval.rreal
+                         : argument->restype == RTSHORT ? argument->resval.rint
+                                                        : argument->resval.rlong;
+    TCHAR text[32];
+    _sntprintf(text, 32, _T("%.17g"), value);
+    acedRetStr(text);
+    return RSRSLT;
+}
+
+int solidVolume() {
     AcDb3dSolid* solid = nullptr;
-    if (acdbOpenObject(solid, id, AcDb::kForRead) != Acad::eOk)
+    if (!openedArgument(solid))
         return refused();
     double volume = 0.0;
     const bool measured = unitScaledVolume(solid, volume);
@@ -184,6 +224,8 @@ public:
         addLispFunction(_T("ovt_highlight_autozoom"), highlightAutoZoom);
         addLispFunction(_T("ovt_solid_volume"), solidVolume);
         addLispFunction(_T("ovt_block_solids"), blockSolids);
+        addLispFunction(_T("ovt_extents"), entityExtents);
+        addLispFunction(_T("ovt_digits"), digits);
     }
 };
 

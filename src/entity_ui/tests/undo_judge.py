@@ -3,9 +3,10 @@ must hold the same drawing, object by object. Both must pass ezdxf's strict read
 audit (no error and nothing it had to fix, such as an owner handle that names no owner), and
 every record (entities, objects, tables, blocks; the owner handle 330 included) must be in
 both, matched by handle (a block's begin and end records by the block's name), with the same
-groups, to the bit (a body's record with the date its text was first written); the header
-variables must be the same but for those of each save's own (its dates and identifier, the seed
-of new handles, which only grows).
+groups, to the bit (a body's record with the date its text was first written), a block's begin
+and end records with the same handles; the header variables must be the same but for those of
+each save's own (its dates and identifier), the seed of new handles included: an undo gives
+back the handles its operation took.
 
 Run with /usr/bin/python3: undo_judge.py <expected> <saved> [<expected> <saved> ...]. For each
 pair prints "== <saved>" and then each difference; exits 1 when any differs, 2 for a command
@@ -19,15 +20,15 @@ from compare_saves import differences, strict  # noqa: E402
 from compare_saves import records as saved_records  # noqa: E402
 
 # The header variables of each save's own.
-OF_THIS_SAVE = ("$TDUPDATE", "$TDUUPDATE", "$VERSIONGUID", "$FINGERPRINTGUID", "$HANDSEED",
-                "$TDINDWG", "$TDUSRTIMER", "$TDCREATE", "$TDUCREATE")
+OF_THIS_SAVE = ("$TDUPDATE", "$TDUUPDATE", "$VERSIONGUID", "$FINGERPRINTGUID", "$TDINDWG",
+                "$TDUSRTIMER", "$TDCREATE", "$TDUCREATE")
 
 
 def records(path):
     """The records as compare_saves.records reads them, but for the header, whose variables are
     taken one by one under the key ("HEADER", name), and a block's begin and end records, known
-    by the block's name without their handles: the host gives those of a layout's block
-    handles as it writes them."""
+    by the block's name (their handles among their groups): the host gives those of a layout's
+    block handles as it writes them."""
     found, block = {}, None
     for key, groups in saved_records(path).items():
         if groups[:2] == [(0, "SECTION"), (2, "HEADER")]:
@@ -41,7 +42,7 @@ def records(path):
         elif key[1] in ("BLOCK", "ENDBLK"):
             if key[1] == "BLOCK":
                 block = next(value for code, value in groups if code == 2)
-            found[(key[0], key[1], block)] = [g for g in groups if g[0] != 5]
+            found[(key[0], key[1], block)] = groups
         else:
             found[key] = groups
     return {key: groups for key, groups in found.items()

@@ -27,9 +27,15 @@ OV_HOST_API void ovdb_setSwapHook(OvDbSwapHook hook);
 OV_HOST_API Acad::ErrorStatus ovdb_openToBuild(AcDbObject*& object, AcDbObjectId id,
                                                bool openErased);
 
+/* Sets the seed of new handles back to the given one, for an undo that gives back the handles
+ * its operation took (a redo moves it up again with setHandseed): new objects then take the
+ * first handles from it that no object holds, erased ones an undo keeps for a redo included.
+ * A seed above the database's own leaves it as it is. */
+OV_HOST_API void ovdb_setHandseedBack(AcDbDatabase* database, const AcDbHandle& seed);
+
 /* The header variables of a database kept aside, for undo (not the seed of new handles,
- * which only grows, nor the extents), with the DXF sections it keeps as read (as one variable).
- * ovdb_saveHeaderState answers them (null for a null database); free the state with
+ * which undo sets back apart, nor the extents), with the DXF sections it keeps as read (as one
+ * variable). ovdb_saveHeaderState answers them (null for a null database); free the state with
  * ovdb_freeHeaderState. ovdb_restoreHeaderState counts the variables whose value differs now
  * from the state's and, when setBack is true, sets them to it. */
 struct OvDbHeaderState;

@@ -1,7 +1,8 @@
 """acis_judge.py - judges the bodies of the 3D solids, regions and bodies of DXF files as a
 reader of ACIS bodies finds them.
 
-acis_judge.py [--tolerance <t>] [--volume <handle>=<volume>] ... <file.dxf> ...: for each file
+acis_judge.py [--tolerance <t>] [--volume <handle>=<volume>] ... [--places <file>]
+<file.dxf> ...: for each file
 prints "== <file>", then one line per finding, and exits 1 when anything was found, else 0
 (2, and the usage, on a wrong command line).
 For every 3DSOLID, REGION and BODY of the file (in any layout or block): its body data (the
@@ -22,6 +23,11 @@ evaluated by acis_geometry.py; a record of another kind is a finding. The entity
 given with a volume (in every file) must be a polyhedron, its faces planes and its edges
 straight, whose faces enclose that volume (its voids' faces, facing into them, taking theirs
 away) within the tolerance times the volume (at least 1).
+With --places, a file of lines "<handle> placed|made-there|either x0 y0 z0 x1 y1 z1" (the
+solid's extents as the host gives them), the entity of each handle (in every file) must have a
+body with a transform record (placed) or without one (made-there), and every point of its edges,
+placed by that transform, must lie within the extents grown by the tolerance times their
+largest side: a body its transform puts anywhere else, rigidly or not, is a finding.
 acis_judge.py --write <folder>: writes the judge's own cases (acis_cases.py)."""
 import math
 import re
@@ -38,10 +44,13 @@ HANDLE = re.compile(r"^[0-9A-Fa-f]+$")
 DEFAULT_TOLERANCE = 1e-6
 # Points along an edge checked on the surfaces of its faces, besides its ends.
 EDGE_SAMPLES = 5
+# What the words of a file of --places say of a body's transform record: that it has one,
+# none, or either.
+PLACES = {"placed": True, "made-there": False, "either": None}
 # Findings reported for one entity before the rest are counted only.
 MOST_FINDINGS = 20
 USAGE = ("usage: acis_judge.py [--tolerance <t>] [--volume <handle>=<volume>] ... "
-         "<file.dxf> ...\n"
+         "[--places <file>] <file.dxf> ...\n"
          "       acis_judge.py --write <folder>")
 
 
@@ -68,9 +77,13 @@ class Body:
         self.solid = kind == "3DSOLID"
         self.raw_of = raw_of
         self.tolerance = tolerance
+        # Points placed are judged within the tolerance given times the extents' size.
+        self.place_tolerance = tolerance
         self.findings = []
         self.geometries = {}
         self.edge_curves = {}
+        self.edges = {}
+        self.transform = None
         # The volume its planar faces enclose, and the first face or edge that is not flat
         # (a face not on a plane or without loops, an edge not straight), which leaves the
         # body no polyhedron.
@@ -108,6 +121,7 @@ class Body:
 
     def judge(self, body):
         faults = []
+        self.transform = body.transform
         lumps = chain(body.lump, "next_lump", "lump", faults)
         if not lumps:
             self.find("a body without a lump")
@@ -199,6 +213,7 @@ class Body:
         """The edge's vertices lie on its curve, which gives them at its parameters."""
         if id(edge) in self.edge_curves:
             return
+        self.edges[id(edge)] = edge
         curve = self.geometry(edge.curve, "an edge")
         self.edge_curves[id(edge)] = curve
         if self.not_flat is None and not isinstance(curve, acis_geometry.Straight):
@@ -230,6 +245,25 @@ class Body:
                                           k / (EDGE_SAMPLES + 1)))
                    for k in range(1, EDGE_SAMPLES + 1)]
         return [start] + between + [end]
+
+    def judge_place(self, body, place):
+        """The body has a transform record where the place says it is placed, none where it is
+        made there (either where it says either), and its edges' points, placed by the transform, lie within the extents of
+        the place."""
+        placed, low, high = place
+        if placed is not None and placed == self.transform.is_none:
+            self.find("no transform record where one belongs" if placed else
+                      "a transform record where none belongs")
+        matrix = None if self.transform.is_none else self.transform.matrix
+        grown = self.place_tolerance * max(h - l for l, h in zip(low, high))
+        worst = 0.0
+        for edge in self.edges.values():
+            for point in self.edge_points(edge):
+                at = point if matrix is None else matrix.transform(point)
+                worst = max([worst] + [l - a for l, a in zip(low, at)] +
+                            [a - h for a, h in zip(at, high)])
+        if worst > grown:
+            self.find(f"its edges placed by its transform lie {worst:.3g} outside its extents")
 
     def judge_turning(self, normal, loops, name):
         """A planar face's loops run anticlockwise about its normal (the plane's, against it
@@ -306,8 +340,9 @@ def body_data(entity):
     return entity.sat
 
 
-def judge_entity(entity, tolerance, volume=None):
-    """The findings on one entity's bodies (and on the volume they enclose, when given)."""
+def judge_entity(entity, tolerance, volume=None, place=None):
+    """The findings on one entity's bodies (and on the volume they enclose, and where they are
+    placed, when given)."""
     data = body_data(entity)
     if not data:
         return ["an empty body: no body data"]
@@ -328,6 +363,8 @@ def judge_entity(entity, tolerance, volume=None):
     for body in loader.bodies():
         judged.append(Body(entity.dxftype(), raw_of, tolerance))
         judged[-1].judge(body)
+        if place is not None:
+            judged[-1].judge_place(body, place)
         findings += judged[-1].findings
     if volume is not None:
         findings += judge_volume(judged, volume, tolerance)
@@ -345,7 +382,7 @@ def judge_volume(bodies, volume, tolerance):
     return []
 
 
-def judge_file(path, tolerance, volumes):
+def judge_file(path, tolerance, volumes, places):
     doc = ezdxf.readfile(path)
     found = []
     entities = sorted((e for e in doc.entitydb.values()
@@ -353,9 +390,10 @@ def judge_file(path, tolerance, volumes):
                       key=lambda e: int(e.dxf.handle, 16))
     handles = {entity.dxf.handle.upper() for entity in entities}
     found += [f"no 3DSOLID, REGION or BODY of handle {handle}"
-              for handle in sorted(volumes) if handle not in handles]
+              for handle in sorted(set(volumes) | set(places)) if handle not in handles]
     for entity in entities:
-        findings = judge_entity(entity, tolerance, volumes.get(entity.dxf.handle.upper()))
+        handle = entity.dxf.handle.upper()
+        findings = judge_entity(entity, tolerance, volumes.get(handle), places.get(handle))
         label = f"{entity.dxftype()} {entity.dxf.handle}"
         found += [f"{label}: {finding}" for finding in findings[:MOST_FINDINGS]]
         if len(findings) > MOST_FINDINGS:
@@ -372,14 +410,40 @@ def positive(text):
     return number if 0 < number < math.inf else None
 
 
+def read_places(path):
+    """The places of the file of --places by handle (in capitals): whether placed, the low and
+    the high corner; None when a line is wrong."""
+    places = {}
+    with open(path, encoding="utf-8") as lines:
+        for line in lines:
+            words = line.split()
+            if not words:
+                continue
+            if len(words) != 8 or not HANDLE.match(words[0]) or \
+                    words[1] not in PLACES:
+                return None
+            try:
+                corners = [float(word) for word in words[2:]]
+            except ValueError:
+                return None
+            if not all(math.isfinite(c) for c in corners):
+                return None
+            places[words[0].upper()] = (PLACES[words[1]], corners[:3], corners[3:])
+    return places
+
+
 def read_options(arguments):
-    """The tolerance, the volumes by handle (in capitals) and the files of the command line;
-    None when it is wrong."""
-    tolerance, volumes = DEFAULT_TOLERANCE, {}
-    while arguments[:1] in (["--tolerance"], ["--volume"]) and len(arguments) >= 2:
+    """The tolerance, the volumes and places by handle (in capitals) and the files of the
+    command line; None when it is wrong."""
+    tolerance, volumes, places = DEFAULT_TOLERANCE, {}, {}
+    while arguments[:1] in (["--tolerance"], ["--volume"], ["--places"]) and len(arguments) >= 2:
         option, value, arguments = arguments[0], arguments[1], arguments[2:]
         if option == "--tolerance":
             tolerance = positive(value)
+        elif option == "--places":
+            places = read_places(value)
+            if places is None:
+                return None
         else:
             handle, _, volume = value.partition("=")
             volumes[handle.upper()] = positive(volume)
@@ -389,7 +453,7 @@ def read_options(arguments):
             return None
     if not arguments or any(a.startswith("--") for a in arguments):
         return None
-    return tolerance, volumes, arguments
+    return tolerance, volumes, places, arguments
 
 
 def main(arguments):
@@ -401,12 +465,12 @@ def main(arguments):
     if options is None:
         print(USAGE, file=sys.stderr)
         return 2
-    tolerance, volumes, paths = options
+    tolerance, volumes, places, paths = options
     found_any = False
     for path in paths:
         print(f"== {path}")
         try:
-            found = judge_file(path, tolerance, volumes)
+            found = judge_file(path, tolerance, volumes, places)
         except Exception as error:  # a file ezdxf cannot read is a finding of that file
             found = [f"not read: {type(error).__name__}: {error}"]
         for line in found:

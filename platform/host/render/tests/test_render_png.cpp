@@ -321,27 +321,77 @@ TEST_F(RenderTest, ShellEdgesFollowTheirVisibilityAndShadedFacesAreLit) {
     }
 }
 
-/* A closed cylinder mesh repeats its first column as its last; seen from the side, the seam
- * between them faces the viewer and is no outline, so its silhouette edge is not drawn. */
-TEST_F(RenderTest, TheSeamOfAClosedMeshIsNoSilhouette) {
+/* A closed mesh of 2 rows by 25 columns round a turn of 24 sides, its last column its first
+ * again: each point where place(row, angle) puts it, in the colour. */
+template <class Place> ovgi::Primitive closedMesh(Place place, int colorIndex) {
     ovgi::Primitive mesh;
     mesh.kind = ovgi::PrimitiveKind::kMesh;
     mesh.rows = 2;
     mesh.columns = 25;
     for (int row = 0; row < 2; ++row)
-        for (int column = 0; column < 25; ++column) {
-            const double angle = column * 2 * kPi / 24;
-            mesh.points.emplace_back(std::cos(angle), std::sin(angle), row * 4.0);
-        }
+        for (int column = 0; column < 25; ++column)
+            mesh.points.push_back(place(row, column * 2 * kPi / 24));
+    mesh.traits.color.setColorIndex((Adesk::Int16)colorIndex);
+    return mesh;
+}
+
+/* A closed cylinder mesh repeats its first column as its last; seen from the side, the seam
+ * between them faces the viewer and is no outline, so its silhouette edge is not drawn. */
+TEST_F(RenderTest, TheSeamOfAClosedMeshIsNoSilhouette) {
+    ovgi::Primitive mesh = closedMesh(
+        [](int row, double angle) {
+            return AcGePoint3d(std::cos(angle), std::sin(angle), row * 4.0);
+        },
+        5);
     mesh.edgeVisibility.assign(2 * 24, kAcGiVisible);         // the two rings
     mesh.edgeVisibility.resize(2 * 24 + 25, kAcGiSilhouette); // along the side
-    mesh.traits.color.setColorIndex(5);
     list.primitives = {mesh};
     view.direction = AcGeVector3d::kXAxis; // the seam at angle 0 in the middle
     size = {100, 100};
     const Image image = plotImage();
     EXPECT_TRUE(image.at(50, 50).white());
     EXPECT_FALSE(image.at(28, 50).white() && image.at(27, 50).white()); // the outline
+}
+
+/* A pipe of radius 1 and length 8 about its centre as a closed mesh of 24 sides along the
+ * axis (x or y), its centre at height z, in the colour. */
+ovgi::Primitive pipe(bool alongX, double z, int colorIndex) {
+    return closedMesh(
+        [alongX, z](int row, double angle) {
+            const double along = row * 8.0 - 4.0, across = std::cos(angle);
+            return AcGePoint3d(alongX ? along : across, alongX ? across : along,
+                               z + std::sin(angle));
+        },
+        colorIndex);
+}
+
+/* Two pipes crossing, one above the other, plotted shaded from above: the nearer hides the
+ * one behind where they cross, whichever was made first, and the two plots are the same
+ * pixel for pixel. */
+TEST_F(RenderTest, AShadedPlotHidesWhatLiesBehindWhicheverWasMadeFirst) {
+    const ovgi::Primitive above = pipe(true, 2.0, 1), below = pipe(false, -2.0, 5);
+    view.direction = AcGeVector3d::kZAxis;
+    view.shaded = true;
+    size = {160, 160};
+    list.primitives = {above, below};
+    const Image aboveFirst = plotImage("above_first.png");
+    list.primitives = {below, above};
+    const Image belowFirst = plotImage("below_first.png");
+    // Lit red (the upper pipe), no blue, where they cross.
+    for (const Image* image : {&aboveFirst, &belowFirst}) {
+        const Pixel crossing = image->at(80, 80);
+        EXPECT_GT(crossing.red, 128);
+        EXPECT_EQ(crossing.blue, 0);
+    }
+    ASSERT_EQ(aboveFirst.width(), belowFirst.width());
+    ASSERT_EQ(aboveFirst.height(), belowFirst.height());
+    int differing = 0;
+    for (int y = 0; y < aboveFirst.height(); ++y)
+        for (int x = 0; x < aboveFirst.width(); ++x) {
+            const Pixel a = aboveFirst.at(x, y), b = belowFirst.at(x, y);
+            differing += a.red != b.red || a.green != b.green || a.blue != b.blue ? 1 : 0;
+        }
+    EXPECT_EQ(differing, 0);
 }
 
 /* A mesh of 3 rows by 2 columns: edges along the rows are numbered 0 to 2, then those
