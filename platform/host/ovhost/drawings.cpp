@@ -14,6 +14,7 @@ namespace ovhost {
 namespace {
 
 bool quit = false;
+bool stopped = false; // a question nobody answered stopped the run
 
 int newCommand() {
     return openNewDrawing() ? RTNORM : RTCAN;
@@ -60,6 +61,14 @@ bool openNewDrawing() {
 
 bool quitting() {
     return quit;
+}
+
+void stopRun() {
+    stopped = true;
+}
+
+bool runStopped() {
+    return stopped;
 }
 
 bool unsavedChanges() {
