@@ -134,6 +134,27 @@ TEST_F(InstalledProduct, StartsWithoutAFailedLoadReadsAndWritesIniFilesAndFindsF
               "[('PLANT', [('units', 'mm')]), ('S', [('k2', 'V2')])]\n");
 }
 
+/* The registry file gone (the installation's registration with it): the product starts from
+ * its own folder, and the line about the Properties palette says why it was not found. */
+TEST_F(InstalledProduct, AMissingRegistrationIsNamedWhereThePaletteIsNotFound) {
+    ASSERT_EQ(installed, 0);
+    const std::string kept = std::string(kFolder) + "/registry.txt";
+    const std::string moved = kept + ".away";
+    fs::rename(kept, moved);
+    const std::string log = session("no_registry", "(princ \"\\nstarted\")\n");
+    fs::rename(moved, kept);
+    EXPECT_NE(log.find("\nstarted"), std::string::npos) << log;
+    if (OV_RELEASE != 16) {
+        EXPECT_EQ(ovtest::countOf(log, "Ov_CadProperties.arx failed to load: the registry names "
+                                       "no folder of the user interface (Software\\Autodesk\\"
+                                       "ObjectDBX\\R" +
+                                           std::to_string(OV_RELEASE) +
+                                           ".0\\Applications\\Ov_VelkoidsUI\\Self, MODULE).\n"),
+                  1u)
+            << log;
+    }
+}
+
 /* A write that did not happen answers nil, whichever form made it, and leaves the file. */
 TEST_F(InstalledProduct, FailedIniWritesAnswerNil) {
     ASSERT_EQ(installed, 0);
