@@ -155,6 +155,60 @@ TEST_F(InstalledProduct, AMissingRegistrationIsNamedWhereThePaletteIsNotFound) {
     }
 }
 
+/* A configuration folder, or its ov.ini, damaged: the product says once at start what keeps its
+ * settings from being read or kept, naming the file; mended, it says nothing. */
+TEST_F(InstalledProduct, DamagedSettingsAreSaidOnceAtStart) {
+    ASSERT_EQ(installed, 0);
+    const fs::path cfg = fs::absolute(std::string(kFolder) + "/cfg");
+    const fs::path kept = cfg.string() + ".kept";
+    fs::rename(cfg, kept);
+    const struct {
+        const char* name;
+        void (*damage)(const fs::path& cfg, const fs::path& kept);
+        const char* said; // after the folder's or the file's path
+    } cases[] = {
+        {"folder missing", [](const fs::path&, const fs::path&) {}, " does not exist"},
+        {"folder a file", [](const fs::path& c, const fs::path&) { put(c.string(), "x"); },
+         " is a file, not a folder"},
+        {"folder a loop",
+         [](const fs::path& c, const fs::path&) { fs::create_directory_symlink(c, c); },
+         " is a loop of links"},
+        {"folder read-only",
+         [](const fs::path& c, const fs::path& k) {
+             fs::copy(k, c, fs::copy_options::recursive);
+             fs::permissions(
+                 c, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                 fs::perm_options::remove);
+         },
+         " cannot be written: settings are read but not kept"},
+        {"ini a loop",
+         [](const fs::path& c, const fs::path&) {
+             fs::create_directory(c);
+             fs::create_symlink(c / "ov.ini", c / "ov.ini");
+         },
+         "/ov.ini is a loop of links"},
+        {"ini binary",
+         [](const fs::path& c, const fs::path&) {
+             put((c / "ov.ini").string(), std::string("[PLANT]\0\x01\xff garbage", 18));
+         },
+         "/ov.ini holds binary data, not settings"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.damage(cfg, kept);
+        const std::string log = session("damaged", "(princ \"\\nstarted\")\n");
+        const std::string said = "The product's settings cannot be read or kept as they should: ";
+        EXPECT_EQ(ovtest::countOf(log, said), 1u) << log;
+        EXPECT_NE(log.find(cfg.string() + c.said + ".\n"), std::string::npos) << log;
+        EXPECT_NE(log.find("\nstarted"), std::string::npos) << log;
+        if (fs::is_directory(fs::symlink_status(cfg)))
+            fs::permissions(cfg, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(cfg);
+    }
+    fs::rename(kept, cfg);
+    EXPECT_EQ(session("mended", "").find("settings cannot be read"), std::string::npos);
+}
+
 /* A write that did not happen answers nil, whichever form made it, and leaves the file. */
 TEST_F(InstalledProduct, FailedIniWritesAnswerNil) {
     ASSERT_EQ(installed, 0);
