@@ -240,7 +240,6 @@ bool closeDocument(AcApDocument* document) {
     if (!isOpen(document))
         return false;
     makeCurrent(document);
-    hostlisp::markClosing(document); // an expression of its own that closed it stops
     tell([&](AcApDocManagerReactor* r) { r->documentToBeDestroyed(document); });
     hosted::notifyBeginClose(document->database());
     sendToApplications(AcRx::kUnloadDwgMsg);

@@ -6,6 +6,7 @@
 
 #include "ap_host.h"
 #include "ed_host.h"
+#include "lisp_interp.h"
 #include "ovhost.h"
 #include "rx_host.h"
 
@@ -32,6 +33,10 @@ int closeCommand() {
     AcApDocument* document = curDoc();
     if (!document || !settleChanges(document))
         return RTCAN;
+    // A Lisp expression of the drawing that runs CLOSE stops once it returns: what follows
+    // would work in another drawing. (OPEN replaces the drawing in place: its expression goes
+    // on in the drawing opened.)
+    hostlisp::markClosing(document);
     hostap::closeDocument(document);
     if (!curDoc()) // the host always has a drawing to work in
         openNewDrawing();

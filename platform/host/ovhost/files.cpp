@@ -2,7 +2,8 @@
  * binary format or DXF, told by its content) in place of the current one, SAVE / QSAVE write
  * the current drawing to its file in the format the file holds, SAVEAS asks for a format and
  * a name (the format's extension added to a name without one), and asks before it replaces a
- * file, and neither opens nor saves onto a file another open document holds; and the question
+ * file, and a drawing opened again in another document is read-only there (no save onto its
+ * file); and the question
  * whether to save a drawing's changes before it goes (with FILEDIA 0,
  * OPEN asks on the command line whether to discard them instead). A name typed in double
  * quotes is taken without them (hosted::askFileName). */
@@ -100,8 +101,9 @@ bool sameFile(const tstring& one, const tstring& other) {
            first.st_ino == second.st_ino;
 }
 
-/* The open document, other than except, whose drawing was read from or saved to the file;
- * null when none holds it. */
+/* The first open document, other than except, whose drawing was read from or saved to the
+ * file; null when none holds it. The first to hold a file owns it: a drawing opened again in
+ * another document is read-only there. */
 AcApDocument* holderOf(const tstring& fileName, AcApDocument* except) {
     std::unique_ptr<AcApDocumentIterator> each(acDocManager->newAcApDocumentIterator());
     for (; !each->done(); each->step()) {
@@ -113,16 +115,21 @@ AcApDocument* holderOf(const tstring& fileName, AcApDocument* except) {
     return nullptr;
 }
 
-/* Whether the current drawing may be written to a file: not while another open document holds
- * that file, whose own save would then replace this one's unseen (said, naming that document,
- * and nothing is saved). */
-bool heldByNoOther(const tstring& fileName) {
-    AcApDocument* holder = holderOf(fileName, curDoc());
-    if (holder)
+/* The document that owns a file: the first open one holding it; null when none does. */
+AcApDocument* ownerOf(const tstring& fileName) {
+    return holderOf(fileName, nullptr);
+}
+
+/* Whether the current drawing may be written to a file: not while another open document owns
+ * it, whose own save would then replace this one's unseen (said, naming that document, and
+ * nothing is saved). */
+bool ownedByNoOther(const tstring& fileName) {
+    AcApDocument* owner = ownerOf(fileName);
+    if (owner && owner != curDoc())
         ovrx_print((_T("Cannot save the drawing as \"") + fileName + _T("\": the open drawing ") +
-                    holder->docTitle() + _T(" holds that file; the drawing is not saved.\n"))
+                    owner->docTitle() + _T(" holds that file; the drawing is not saved.\n"))
                        .c_str());
-    return holder == nullptr;
+    return !owner || owner == curDoc();
 }
 
 /* Reads a drawing file into a new database named by the file's full name, so that the
@@ -248,7 +255,7 @@ bool notAttachedHere(const tstring& fileName) {
 /* Whether the current drawing may be saved to a file: neither a drawing attached in it nor
  * another open document holds the file. */
 bool mayWriteTo(const tstring& fileName) {
-    return notAttachedHere(fileName) && heldByNoOther(fileName);
+    return notAttachedHere(fileName) && ownedByNoOther(fileName);
 }
 
 /* Saves the current drawing under a name typed at a save's prompt, in the format asked for:
@@ -317,7 +324,10 @@ bool settleCurrent(AcApDocument* document) {
                          : !saved.empty() ? saved
                                           : tstring(document->docTitle());
     size_t unanswered = ov::os::unansweredQuestions();
-    int answer = MessageBox(nullptr, (_T("Save changes to ") + name + _T("?")).c_str(),
+    // A drawing opened again in another document is told apart from the one that owns it.
+    const AcApDocument* owner = saved.empty() ? nullptr : ownerOf(saved);
+    const tstring readOnly = owner && owner != document ? _T(" (opened again, read-only)") : _T("");
+    int answer = MessageBox(nullptr, (_T("Save changes to ") + name + readOnly + _T("?")).c_str(),
                             kHostCaption, MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3);
     if (ov::os::unansweredQuestions() != unanswered) {
         ovrx_print((_T("Nobody answered whether to save the changes to \"") + name +
@@ -358,12 +368,11 @@ void addFileCommands() {
 
 bool openInPlace(const tstring& fileName) {
     AcApDocument* old = curDoc();
-    if (AcApDocument* holder = holderOf(fileName, old)) {
+    if (AcApDocument* holder = holderOf(fileName, old))
         ovrx_print((_T("\"") + fileName + _T("\" is open already as the drawing ") +
-                    holder->docTitle() + _T("; it is not opened twice.\n"))
+                    holder->docTitle() +
+                    _T("; it is opened read-only: it is not saved onto that file.\n"))
                        .c_str());
-        return false;
-    }
     std::unique_ptr<AcDbDatabase> database = readDrawing(fileName);
     if (!database)
         return false;

@@ -55,30 +55,40 @@ int runScript(const std::string& script, const std::string& answers, const std::
 
 } // namespace
 
-// A file one document holds is not opened in a second (the second keeps its own drawing), nor
-// is another document's drawing saved onto it, under its name or through a link: each is said,
-// naming the document that holds the file. The document that holds it saves it as before.
-TEST(OvhostDocuments, OneFileIsHeldByOneDocumentOnly) {
+// A file one document holds, opened in a second, is read-only there: its save onto the file
+// (QSAVE, or SAVEAS under the name or through a link) is refused, naming the document that holds
+// it, and QUIT's question tells the two apart. The document that holds it saves it as before,
+// the second saves under another name.
+TEST(OvhostDocuments, AFileOpenTwiceIsReadOnlyInTheSecondDocument) {
     makeDxf("held.dxf");
     std::remove("link.dxf");
     std::filesystem::create_symlink("held.dxf", "link.dxf");
     std::remove("other.dxf");
-    EXPECT_EQ(runScript("OPEN held.dxf\nLINE 0,0 2,2\n\nNEW\nOPEN held.dxf\nOPEN link.dxf\n"
-                        "LINE 0,0 3,3\n\nSAVEAS DXf held.dxf\nSAVEAS DXf link.dxf\n"
-                        "SAVEAS DXf other.dxf\nCLOSE\nQSAVE\nQUIT\n",
-                        "", "held.log"),
-              1); // the refusals fail their commands
+    std::remove("held.txt");
+    writeFile("documents.scr", "OPEN held.dxf\nLINE 0,0 2,2\n\nNEW\nOPEN held.dxf\n"
+                               "LINE 0,0 3,3\n\nQSAVE\nSAVEAS DXf link.dxf\nQUIT\n"
+                               "SAVEAS DXf other.dxf\nCLOSE\nQSAVE\nQUIT\n");
+    writeFile("documents.answers", "No\nCancel\n");
+    EXPECT_EQ(runHost({"--answers", "documents.answers", "--log", "held.log", "--transcript",
+                       "held.txt", "documents.scr"}),
+              1); // the refusals and the cancelled QUIT fail their commands
     const std::string log = readFile("held.log");
-    EXPECT_EQ(ovtest::countOf(log, "is open already as the drawing held.dxf; it is not opened "
-                                   "twice."),
-              2u)
+    const std::string path = std::filesystem::absolute("held.dxf").string();
+    EXPECT_EQ(ovtest::countOf(log, "\"held.dxf\" is open already as the drawing held.dxf; it is "
+                                   "opened read-only: it is not saved onto that file."),
+              1u)
         << log;
     EXPECT_EQ(ovtest::countOf(log, "the open drawing held.dxf holds that file; the drawing is "
                                    "not saved."),
               2u)
         << log;
-    EXPECT_EQ(lineEnds("held.dxf"), "1 2 "); // the first document's work, saved by QSAVE
-    EXPECT_EQ(lineEnds("other.dxf"), "3 ");  // the second's, in the new drawing it stayed in
+    const std::string questions = readFile("held.txt");
+    EXPECT_NE(questions.find("| Save changes to " + path + "?"), std::string::npos) << questions;
+    EXPECT_NE(questions.find("| Save changes to " + path + " (opened again, read-only)?"),
+              std::string::npos)
+        << questions;
+    EXPECT_EQ(lineEnds("held.dxf"), "1 2 ");  // the first document's work, saved by QSAVE
+    EXPECT_EQ(lineEnds("other.dxf"), "1 3 "); // the second's, saved under another name
 }
 
 // QUIT or CLOSE cancelled at a question about a drawing leaves the drawing current before it
