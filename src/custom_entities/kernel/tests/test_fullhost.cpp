@@ -69,6 +69,9 @@ struct FullHost : ::testing::Test {
     void TearDown() override {
         acrxUnloadModule(kModule);
         acrxUnloadModule(_T("ov_custui.arx"));
+        // The product's own user interface, where a test makes it load, loads its companions.
+        acrxUnloadModule(_T("ov_stretch.arx"));
+        acrxUnloadModule(_T("Ov_CadProperties.arx"));
         acrxUnloadModule(_T("AsdkHlrApi16.dbx"));
         delete acrxServiceDictionary()->remove(_T("ASDK_HLR_API_SERVICES"));
         delete acrxServiceDictionary()->remove(_T("OV_CUSTUISERVICE"));
