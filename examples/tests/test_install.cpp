@@ -134,6 +134,81 @@ TEST_F(InstalledProduct, StartsWithoutAFailedLoadReadsAndWritesIniFilesAndFindsF
               "[('PLANT', [('units', 'mm')]), ('S', [('k2', 'V2')])]\n");
 }
 
+/* The registry file gone (the installation's registration with it): the product starts from
+ * its own folder, and the line about the Properties palette says why it was not found. */
+TEST_F(InstalledProduct, AMissingRegistrationIsNamedWhereThePaletteIsNotFound) {
+    ASSERT_EQ(installed, 0);
+    const std::string kept = std::string(kFolder) + "/registry.txt";
+    const std::string moved = kept + ".away";
+    fs::rename(kept, moved);
+    const std::string log = session("no_registry", "(princ \"\\nstarted\")\n");
+    fs::rename(moved, kept);
+    EXPECT_NE(log.find("\nstarted"), std::string::npos) << log;
+    if (OV_RELEASE != 16) {
+        EXPECT_EQ(ovtest::countOf(log, "Ov_CadProperties.arx failed to load: the registry names "
+                                       "no folder of the user interface (Software\\Autodesk\\"
+                                       "ObjectDBX\\R" +
+                                           std::to_string(OV_RELEASE) +
+                                           ".0\\Applications\\Ov_VelkoidsUI\\Self, MODULE).\n"),
+                  1u)
+            << log;
+    }
+}
+
+/* A configuration folder, or its ov.ini, damaged: the product says once at start what keeps its
+ * settings from being read or kept, naming the file; mended, it says nothing. */
+TEST_F(InstalledProduct, DamagedSettingsAreSaidOnceAtStart) {
+    ASSERT_EQ(installed, 0);
+    const fs::path cfg = fs::absolute(std::string(kFolder) + "/cfg");
+    const fs::path kept = cfg.string() + ".kept";
+    fs::rename(cfg, kept);
+    const struct {
+        const char* name;
+        void (*damage)(const fs::path& cfg, const fs::path& kept);
+        const char* said; // after the folder's or the file's path
+    } cases[] = {
+        {"folder missing", [](const fs::path&, const fs::path&) {}, " does not exist"},
+        {"folder a file", [](const fs::path& c, const fs::path&) { put(c.string(), "x"); },
+         " is a file, not a folder"},
+        {"folder a loop",
+         [](const fs::path& c, const fs::path&) { fs::create_directory_symlink(c, c); },
+         " is a loop of links"},
+        {"folder read-only",
+         [](const fs::path& c, const fs::path& k) {
+             fs::copy(k, c, fs::copy_options::recursive);
+             fs::permissions(
+                 c, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                 fs::perm_options::remove);
+         },
+         " cannot be written: settings are read but not kept"},
+        {"ini a loop",
+         [](const fs::path& c, const fs::path&) {
+             fs::create_directory(c);
+             fs::create_symlink(c / "ov.ini", c / "ov.ini");
+         },
+         "/ov.ini is a loop of links"},
+        {"ini binary",
+         [](const fs::path& c, const fs::path&) {
+             put((c / "ov.ini").string(), std::string("[PLANT]\0\x01\xff garbage", 18));
+         },
+         "/ov.ini holds binary data, not settings"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.damage(cfg, kept);
+        const std::string log = session("damaged", "(princ \"\\nstarted\")\n");
+        const std::string said = "The product's settings cannot be read or kept as they should: ";
+        EXPECT_EQ(ovtest::countOf(log, said), 1u) << log;
+        EXPECT_NE(log.find(cfg.string() + c.said + ".\n"), std::string::npos) << log;
+        EXPECT_NE(log.find("\nstarted"), std::string::npos) << log;
+        if (fs::is_directory(fs::symlink_status(cfg)))
+            fs::permissions(cfg, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(cfg);
+    }
+    fs::rename(kept, cfg);
+    EXPECT_EQ(session("mended", "").find("settings cannot be read"), std::string::npos);
+}
+
 /* A write that did not happen answers nil, whichever form made it, and leaves the file. */
 TEST_F(InstalledProduct, FailedIniWritesAnswerNil) {
     ASSERT_EQ(installed, 0);

@@ -17,6 +17,7 @@ namespace {
 
 const unsigned kMostSections = 4096;
 const size_t kMostNameTable = 1u << 20;
+const size_t kMostDynamicEntries = 1u << 16;
 
 struct FileCloser {
     void operator()(FILE* f) const { fclose(f); }
@@ -81,6 +82,61 @@ std::string elfFileShortfall(const std::string& native) {
             return cutShort("its sections", section.sh_offset, section.sh_size, fileSize);
     }
     return std::string();
+}
+
+std::vector<std::string> elfNeededLibraries(const std::string& native) {
+    std::vector<std::string> needed;
+    std::unique_ptr<FILE, FileCloser> f(fopen(native.c_str(), "rb"));
+    struct stat st;
+    if (!f || fstat(fileno(f.get()), &st) != 0)
+        return needed;
+    const uint64_t fileSize = static_cast<uint64_t>(st.st_size);
+    Elf64_Ehdr header = {};
+    std::vector<Elf64_Phdr> segments;
+    if (fread(&header, 1, sizeof header, f.get()) != sizeof header ||
+        memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
+        header.e_phentsize != sizeof(Elf64_Phdr) ||
+        !fitsIn(header.e_phoff, uint64_t(header.e_phnum) * sizeof(Elf64_Phdr), fileSize) ||
+        !readTable(f.get(), header.e_phoff, header.e_phnum, segments))
+        return needed;
+    // The dynamic section, as its segment stores it in the file.
+    std::vector<Elf64_Dyn> entries;
+    for (const Elf64_Phdr& segment : segments)
+        if (segment.p_type == PT_DYNAMIC && fitsIn(segment.p_offset, segment.p_filesz, fileSize) &&
+            segment.p_filesz / sizeof(Elf64_Dyn) <= kMostDynamicEntries &&
+            !readTable(f.get(), segment.p_offset, segment.p_filesz / sizeof(Elf64_Dyn), entries))
+            return needed;
+    uint64_t tableAddress = 0, tableSize = 0;
+    std::vector<uint64_t> nameOffsets;
+    for (const Elf64_Dyn& entry : entries) {
+        if (entry.d_tag == DT_NULL)
+            break;
+        if (entry.d_tag == DT_NEEDED)
+            nameOffsets.push_back(entry.d_un.d_val);
+        else if (entry.d_tag == DT_STRTAB)
+            tableAddress = entry.d_un.d_ptr;
+        else if (entry.d_tag == DT_STRSZ)
+            tableSize = entry.d_un.d_val;
+    }
+    // The string table is named by its address once loaded: found in the file through the
+    // loaded segment that holds it.
+    uint64_t tableOffset = UINT64_MAX;
+    for (const Elf64_Phdr& segment : segments)
+        if (segment.p_type == PT_LOAD && tableAddress >= segment.p_vaddr &&
+            tableAddress - segment.p_vaddr < segment.p_filesz)
+            tableOffset = tableAddress - segment.p_vaddr + segment.p_offset;
+    std::vector<char> names;
+    if (nameOffsets.empty() || tableSize == 0 || tableSize > kMostNameTable ||
+        !fitsIn(tableOffset, tableSize, fileSize) ||
+        !readTable(f.get(), tableOffset, tableSize, names))
+        return needed;
+    for (uint64_t offset : nameOffsets) {
+        if (offset >= names.size())
+            continue;
+        const char* name = names.data() + offset;
+        needed.emplace_back(name, strnlen(name, names.size() - offset));
+    }
+    return needed;
 }
 
 std::string readElfSection(const std::string& native, const char* name, size_t maxSize) {

@@ -16,6 +16,7 @@
 
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "elf_section.h"
@@ -198,12 +199,48 @@ tstring moduleErrorText() {
     return lastLoadError;
 }
 
+namespace {
+
+/* A file the system's loader would fault on as it maps it, and why. */
+struct Shortfall {
+    std::string file;
+    std::string reason;
+};
+
+/* Finds the module file, or a library it needs from its own folder (and so on, each library
+ * once), that does not hold what its headers describe; false when all do. */
+bool findShortfall(const std::string& nativeFile, std::set<std::string>& seen, Shortfall& found) {
+    if (!seen.insert(nativeFile).second)
+        return false;
+    found = {nativeFile, elfFileShortfall(nativeFile)};
+    if (!found.reason.empty())
+        return true;
+    const std::string folder = nativeFile.substr(0, nativeFile.rfind('/') + 1);
+    for (const std::string& library : elfNeededLibraries(nativeFile)) {
+        struct stat status;
+        const std::string beside = folder + library;
+        if (library.find('/') != std::string::npos || stat(beside.c_str(), &status) != 0 ||
+            !S_ISREG(status.st_mode))
+            continue; // found elsewhere, if at all: the loader says why it cannot be
+        if (findShortfall(beside, seen, found))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 HMODULE loadModuleFile(const std::string& nativeFile) {
-    /* The system's loader maps the file as its headers describe it and faults on a page
-     * past its end, so a file cut short is refused before it is mapped. */
-    const std::string shortfall = elfFileShortfall(nativeFile);
-    if (!shortfall.empty()) {
-        lastLoadError = fromDisk(nativeFile + ": " + shortfall);
+    /* The system's loader maps the file and the libraries it needs as their headers describe
+     * them and faults on a page past a file's end, so a module, or a library it needs from its
+     * folder, cut short is refused before anything is mapped, naming the file. */
+    std::set<std::string> seen;
+    Shortfall found;
+    if (findShortfall(nativeFile, seen, found)) {
+        lastLoadError = fromDisk(found.file == nativeFile
+                                     ? nativeFile + ": " + found.reason
+                                     : nativeFile + ": the library it needs " + found.file +
+                                           " cannot be loaded: " + found.reason);
         return NULL;
     }
     void* handle = dlopen(nativeFile.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -88,6 +88,16 @@ void ov_CustUi_loadCompanions() {
                        "CAD", 1);
         acedAlert(text.c_str());
     }
-    if (!propertiesLoaded)
+    // On releases 17 and 18 the palette is looked for only in the registered folder: the line
+    // says why it was not loaded from there.
+    if (propertiesLoaded)
+        return;
+    if (!major17or18)
         acutPrintf(_T("%s failed to load.\n"), kPropertiesModule);
+    else if (folder.empty())
+        acutPrintf(_T("%s failed to load: the registry names no folder of the user interface ")
+                   _T("(%s\\%s\\Self, MODULE).\n"),
+                   kPropertiesModule, kApplicationsKey, kCompanionApplication);
+    else
+        acutPrintf(_T("%s failed to load from %s.\n"), kPropertiesModule, folder.c_str());
 }

@@ -61,7 +61,12 @@ void initialise(void* appId) {
           Command{_T("OV_SHOW_KDXPROPSET"), _T("_OV_SHOW_KDXPROPSET"), showSetCommand},
           Command{_T("OV_HIDE_KDXPROPSET"), _T("_OV_HIDE_KDXPROPSET"), hideSetCommand}})
         acedRegCmds()->addCommand(kCommandGroup, c.global, c.local, ACRX_CMD_MODAL, c.handler);
-    ovprops::prepareSwitchKey();
+    // A key the registry cannot keep leaves the palette off; said once, as the module loads.
+    if (!ovprops::prepareSwitchKey())
+        ov_CAD_print(
+            ov_Msg("The palette's switch (SHOWPROPS of HKEY_CURRENT_USER) could not be stored in "
+                   "the registry: the palette stays off until it can be.",
+                   "TOOL", 2));
 }
 
 /* The admin detaches from every document as it goes, so no document keeps a filter or

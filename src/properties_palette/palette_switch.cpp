@@ -14,12 +14,12 @@ const DWORD kValueBytes = 256;
 
 } // namespace
 
-void prepareSwitchKey() {
+bool prepareSwitchKey() {
     HKEY key = nullptr;
     if (RegOpenKeyEx(HKEY_CURRENT_USER, kKeyPath, 0,
                      KEY_QUERY_VALUE | KEY_CREATE_SUB_KEY | KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
         RegCloseKey(key);
-        return;
+        return true;
     }
     HKEY parent = HKEY_CURRENT_USER;
     for (const TCHAR* part : kKeyParts) {
@@ -29,12 +29,14 @@ void prepareSwitchKey() {
         if (parent != HKEY_CURRENT_USER)
             RegCloseKey(parent);
         if (made != ERROR_SUCCESS)
-            return;
+            return false;
         parent = next;
     }
     const TCHAR off = _T('0');
-    RegSetValueEx(parent, kValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(&off), sizeof off);
+    const LONG written = RegSetValueEx(parent, kValueName, 0, REG_SZ,
+                                       reinterpret_cast<const BYTE*>(&off), sizeof off);
     RegCloseKey(parent);
+    return written == ERROR_SUCCESS;
 }
 
 LONG writeSwitch(bool on) {

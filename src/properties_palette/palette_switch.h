@@ -6,8 +6,8 @@
 namespace ovprops {
 
 /* Makes the key with SHOWPROPS "0" when it cannot be opened; an existing key is left as it
- * is. Failures stop it silently. */
-void prepareSwitchKey();
+ * is. A failure on the way stops it: false (the registry cannot keep the key). */
+bool prepareSwitchKey();
 /* Stores the switch ("1" or "0"): the registry's status; nothing is written when the key
  * cannot be opened. */
 LONG writeSwitch(bool on);

@@ -5,6 +5,7 @@
  * application and the application list. */
 #include <cstdlib>
 
+#include "ed_api.h"
 #include "ed_commands.h"
 #include "os_module.h"
 #include "ov_basic.h"
@@ -22,6 +23,15 @@ const TCHAR kCommandGroup[] = _T("OV_START_COMMANDS");
 const TCHAR kDisplayCommand[] = _T("OV_START_DISPLAYLISP");
 const TCHAR kHiddenLineService[] = _T("ASDK_HLR_API_SERVICES");
 const TCHAR kHiddenLineModule[] = _T("AsdkHlrApi17.dbx");
+const int kProblemSize = 1024;
+
+/* Says once, as the product starts, what keeps its settings from being read or kept. */
+void reportSettingsProblem() {
+    TCHAR problem[kProblemSize];
+    if (ov_Sys_getCfgProblem(problem, kProblemSize))
+        acutPrintf(_T("\nThe product's settings cannot be read or kept as they should: %s.\n"),
+                   problem);
+}
 
 class OvAppStart : public COv_App {
 public:
@@ -32,6 +42,7 @@ public:
         ov_Help_Initialize();
         ov_Basic_setHelpModule(GetModuleHandle(kModule));
         ov_Start_addEditorReactor();
+        reportSettingsProblem();
         return AcRx::kRetOK;
     }
     int onUnloadApp() override {

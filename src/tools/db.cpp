@@ -31,6 +31,8 @@ struct DbTagRef {
 static std::unique_ptr<ov::xbase::Context> context;
 static ov_LnkList* tableRefs;
 static ov_LnkList* indexRefs;
+/* Why the last table that failed to open failed (ov_Db_openError). */
+static ov::os::tstring openError;
 
 enum { kIndexStep = 100 };
 
@@ -181,10 +183,17 @@ int ov_Db_openDbEx(const TCHAR* fileName, int readOnly) {
     /* A table that may be read but not written is read. */
     if (!table && readOnly != 1 && (errno == EROFS || errno == EACCES))
         table = context->open(path, true);
-    if (!table)
+    if (!table) {
+        openError = ov::os::fromDisk(context->errorText().empty() ? path + ": cannot be opened"
+                                                                  : context->errorText());
         return -1;
+    }
     table->top();
     return registerTable(table);
+}
+
+const TCHAR* ov_Db_openError(void) {
+    return openError.c_str();
 }
 
 int ov_Db_closeDb(int table) {

@@ -49,7 +49,8 @@ ValuePtr setvar(Interpreter&, const std::vector<ValuePtr>& args) {
 // a prompt to the user; a command the items leave active goes on at its prompt with the
 // user's input (the script's next lines, the terminal) before command returns. nil. Cancelled,
 // it fails; quietly where the command reported an error of its own Lisp (a command that calls
-// itself reports its one error once, not once a level).
+// itself reports its one error once, not once a level). A command that closed the drawing the
+// expression runs in (CLOSE) ends the expression: what follows would work in another drawing.
 ValuePtr command(Interpreter& in, const std::vector<ValuePtr>& args) {
     resbuf* items = valuesToResbuf(args);
     if (!items && !args.empty())
@@ -57,6 +58,8 @@ ValuePtr command(Interpreter& in, const std::vector<ValuePtr>& args) {
     const size_t reported = in.errorsReported();
     int status = hosted::runCommandItems(items, true);
     acutRelRb(items);
+    if (isClosing(in))
+        fail(_T("the drawing of this expression was closed; the rest of it is not run"));
     if (status == RTCAN && in.errorsReported() != reported)
         failReported(_T("Function cancelled"));
     if (status == RTCAN)

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace {
 struct Documents {
     std::map<const void*, std::unique_ptr<Interpreter>> interpreters;
     const void* current = nullptr;
+    std::set<const Interpreter*> closing; // of documents closed while their Lisp may run
 };
 
 Documents& documents() {
@@ -102,12 +104,27 @@ void forEachInterpreter(const std::function<void(Interpreter&)>& visitor) {
         visitor(*entry.second);
 }
 
+void markClosing(const void* document) {
+    auto found = documents().interpreters.find(document);
+    if (found != documents().interpreters.end())
+        documents().closing.insert(found->second.get());
+}
+
+bool isClosing(const Interpreter& in) {
+    return documents().closing.count(&in) != 0;
+}
+
 void closeDocument(const void* document) {
-    documents().interpreters.erase(document);
+    auto found = documents().interpreters.find(document);
+    if (found == documents().interpreters.end())
+        return;
+    documents().closing.erase(found->second.get());
+    documents().interpreters.erase(found);
 }
 
 void resetDocuments() {
     documents().interpreters.clear();
+    documents().closing.clear();
     documents().current = nullptr;
 }
 

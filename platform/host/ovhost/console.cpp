@@ -115,7 +115,7 @@ void print(const TCHAR* text) {
 
 void useTerminal() {
     auto readLine = [](tstring& more, const tstring& prompt) {
-        if (quitting())
+        if (quitting() || runStopped())
             return hosted::SourceRead::kEnd;
         // Other prompts have printed themselves; the command prompt and the pending prompt of a
         // Lisp expression are shown here, on a line of their own.

@@ -6,6 +6,7 @@
 
 #include "ap_host.h"
 #include "ed_host.h"
+#include "lisp_interp.h"
 #include "ovhost.h"
 #include "rx_host.h"
 
@@ -14,6 +15,7 @@ namespace ovhost {
 namespace {
 
 bool quit = false;
+bool stopped = false; // a question nobody answered stopped the run
 
 int newCommand() {
     return openNewDrawing() ? RTNORM : RTCAN;
@@ -31,6 +33,10 @@ int closeCommand() {
     AcApDocument* document = curDoc();
     if (!document || !settleChanges(document))
         return RTCAN;
+    // A Lisp expression of the drawing that runs CLOSE stops once it returns: what follows
+    // would work in another drawing. (OPEN replaces the drawing in place: its expression goes
+    // on in the drawing opened.)
+    hostlisp::markClosing(document);
     hostap::closeDocument(document);
     if (!curDoc()) // the host always has a drawing to work in
         openNewDrawing();
@@ -60,6 +66,14 @@ bool openNewDrawing() {
 
 bool quitting() {
     return quit;
+}
+
+void stopRun() {
+    stopped = true;
+}
+
+bool runStopped() {
+    return stopped;
 }
 
 bool unsavedChanges() {

@@ -2,9 +2,13 @@
  * binary format or DXF, told by its content) in place of the current one, SAVE / QSAVE write
  * the current drawing to its file in the format the file holds, SAVEAS asks for a format and
  * a name (the format's extension added to a name without one), and asks before it replaces a
- * file; and the question whether to save a drawing's changes before it goes (with FILEDIA 0,
+ * file, and a drawing opened again in another document is read-only there (no save onto its
+ * file); and the question
+ * whether to save a drawing's changes before it goes (with FILEDIA 0,
  * OPEN asks on the command line whether to discard them instead). A name typed in double
  * quotes is taken without them (hosted::askFileName). */
+#include <sys/stat.h>
+
 #include <memory>
 
 #include "ap_host.h"
@@ -84,6 +88,48 @@ bool isDxfFile(const tstring& fileName) {
     const OvDbFileKind kind = ovdb_fileKind(fileName.c_str());
     return kind == OvDbFileKind::kDxf ||
            (kind == OvDbFileKind::kNone && endsWith(fileName, _T(".dxf")));
+}
+
+/* Whether two names name one file: the same full name, or the same file reached through a
+ * link. */
+bool sameFile(const tstring& one, const tstring& other) {
+    if (hostap::drawingFileName(one.c_str()) == hostap::drawingFileName(other.c_str()))
+        return true;
+    struct stat first, second;
+    return stat(ov::os::nativePath(one).c_str(), &first) == 0 &&
+           stat(ov::os::nativePath(other).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+/* The first open document, other than except, whose drawing was read from or saved to the
+ * file; null when none holds it. The first to hold a file owns it: a drawing opened again in
+ * another document is read-only there. */
+AcApDocument* holderOf(const tstring& fileName, AcApDocument* except) {
+    std::unique_ptr<AcApDocumentIterator> each(acDocManager->newAcApDocumentIterator());
+    for (; !each->done(); each->step()) {
+        AcApDocument* document = each->document();
+        const tstring held = document == except ? tstring() : savedFile(document);
+        if (!held.empty() && sameFile(held, fileName))
+            return document;
+    }
+    return nullptr;
+}
+
+/* The document that owns a file: the first open one holding it; null when none does. */
+AcApDocument* ownerOf(const tstring& fileName) {
+    return holderOf(fileName, nullptr);
+}
+
+/* Whether the current drawing may be written to a file: not while another open document owns
+ * it, whose own save would then replace this one's unseen (said, naming that document, and
+ * nothing is saved). */
+bool ownedByNoOther(const tstring& fileName) {
+    AcApDocument* owner = ownerOf(fileName);
+    if (owner && owner != curDoc())
+        ovrx_print((_T("Cannot save the drawing as \"") + fileName + _T("\": the open drawing ") +
+                    owner->docTitle() + _T(" holds that file; the drawing is not saved.\n"))
+                       .c_str());
+    return !owner || owner == curDoc();
 }
 
 /* Reads a drawing file into a new database named by the file's full name, so that the
@@ -206,13 +252,20 @@ bool notAttachedHere(const tstring& fileName) {
     return !document || !ovdb_refusesSaveOnto(document->database(), fileName.c_str());
 }
 
+/* Whether the current drawing may be saved to a file: neither a drawing attached in it nor
+ * another open document holds the file. */
+bool mayWriteTo(const tstring& fileName) {
+    return notAttachedHere(fileName) && ownedByNoOther(fileName);
+}
+
 /* Saves the current drawing under a name typed at a save's prompt, in the format asked for:
  * the format's extension added to a name without one, and the user asked before a file is
- * replaced (not onto an attached drawing's file). RTNORM, or RTCAN. */
+ * replaced (not onto an attached drawing's file nor another open document's). RTNORM, or
+ * RTCAN. */
 int saveUnder(const tstring& typed, bool dxf) {
     const tstring fileName = savedName(typed, dxf);
-    return notAttachedHere(fileName) && mayReplace(fileName) && writeDrawing(fileName, dxf) ? RTNORM
-                                                                                            : RTCAN;
+    return mayWriteTo(fileName) && mayReplace(fileName) && writeDrawing(fileName, dxf) ? RTNORM
+                                                                                       : RTCAN;
 }
 
 int openCommand() {
@@ -240,8 +293,7 @@ int saveCommand() {
         return RTCAN;
     const tstring fileName = savedFile(document);
     if (!fileName.empty()) // in the format the file holds, whatever its name
-        return notAttachedHere(fileName) && writeDrawing(fileName, isDxfFile(fileName)) ? RTNORM
-                                                                                        : RTCAN;
+        return mayWriteTo(fileName) && writeDrawing(fileName, isDxfFile(fileName)) ? RTNORM : RTCAN;
     tstring typed;
     if (hosted::askFileName(_T("Save drawing as: "), typed) != RTNORM || typed.empty())
         return RTCAN;
@@ -262,14 +314,8 @@ int saveAsCommand() {
     return saveUnder(fileName, dxf);
 }
 
-} // namespace
-
-bool settleChanges(AcApDocument* document) {
-    AcDbDatabase* database = document ? document->database() : nullptr;
-    if (!database || database->modificationCount() == 0)
-        return true;
-    if (curDoc() != document)
-        acDocManager->setCurDocument(document);
+/* settleChanges for the current document. */
+bool settleCurrent(AcApDocument* document) {
     // The drawing's file by the path it has on this system, as the user knows it; a drawing
     // never saved by its title.
     const tstring saved = savedFile(document);
@@ -278,18 +324,39 @@ bool settleChanges(AcApDocument* document) {
                          : !saved.empty() ? saved
                                           : tstring(document->docTitle());
     size_t unanswered = ov::os::unansweredQuestions();
-    int answer = MessageBox(nullptr, (_T("Save changes to ") + name + _T("?")).c_str(),
+    // A drawing opened again in another document is told apart from the one that owns it.
+    const AcApDocument* owner = saved.empty() ? nullptr : ownerOf(saved);
+    const tstring readOnly = owner && owner != document ? _T(" (opened again, read-only)") : _T("");
+    int answer = MessageBox(nullptr, (_T("Save changes to ") + name + readOnly + _T("?")).c_str(),
                             kHostCaption, MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3);
     if (ov::os::unansweredQuestions() != unanswered) {
         ovrx_print((_T("Nobody answered whether to save the changes to \"") + name +
                     _T("\"; the run stops here and the changes are not saved.\n"))
                        .c_str());
         hosted::clearInput();
+        stopRun();
         return false;
     }
     if (answer == IDYES)
         return saveCommand() == RTNORM;
     return answer == IDNO;
+}
+
+} // namespace
+
+bool settleChanges(AcApDocument* document) {
+    AcDbDatabase* database = document ? document->database() : nullptr;
+    if (!database || database->modificationCount() == 0)
+        return true;
+    // The drawing asked about is current while it is asked about (and saved); then the one
+    // current before is again, whatever the answer.
+    AcApDocument* before = curDoc();
+    if (before != document)
+        acDocManager->setCurDocument(document);
+    const bool settled = settleCurrent(document);
+    if (before && curDoc() != before)
+        acDocManager->setCurDocument(before);
+    return settled;
 }
 
 void addFileCommands() {
@@ -301,6 +368,11 @@ void addFileCommands() {
 
 bool openInPlace(const tstring& fileName) {
     AcApDocument* old = curDoc();
+    if (AcApDocument* holder = holderOf(fileName, old))
+        ovrx_print((_T("\"") + fileName + _T("\" is open already as the drawing ") +
+                    holder->docTitle() +
+                    _T("; it is opened read-only: it is not saved onto that file.\n"))
+                       .c_str());
     std::unique_ptr<AcDbDatabase> database = readDrawing(fileName);
     if (!database)
         return false;

@@ -203,7 +203,10 @@ int main(int argc, char** argv) {
     const bool opened = options.open.empty() || ovhost::openInPlace(options.open);
     if (opened)
         ok = runSession(options, script) && ok;
-    if (opened && options.script.empty() && !ovhost::quitting() && ovhost::unsavedChanges()) {
+    // Standard input that ends with changes not saved fails the run; a run stopped at a
+    // question nobody answered has said so already.
+    if (opened && options.script.empty() && !ovhost::quitting() && !ovhost::runStopped() &&
+        ovhost::unsavedChanges()) {
         ovrx_print(_T("The input ended before QUIT: the changes to the open drawings are not ")
                    _T("saved.\n"));
         ok = false;

@@ -59,7 +59,8 @@ bool openInPlace(const tstring& fileName);
  * its file, or the name asked for next), No lets its changes go. True when the drawing may
  * go; false for Cancel or a save that failed. When nobody answered (a batch run with no
  * answer left, the terminal's input ended), the reason is printed, the unread input dropped
- * and false answered, so the run ends with a failure and nothing is dropped without a word. */
+ * and false answered, and the run stopped (stopRun), so it ends with a failure there and nothing
+ * is dropped without a word. The document current before is current again afterwards. */
 bool settleChanges(AcApDocument* document);
 /* The caption of the console host's own message boxes. */
 inline constexpr const TCHAR* kHostCaption = _T("ovhost");
@@ -75,6 +76,10 @@ void addPropertiesCommand();
 bool openNewDrawing();
 /* True once QUIT has run. */
 bool quitting();
+/* Ends the run where it stands: no further line of the input (a script, standard input, the
+ * terminal) is read. runStopped answers true once it has. */
+void stopRun();
+bool runStopped();
 /* True when an open drawing has changes not saved. */
 bool unsavedChanges();
 

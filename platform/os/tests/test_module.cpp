@@ -1,7 +1,9 @@
 /* Tests of the module loader: Windows module names, bin directory, loaded-module lookup,
  * exports, file names and the file search. */
+#include <elf.h>
 #include <stdlib.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -107,6 +109,46 @@ TEST_F(Module, AFileCutShortIsRefusedBeforeItIsMapped) {
     HMODULE module = LoadLibrary(file.c_str());
     ASSERT_NE(module, nullptr) << toDisk(moduleErrorText());
     FreeLibrary(module);
+}
+
+TEST_F(Module, ALibraryItNeedsFromItsFolderCutShortIsRefusedByName) {
+    /* The loader maps the libraries a module needs from its folder as it maps the module: each
+     * cut at a boundary of its segments (and inside its headers) is refused before anything is
+     * mapped, naming the library; whole, the module passes that check. The host's application
+     * library needs the editor's library beside it. */
+    auto image = [](const std::string& name) {
+        std::ifstream in(binDirectory() + "/" + name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string needed = image("libhosted.so");
+    ASSERT_GT(needed.size(), sizeof(Elf64_Ehdr));
+    writeFile("module.so", image("libhostap.so"));
+    Elf64_Ehdr header;
+    std::memcpy(&header, needed.data(), sizeof header);
+    std::vector<size_t> cuts = {40, header.e_phoff + 1};
+    for (size_t i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment;
+        std::memcpy(&segment, needed.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+        if (segment.p_type == PT_LOAD && segment.p_offset > 0 && segment.p_filesz > 0)
+            cuts.insert(cuts.end(),
+                        {segment.p_offset + 1, segment.p_offset + segment.p_filesz - 1});
+    }
+    const tstring module = fromDisk(scratch) + _T("\\module.so");
+    for (size_t cut : cuts) {
+        writeFile("libhosted.so", needed.substr(0, cut));
+        EXPECT_EQ(LoadLibrary(module.c_str()), nullptr) << cut;
+        const std::string why = toDisk(moduleErrorText());
+        EXPECT_NE(why.find("module.so: the library it needs " + scratch +
+                           "/libhosted.so cannot be loaded: the file is cut short"),
+                  std::string::npos)
+            << cut << ": " << why;
+    }
+    writeFile("libhosted.so", needed);
+    HMODULE loaded = LoadLibrary(module.c_str());
+    EXPECT_EQ(toDisk(moduleErrorText()).find("cut short"), std::string::npos)
+        << toDisk(moduleErrorText());
+    if (loaded)
+        FreeLibrary(loaded);
 }
 
 TEST_F(Module, SearchPathLooksInTheBinDirectoryTheSystemFolderAndPath) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "db_lisp.h"
+#include "ed_api.h"
 #include "lisp_args.h"
 #include "ov_db.h"
 #include "ov_db_li.h"
@@ -117,6 +118,9 @@ int ov_Db_openDb_li(void) {
     LispArgs args;
     Text file;
     currentTable = args.matchText(file) ? ov_Db_openDb(file.c_str()) : -1;
+    // A table that cannot be opened says why, once, beside its -1.
+    if (currentTable == -1 && !file.empty())
+        acutPrintf(_T("\nThe table %s cannot be opened: %s.\n"), file.c_str(), ov_Db_openError());
     return answerCode(currentTable);
 }
 

@@ -16,6 +16,8 @@
 
 /* The file name the user-interface module is loaded under. */
 #define OV_CUSTUI_MODULE _T("ov_custui.arx")
+/* The service the user-interface module registers while it is loaded. */
+#define OV_CUSTUI_SERVICE _T("OV_CUSTUISERVICE")
 
 /* One exported name of the user-interface module and its kept address. */
 struct CustUiBinding {

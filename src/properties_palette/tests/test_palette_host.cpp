@@ -288,5 +288,12 @@ TEST_F(PaletteInHost, ASwitchTheRegistryCannotKeepSaysSo) {
     const char kNotKept[] =
         "The setting could not be stored in the registry: it holds for this session only.";
     EXPECT_TRUE(inOrder(log, {kNotKept, kShown, kNotKept})) << log;
+    // The switch's key could not be made as the module loaded: said once.
+    EXPECT_EQ(ovtest::countOf(
+                  log,
+                  "The palette's switch (SHOWPROPS of HKEY_CURRENT_USER) could not be stored in "
+                  "the registry: the palette stays off until it can be."),
+              1u)
+        << log;
     std::filesystem::remove(kRegistryFile);
 }

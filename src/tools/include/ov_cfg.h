@@ -28,6 +28,11 @@ OV_TLS_API TCHAR* ov_Sys_getCfgDir(TCHAR* dst);
  * that is fileName alone. Returns dst; NULL, dst emptied, when the whole does not fit (a name
  * is never cut to the name of another file). */
 OV_TLS_API TCHAR* ov_Sys_getCfgName(TCHAR* dst, const TCHAR* fileName);
+/* Why the settings cannot be read or kept, as a sentence's end in dst (maxLen places, cut to
+ * fit): the registered configuration folder is missing, a loop of links, a file or cannot be
+ * written, or its ov.ini is a loop, no file, unreadable or binary data. 1 with the reason; 0
+ * (dst emptied) when nothing is wrong or no folder is registered. */
+OV_TLS_API int ov_Sys_getCfgProblem(TCHAR* dst, int maxLen);
 /* The server's application group, at most maxLen characters, in dst (maxLen + 1 places).
  * 1 when the server gave a non-empty group; 0 otherwise (dst empty; a NULL dst untouched). */
 OV_TLS_API int ov_Sys_getApplicationGroup(TCHAR* dst, int maxLen);

@@ -101,6 +101,9 @@ OV_TLS_API int ov_Db_openDb(const TCHAR* fileName);
  * but not written (a read-only file system or file) opens for reading only: its writes then
  * answer the engine's read-only status. The table handle, or -1. */
 OV_TLS_API int ov_Db_openDbEx(const TCHAR* fileName, int readOnly);
+/* Why the last table ov_Db_openDbEx could not open failed: the engine's reason with the file
+ * ("cannot open the file (<path>)", a damaged header); "" before any such failure. */
+OV_TLS_API const TCHAR* ov_Db_openError(void);
 /* Creates the index file indexFile for the table with one tag per expression of
  * tagExpressions (separated by commas or blanks, so an expression holds neither), named
  * "TAG%03d" of its position, unique when unique is non-zero (ov_Cb_i4create), and registers

@@ -178,6 +178,11 @@ private:
 
 /* Calls the visitor with the namespace of every document. */
 HOST_LISP_API void forEachInterpreter(const std::function<void(Interpreter&)>& visitor);
+/* Marks the namespace of a document that closes while Lisp may still run in it (the document
+ * closed by a command its own expression ran); isClosing answers true for it until
+ * closeDocument drops it. */
+HOST_LISP_API void markClosing(const void* document);
+HOST_LISP_API bool isClosing(const Interpreter& in);
 /* Drops the namespace of a document (its symbols and functions). */
 HOST_LISP_API void closeDocument(const void* document);
 /* Test hook: drops every namespace and makes null current again. */

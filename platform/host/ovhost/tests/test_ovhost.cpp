@@ -197,10 +197,10 @@ TEST(OvhostSession, ModulesHearOfTheDrawingAndFailuresSetTheStatus) {
         c = c == '/' ? '\\' : c;
     EXPECT_NE(log.find("saving " + full + "\nsaved " + full + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("opened " + full + "\n"), std::string::npos) << log;
-    // Lisp that closes its own drawing runs on to its end.
+    // Lisp that closes its own drawing stops there, with an error that fails the run.
     writeFile("close.scr", "(progn (command \"CLOSE\") (princ \"still here\"))\n");
-    EXPECT_EQ(runHost({_T("--log"), _T("close.log"), _T("close.scr")}), 0);
-    EXPECT_NE(readFile("close.log").find("still here"), std::string::npos);
+    EXPECT_EQ(runHost({_T("--log"), _T("close.log"), _T("close.scr")}), 1);
+    EXPECT_EQ(readFile("close.log").find("still here"), std::string::npos);
     // A failing expression, an unknown command and a missing module each fail the run.
     writeFile("fails.scr", "(princ \"before\")\n(car 1)\n(princ \"after\")\n");
     EXPECT_EQ(runHost({_T("--log"), _T("fails.log"), _T("fails.scr")}), 1);

@@ -196,6 +196,9 @@ TEST_F(ToolFormsScript, RefusedArgumentsPrintTheirReasons) {
              "Unable to start the process as the process name argument is missing.\nprocess none: ",
              "Unable to determine the version number, the required module name is not a "
              "string.\nversion wrong: ",
+             "The table nosuchtable cannot be opened: cannot open the file (",
+             "nosuchtable.dbf).\nmissing table: -1",
+             "The table empty cannot be opened: ",
          })
         EXPECT_NE(lines.find(line), std::string::npos) << line << "\n" << lines;
 }

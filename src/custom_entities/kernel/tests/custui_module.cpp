@@ -251,7 +251,13 @@ Adesk::UInt32 getBackgroundAcGsColor(Adesk::UInt32* colour) {
 }
 
 TEST_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
-    if (message == AcRx::kInitAppMsg)
+    // The user-interface service is registered while the module is loaded, as the module's own
+    // framework registers it.
+    if (message == AcRx::kInitAppMsg) {
         acrxUnlockApplication(appId);
+        acrxRegisterService(_T("OV_CUSTUISERVICE"));
+    } else if (message == AcRx::kUnloadAppMsg) {
+        delete acrxServiceDictionary()->remove(_T("OV_CUSTUISERVICE"));
+    }
     return AcRx::kRetOK;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "ov_cust_settings.h"
@@ -31,11 +32,13 @@ void capture(const TCHAR* text) {
 #define OV_RELEASE_TEXT2(release) _T(#release)
 #define OV_RELEASE_TEXT(release) OV_RELEASE_TEXT2(release)
 
-/* Registers the stand-in user-interface module's full path for the application. */
-void registerUserInterface() {
+/* Registers a user-interface module's full path for the application: by default the
+ * stand-in's. */
+void registerUserInterface(const std::string& file = std::string(OV_TEST_CUSTUI_DIR) +
+                                                     "/ov_custui.arx") {
     ov::os::tstring key = _T("Software\\Autodesk\\ObjectDBX\\R") OV_RELEASE_TEXT(
         OV_RELEASE) _T(".0\\Applications\\Ov_VelkoidsUI\\Self");
-    ov::os::tstring path = ov::os::windowsPath(std::string(OV_TEST_CUSTUI_DIR) + "/ov_custui.arx");
+    ov::os::tstring path = ov::os::windowsPath(file);
     HKEY handle = nullptr;
     ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
                              &handle, nullptr),
@@ -66,6 +69,9 @@ struct FullHost : ::testing::Test {
     void TearDown() override {
         acrxUnloadModule(kModule);
         acrxUnloadModule(_T("ov_custui.arx"));
+        // The product's own user interface, where a test makes it load, loads its companions.
+        acrxUnloadModule(_T("ov_stretch.arx"));
+        acrxUnloadModule(_T("Ov_CadProperties.arx"));
         acrxUnloadModule(_T("AsdkHlrApi16.dbx"));
         delete acrxServiceDictionary()->remove(_T("ASDK_HLR_API_SERVICES"));
         delete acrxServiceDictionary()->remove(_T("OV_CUSTUISERVICE"));
@@ -104,6 +110,33 @@ TEST_F(FullHost, StartUpLoadsTheHiddenLineAndUserInterfaceModulesAndSetsWirefram
 
     EXPECT_TRUE(acrxUnloadModule(kModule));
     EXPECT_FALSE(acrxServiceIsRegistered(_T("OV_CUSTDBXSERVICE")));
+}
+
+TEST_F(FullHost, ARegisteredUserInterfaceMissingOrSwappedIsSaidOnce) {
+    /* Missing, or another module copied over it (the hidden-line stand-in, which gives no
+     * user interface): said once, naming the file; then the product's own folder is tried. */
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::absolute("registered_ui");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string file = (folder / "ov_custui.arx").string();
+    const std::string shown = ov::os::toDisk(ov::os::windowsPath(file));
+    registerUserInterface(file);
+    loadEntityModule();
+    const std::string missing = "The registered user-interface module \"" + shown +
+                                "\" is not loaded: the file is missing.\n";
+    EXPECT_NE(printed.find(missing), std::string::npos) << printed;
+    EXPECT_EQ(printed.find(missing), printed.rfind(missing)) << printed;
+    acrxUnloadModule(kModule);
+    acrxUnloadModule(_T("ov_custui.arx"));
+    delete acrxServiceDictionary()->remove(_T("OV_CUSTUISERVICE"));
+    printed.clear();
+    fs::copy_file(std::string(OV_TEST_FULLHOST_DIR) + "/AsdkHlrApi16.dbx", file);
+    loadEntityModule();
+    const std::string swapped = "The registered user-interface module \"" + shown +
+                                "\" does not provide the user interface (OV_CUSTUISERVICE).\n";
+    EXPECT_NE(printed.find(swapped), std::string::npos) << printed;
+    EXPECT_EQ(printed.find(swapped), printed.rfind(swapped)) << printed;
 }
 
 TEST_F(FullHost, ModulesWhoseServicesAreThereAreNotLoaded) {
