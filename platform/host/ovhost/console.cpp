@@ -7,8 +7,10 @@
  * standard output that is no terminal (a pipe to tee), get no cursor moves and no questions:
  * the terminal echoes the keys, which the line editor reads one by one. The terminal is
  * written in its locale's character set, a pipe and the log in UTF-8. */
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -80,6 +82,22 @@ ov::os::TerminalRead readAnswer(const tstring& prompt, tstring* answer) {
     }
 }
 
+// Writes the output's bytes. Output that cannot be written (its reader went away, a full
+// disk) never ends the session, which may hold unsaved work: standard error says once that
+// the output is gone, and the session goes on without it.
+void writeOutput(const std::string& bytes) {
+    static bool gone = false;
+    if (gone)
+        return;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
+        std::fflush(stdout) == 0)
+        return;
+    gone = true;
+    const std::string message = std::string("ovhost: the output cannot be written (") +
+                                std::strerror(errno) + "): the session goes on without it\n";
+    std::fputs(ov::os::toTerminal(message, STDERR_FILENO).c_str(), stderr);
+}
+
 // Writes bytes to the log, noting a failure.
 void writeLog(const std::string& bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), logFile) != bytes.size() ||
@@ -105,9 +123,7 @@ bool closeLog() {
 
 void print(const TCHAR* text) {
     std::string bytes = ov::os::toDisk(text);
-    const std::string shown = ov::os::toTerminal(bytes, STDOUT_FILENO);
-    std::fwrite(shown.data(), 1, shown.size(), stdout);
-    std::fflush(stdout);
+    writeOutput(ov::os::toTerminal(bytes, STDOUT_FILENO));
     advanceRow(bytes);
     if (logFile)
         writeLog(bytes);
