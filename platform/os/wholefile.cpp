@@ -7,14 +7,20 @@
 #include <limits.h>
 #include <signal.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <vector>
+
+#include "os_interrupt.h"
 
 namespace ov::os {
 
@@ -61,12 +67,82 @@ std::string resolvedTarget(const std::string& target) {
     return realpath(target.c_str(), resolved) ? std::string(resolved) : target;
 }
 
-/* Takes an exclusive lock, waiting for it. */
-bool lockWaiting(int fd) {
-    int locked;
-    while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+typedef std::chrono::steady_clock Clock;
+
+/* How long a lock another process holds is waited for, at most, unless a test says otherwise;
+ * after how long the wait is told on standard error; the pauses between attempts, from the
+ * first to the longest. */
+constexpr double kLockWaitSeconds = 30.0;
+constexpr auto kLockWaitTold = std::chrono::seconds(1);
+constexpr useconds_t kFirstLockPause = 1000, kLongestLockPause = 50000;
+std::atomic<double> lockWaitSeconds{kLockWaitSeconds};
+
+/* "process 1234 (ovreg)" for the process that holds the lock on the open file fd, as
+ * /proc/locks names it, or "another process" when it cannot be told. */
+std::string lockHolder(int fd) {
+    struct stat locked;
+    FILE* locks = fopen("/proc/locks", "re");
+    if (!locks || fstat(fd, &locked) != 0) {
+        if (locks)
+            fclose(locks);
+        return "another process";
     }
-    return locked == 0;
+    std::string holder = "another process";
+    char line[256];
+    while (fgets(line, sizeof line, locks)) {
+        int pid = 0;
+        unsigned int major = 0, minor = 0;
+        unsigned long inode = 0;
+        /* a process waiting for the lock is listed with "->" before its kind */
+        if (sscanf(line, "%*d: FLOCK %*s %*s %d %x:%x:%lu", &pid, &major, &minor, &inode) != 4 ||
+            inode != locked.st_ino || major != major(locked.st_dev) ||
+            minor != minor(locked.st_dev))
+            continue;
+        holder = "process " + std::to_string(pid);
+        std::string name;
+        if (readWholeFile("/proc/" + std::to_string(pid) + "/comm", &name) && !name.empty()) {
+            name.erase(name.find_last_not_of('\n') + 1);
+            holder += " (" + name + ")";
+        }
+        break;
+    }
+    fclose(locks);
+    return holder;
+}
+
+/* Takes an exclusive lock on the open file fd (what names it), waiting for it while another
+ * process holds it: after a second standard error says whom the wait is for; an interrupt
+ * (Ctrl-C) cancels the wait (ECANCELED), and so does the bound (EBUSY), so that a writer
+ * stopped while holding the lock keeps no other waiting for ever. */
+bool lockWaiting(int fd, const std::string& what) {
+    const Clock::time_point start = Clock::now();
+    const auto limit = std::chrono::duration<double>(lockWaitSeconds.load());
+    bool told = false;
+    useconds_t pause = kFirstLockPause;
+    for (;;) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return false;
+        const auto waited = Clock::now() - start;
+        const bool cancelled = interruptRequested();
+        if (cancelled || waited >= limit) {
+            fprintf(stderr, "%s the lock of %s, held by %s.\n",
+                    cancelled ? "Cancelled the wait for" : "Gave up waiting for", what.c_str(),
+                    lockHolder(fd).c_str());
+            errno = cancelled ? ECANCELED : EBUSY;
+            return false;
+        }
+        if (!told && waited >= kLockWaitTold) {
+            fprintf(stderr, "Waiting for the lock of %s, held by %s (Ctrl-C cancels)...\n",
+                    what.c_str(), lockHolder(fd).c_str());
+            told = true;
+        }
+        usleep(pause);
+        pause = std::min(pause * 2, kLongestLockPause);
+    }
 }
 
 /* True when the open file fd is the one path names now. */
@@ -219,13 +295,17 @@ int lockNativeFolder(const std::string& nativeFolder) {
     int fd = open(nativeFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    if (!lockWaiting(fd)) {
+    if (!lockWaiting(fd, "the folder " + nativeFolder)) {
         int error = errno;
         close(fd);
         errno = error;
         return -1;
     }
     return fd;
+}
+
+void setLockWait(double seconds) {
+    lockWaitSeconds.store(seconds > 0.0 ? seconds : kLockWaitSeconds);
 }
 
 int lockWritersOf(const std::string& nativeFile) {
@@ -318,7 +398,7 @@ FileReplacement::FileReplacement(const std::string& nativeTarget) {
             m_temporary.clear();
             return;
         }
-        if (!lockWaiting(m_fd)) {
+        if (!lockWaiting(m_fd, m_temporary)) {
             fail(errno);
             return;
         }

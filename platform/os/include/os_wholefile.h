@@ -94,9 +94,14 @@ OV_OS_API void endingSignalHandler(int signal);
 /* Takes the writers' lock of a native folder, shared by all processes: while one holds it,
  * another asking for the same folder waits. Every read-modify-write of a file that several
  * processes change (the registry store, ini files) reads and replaces the file under the
- * lock of its folder, which the replacement by rename leaves in place. Returns a descriptor
- * that closing releases, or -1 when the folder cannot be opened (errno set). */
+ * lock of its folder, which the replacement by rename leaves in place. A wait longer than a
+ * second is told on standard error, naming the process that holds the lock; it ends without
+ * the lock after 30 seconds (EBUSY: the holder may be stopped) or at an interrupt request
+ * (ECANCELED: Ctrl-C, see os_interrupt.h). Returns a descriptor that closing releases, or -1
+ * when the folder cannot be opened or the wait ended (errno set). */
 OV_OS_API int lockNativeFolder(const std::string& nativeFolder);
+/* Test hook: how long a lock is waited for at most, in seconds (0: the 30 seconds again). */
+OV_OS_API void setLockWait(double seconds);
 /* The writers' lock of the folder that holds nativeFile (the file a symbolic link names). */
 OV_OS_API int lockWritersOf(const std::string& nativeFile);
 
