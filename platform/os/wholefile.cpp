@@ -58,13 +58,28 @@ void flushFolder(const std::string& folder) {
     close(fd);
 }
 
-/* The path a target's new content goes to: the file a symbolic link names, or the target. */
+/* The most symbolic links followed from a target, as the system's own limit (ELOOP). */
+constexpr int kLinksFollowed = 40;
+
+/* The path a target's new content goes to: the file a symbolic link names (through links
+ * of links), or the target. A link that names no file yet (dangling) names the file to make;
+ * a link relative to its folder names a path from there. */
 std::string resolvedTarget(const std::string& target) {
-    struct stat link;
-    if (lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
-        return target;
-    char resolved[PATH_MAX];
-    return realpath(target.c_str(), resolved) ? std::string(resolved) : target;
+    std::string path = target;
+    for (int hop = 0; hop < kLinksFollowed; hop++) {
+        struct stat link;
+        if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+            return path;
+        char named[PATH_MAX];
+        const ssize_t length = readlink(path.c_str(), named, sizeof named - 1);
+        if (length <= 0)
+            return path;
+        std::string next(named, static_cast<size_t>(length));
+        if (next[0] != '/' && path.find('/') != std::string::npos)
+            next = nativeFolderOf(path) + "/" + next;
+        path = next;
+    }
+    return path;
 }
 
 typedef std::chrono::steady_clock Clock;
@@ -271,7 +286,32 @@ void removeLeftovers(const std::string& folder, const std::string& prefix) {
         unlink(path.c_str());
 }
 
+/* The identity of the file that a descriptor or a path's stat filled in. */
+FileIdentity identityOf(const struct stat& st) {
+    FileIdentity id;
+    id.exists = true;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    id.size = st.st_size;
+    id.modified = st.st_mtim;
+    id.changed = st.st_ctim;
+    return id;
+}
+
 } // namespace
+
+bool FileIdentity::operator==(const FileIdentity& o) const {
+    return exists == o.exists &&
+           (!exists ||
+            (device == o.device && inode == o.inode && size == o.size &&
+             modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+             changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec));
+}
+
+FileIdentity fileIdentity(const std::string& nativePath) {
+    struct stat st;
+    return stat(nativePath.c_str(), &st) == 0 ? identityOf(st) : FileIdentity();
+}
 
 void removeTemporaryFilesNow() {
     for (LiveSlot& slot : liveSlots) {
@@ -464,13 +504,16 @@ bool FileReplacement::write(const void* data, size_t size) {
     return true;
 }
 
-bool FileReplacement::commit(const std::string& backupPath) {
+bool FileReplacement::commit(const std::string& backupPath, const FileIdentity* unchangedSince) {
     if (m_committed)
         return true;
     if (m_fd < 0)
         fail(EBADF);
     else if (m_error == 0 && fsync(m_fd) != 0)
         fail(errno);
+    /* last before the rename: a save of another program meanwhile is never written over */
+    if (m_error == 0 && unchangedSince && !(fileIdentity(m_target) == *unchangedSince))
+        fail(ESTALE);
     if (m_error == 0 && !backupPath.empty() && resolvedTarget(backupPath) != m_target) {
         /* A second name for the previous file, then moved over the backup in one step, so the
          * target keeps its name all along. */
@@ -487,6 +530,9 @@ bool FileReplacement::commit(const std::string& backupPath) {
         return false;
     }
     m_committed = true;
+    struct stat written;
+    if (fstat(m_fd, &written) == 0)
+        m_written = identityOf(written);
     m_temporary.clear();
     forgetLive(m_liveSlot);
     m_liveSlot = -1;
@@ -503,14 +549,19 @@ int FileReplacement::release() {
 }
 
 bool replaceWholeFile(const std::string& nativeTarget, const void* data, size_t size,
-                      const std::string& backupPath) {
+                      const std::string& backupPath, FileIdentity* identity) {
     FileReplacement file(nativeTarget);
     if (!file.ready()) {
         errno = file.error();
         return false;
     }
     file.write(data, size);
-    return file.commit(backupPath); /* refuses, with the write's error, after a failed write */
+    /* refuses, with the write's error, after a failed write */
+    if (!file.commit(backupPath, identity))
+        return false;
+    if (identity)
+        *identity = file.written();
+    return true;
 }
 
 std::string backupPathOf(const std::string& nativePath) {

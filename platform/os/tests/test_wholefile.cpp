@@ -154,6 +154,37 @@ TEST_F(WholeFile, LinkedTargetHasItsFileReplaced) {
     ASSERT_TRUE(replaceWholeFile(at("link.txt"), "new", 3));
     EXPECT_TRUE(fs::is_symlink(at("link.txt")));
     EXPECT_EQ(readFile("real/data.txt"), "new");
+    /* a link that names no file yet (relative to its own folder, through a second link) has
+     * the file it names made, the links kept */
+    fs::create_directory(at("links"));
+    fs::create_symlink("../real/made.ini", at("links/first.ini"));
+    fs::create_symlink("first.ini", at("links/second.ini"));
+    ASSERT_TRUE(replaceWholeFile(at("links/second.ini"), "made", 4));
+    EXPECT_TRUE(fs::is_symlink(at("links/second.ini")));
+    EXPECT_TRUE(fs::is_symlink(at("links/first.ini")));
+    EXPECT_EQ(readFile("real/made.ini"), "made");
+}
+
+/* A replacement over the file as the caller read it keeps a save another program (one that
+ * takes no lock) made meanwhile, in place or by a rename, and tells the file it wrote. */
+TEST_F(WholeFile, AReplacementKeepsASaveMadeSinceTheFileWasRead) {
+    writeFile("plant.ini", "read");
+    FileIdentity read = fileIdentity(at("plant.ini"));
+    writeFile("plant.ini", "edit");
+    errno = 0;
+    EXPECT_FALSE(replaceWholeFile(at("plant.ini"), "mine", 4, std::string(), &read));
+    EXPECT_EQ(errno, ESTALE);
+    EXPECT_EQ(readFile("plant.ini"), "edit");
+    read = fileIdentity(at("plant.ini"));
+    writeFile("editor.tmp", "renamed");
+    ASSERT_EQ(rename(at("editor.tmp").c_str(), at("plant.ini").c_str()), 0);
+    EXPECT_FALSE(replaceWholeFile(at("plant.ini"), "mine", 4, std::string(), &read));
+    EXPECT_EQ(readFile("plant.ini"), "renamed");
+    read = fileIdentity(at("plant.ini"));
+    ASSERT_TRUE(replaceWholeFile(at("plant.ini"), "mine", 4, std::string(), &read));
+    EXPECT_EQ(readFile("plant.ini"), "mine");
+    EXPECT_TRUE(read == fileIdentity(at("plant.ini")));
+    EXPECT_EQ(names(), (std::vector<std::string>{"plant.ini"}));
 }
 
 TEST(BackupPath, ReplacesTheExtension) {
