@@ -2105,7 +2105,9 @@ TEST(OvhostTerminal, ALatin1TerminalIsReadAndWrittenInItsCharacterSet) {
         EXPECT_EQ(typeAtTerminal({"--log", "latin1.log"},
                                  {{"Command: ", "(strlen \"" + word + "\")\r"},
                                   {"\r\n6\r\n", "(princ \"" + word + "\")\r"},
-                                  {word + "\"" + word + "\"\r\nCommand: ", "QUIT\r"}},
+                                  {word + "\"" + word + "\"\r\nCommand: ",
+                                   "(princ (strcat \"a\" (chr 8364) \"\xe9\"))\r"},
+                                  {"a?\xe9\"a?\xe9\"\r\nCommand: ", "QUIT\r"}},
                                  screen, resizes, terminal),
                   0)
             << screen;
