@@ -34,6 +34,12 @@ void interruptScript() {
     interrupted.store(true, std::memory_order_relaxed);
 }
 
+bool interruptRequested() {
+    if (depth.load(std::memory_order_relaxed) > 0)
+        return interrupted.load(std::memory_order_relaxed);
+    return interrupted.exchange(false);
+}
+
 void setScriptTimeLimit(double seconds) {
     limitSeconds.store(seconds > 0.0 ? seconds : 0.0);
 }

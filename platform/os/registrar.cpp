@@ -325,7 +325,8 @@ tstring refusal(LONG rc) {
         return _T("the registry file cannot be read whole (") + fromDisk(registryProblem()) +
                _T("); it is left as it is");
     case ERROR_WRITE_FAULT:
-        return _T("the registry file cannot be written (") + fromDisk(registryFile()) + _T(")");
+        return _T("the registry file cannot be written (") + fromDisk(registryFile()) + _T(": ") +
+               fromDisk(registryWriteFailure()) + _T(")");
     case ERROR_INVALID_PARAMETER:
         return _T("a name the registry cannot keep (a line break or another control character)");
     default:

@@ -89,37 +89,9 @@ struct KeyHandle {
 const char* const rootNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
                                  "HKEY_USERS"};
 
-/* What tells one version of the store's file from another. */
-struct FileIdentity {
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    struct timespec modified {};
-    struct timespec changed {};
-
-    bool operator==(const FileIdentity& o) const {
-        return exists == o.exists &&
-               (!exists ||
-                (device == o.device && inode == o.inode && size == o.size &&
-                 modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
-                 changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec));
-    }
-};
-
-FileIdentity identityOf(const std::string& file) {
-    FileIdentity id;
-    struct stat st;
-    if (stat(file.c_str(), &st) != 0)
-        return id;
-    id.exists = true;
-    id.device = st.st_dev;
-    id.inode = st.st_ino;
-    id.size = st.st_size;
-    id.modified = st.st_mtim;
-    id.changed = st.st_ctim;
-    return id;
-}
+/* How often a change is made again on the file as another program saved it meanwhile,
+ * before the change is refused. */
+constexpr int kChangeAttempts = 8;
 
 struct Store {
     std::recursive_mutex lock;
@@ -128,11 +100,14 @@ struct Store {
     Key roots[4];
     std::set<KeyHandle*> handles;
     std::string problem; /* why the file could not be read whole ("line 3: ..."); "" if it could */
-    FileIdentity read;   /* the file as it was when it was read */
-    /* A batch (RegistryBatch): its depth, the folder lock it holds, whether it changed keys. */
+    FileIdentity read;   /* the file as it was when it was read or written */
+    int writeError = 0;  /* why the last change could not be written (an errno); 0 if it was */
+    /* A batch (RegistryBatch): its depth, the folder lock it holds, whether it changed keys,
+     * and its changes, to be made again on the file another program saved meanwhile. */
     int batchDepth = 0;
     int batchLock = -1;
     bool batchChanged = false;
+    std::vector<std::function<LONG(bool*)>> batchEdits;
 };
 
 Store& store() {
@@ -263,7 +238,8 @@ void writeKey(const Key& key, const std::string& path, std::string* out) {
         writeKey(*sub, path + "\\" + sub->name, out);
 }
 
-/* Writes the store file (true without one) and notes the file as written. */
+/* Writes the store file (true without one) and notes the file as written; false when it
+ * cannot be written, or another program saved it since it was read (ESTALE). */
 bool save(Store& s) {
     if (s.file.empty())
         return true;
@@ -271,9 +247,12 @@ bool save(Store& s) {
     for (int i = 0; i < 4; i++)
         for (const auto& sub : s.roots[i].subkeys)
             writeKey(*sub, std::string(rootNames[i]) + "\\" + sub->name, &text);
-    if (!replaceWholeFile(s.file, text.data(), text.size()))
+    /* only over the file as it was read: another program's save meanwhile is kept (ESTALE) */
+    if (!replaceWholeFile(s.file, text.data(), text.size(), std::string(), &s.read)) {
+        s.writeError = errno;
         return false;
-    s.read = identityOf(s.file);
+    }
+    s.writeError = 0;
     return true;
 }
 
@@ -393,7 +372,7 @@ void load(Store& s) {
     s.read = FileIdentity();
     if (s.file.empty())
         return;
-    s.read = identityOf(s.file);
+    s.read = fileIdentity(s.file);
     std::string text;
     if (!readWholeFile(s.file, &text)) {
         if (errno != ENOENT)
@@ -447,7 +426,7 @@ Store& ready() {
     if (!s.loaded) {
         nameFile(s);
         load(s);
-    } else if (!s.file.empty() && s.batchDepth == 0 && !(identityOf(s.file) == s.read)) {
+    } else if (!s.file.empty() && s.batchDepth == 0 && !(fileIdentity(s.file) == s.read)) {
         load(s);
     }
     return s;
@@ -469,12 +448,22 @@ Key* create(Key* key, const std::vector<std::string>& parts, bool* created) {
     return key;
 }
 
+/* Reads the store's file again when another process replaced or changed it since the store
+ * read or wrote it. */
+void reloadChanged(Store& s) {
+    if (!(fileIdentity(s.file) == s.read))
+        load(s);
+}
+
 /* Makes one change of the store: edit changes the keys in memory, sets *changed when it
- * changed any, and answers the call's result. With a file, the change is made under the
- * writers' lock of the file's folder on the file as it is on disk then, and written at once
- * (in a batch: at its end), so that no process loses another's change. A file that cannot
- * be read whole is never written over (ERROR_REGISTRY_CORRUPT); a failed write leaves the
- * store as the file holds it (ERROR_WRITE_FAULT). */
+ * changed any, and answers the call's result; it may be made again (on the file as another
+ * program saved it meanwhile), so it holds key paths and values, no handles. With a file, the
+ * change is made under the writers' lock of the file's folder on the file as it is on disk
+ * then (read again only where it changed since the store read it), and written at once (in a
+ * batch: at its end) over the file as it was read, so that no process loses another's change
+ * and a save by a program that takes no lock is kept. A file that cannot be read whole is
+ * never written over (ERROR_REGISTRY_CORRUPT); a failed write leaves the store as the file
+ * holds it (ERROR_WRITE_FAULT, s.writeError saying why). */
 LONG change(Store& s, const std::function<LONG(bool*)>& edit) {
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     bool changed = false;
@@ -484,18 +473,32 @@ LONG change(Store& s, const std::function<LONG(bool*)>& edit) {
         if (!s.problem.empty())
             return ERROR_REGISTRY_CORRUPT;
         LONG rc = edit(&changed);
+        if (changed)
+            s.batchEdits.push_back(edit);
         s.batchChanged = s.batchChanged || changed;
         return rc;
     }
     int lock = lockWritersOf(s.file);
-    if (lock < 0)
+    if (lock < 0) {
+        s.writeError = errno;
         return ERROR_WRITE_FAULT;
-    load(s);
-    LONG rc = s.problem.empty() ? edit(&changed) : ERROR_REGISTRY_CORRUPT;
-    if (changed && (rc != ERROR_SUCCESS || !save(s))) {
+    }
+    LONG rc = ERROR_SUCCESS;
+    for (int attempt = 1;; attempt++) {
+        reloadChanged(s);
+        changed = false;
+        rc = s.problem.empty() ? edit(&changed) : ERROR_REGISTRY_CORRUPT;
+        if (!changed)
+            break;
+        if (rc == ERROR_SUCCESS && save(s))
+            break;
+        const bool savedMeanwhile = rc == ERROR_SUCCESS && s.writeError == ESTALE;
         load(s); /* back to what the file holds */
-        if (rc == ERROR_SUCCESS)
-            rc = ERROR_WRITE_FAULT;
+        if (!savedMeanwhile || attempt == kChangeAttempts) {
+            if (rc == ERROR_SUCCESS)
+                rc = ERROR_WRITE_FAULT;
+            break;
+        }
     }
     close(lock);
     return rc;
@@ -609,18 +612,31 @@ void resetRegistry() {
     s.loaded = false;
 }
 
+std::string registryWriteFailure() {
+    Store& s = store();
+    std::lock_guard<std::recursive_mutex> guard(s.lock);
+    return s.writeError == 0 ? std::string() : strerror(s.writeError);
+}
+
 RegistryBatch::RegistryBatch() {
     Store& s = store();
     s.lock.lock();
-    if (!s.loaded)
+    const bool first = !s.loaded;
+    if (first)
         nameFile(s); /* read below, under the lock */
     if (s.batchDepth++ > 0)
         return;
     s.batchChanged = false;
+    s.batchEdits.clear();
     if (s.file.empty())
         return;
     s.batchLock = lockWritersOf(s.file);
-    load(s);
+    if (s.batchLock < 0)
+        s.writeError = errno;
+    if (first)
+        load(s);
+    else
+        reloadChanged(s);
 }
 
 LONG RegistryBatch::commit() {
@@ -631,11 +647,25 @@ LONG RegistryBatch::commit() {
     if (!s.problem.empty())
         return ERROR_REGISTRY_CORRUPT;
     s.batchChanged = false;
-    if (s.batchLock < 0 || !save(s)) {
+    std::vector<std::function<LONG(bool*)>> edits;
+    edits.swap(s.batchEdits);
+    /* A program that takes no lock (an editor) may have saved the file while the batch held
+     * it: the changes are then made again on what it saved. */
+    for (int attempt = 1; s.batchLock >= 0 && attempt <= kChangeAttempts; attempt++) {
+        if (save(s))
+            return ERROR_SUCCESS;
+        if (s.writeError != ESTALE)
+            break;
         load(s);
-        return ERROR_WRITE_FAULT;
+        if (!s.problem.empty())
+            return ERROR_REGISTRY_CORRUPT;
+        for (const auto& edit : edits) {
+            bool changed = false;
+            edit(&changed);
+        }
     }
-    return ERROR_SUCCESS;
+    load(s);
+    return ERROR_WRITE_FAULT;
 }
 
 RegistryBatch::~RegistryBatch() {
@@ -643,6 +673,9 @@ RegistryBatch::~RegistryBatch() {
     if (--s.batchDepth == 0 && !s.file.empty()) {
         if (s.batchChanged)
             load(s); /* the changes that were not committed go */
+        s.batchChanged = false;
+        s.batchEdits.clear();
+        s.batchEdits.shrink_to_fit();
         if (s.batchLock >= 0)
             close(s.batchLock);
         s.batchLock = -1;
@@ -702,20 +735,22 @@ LONG RegCreateKeyEx(HKEY key, LPCTSTR subKey, DWORD, LPTSTR, DWORD, REGSAM, void
         return ERROR_INVALID_PARAMETER;
     Store& s = ready();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
-    bool created = false;
-    LONG rc = change(s, [&](bool* changed) {
-        std::vector<std::string> path;
-        Key* base;
-        if (!pathOf(s, key, &path) || !(base = keyAt(s, path)))
+    std::vector<std::string> path;
+    if (!pathOf(s, key, &path))
+        return ERROR_INVALID_HANDLE;
+    auto created = std::make_shared<bool>(false);
+    LONG rc = change(s, [&s, path, parts = splitPath(sub), created](bool* changed) {
+        Key* base = keyAt(s, path);
+        if (!base)
             return ERROR_INVALID_HANDLE;
-        create(base, splitPath(sub), &created);
-        *changed = created;
+        create(base, parts, created.get());
+        *changed = *created;
         return ERROR_SUCCESS;
     });
     if (rc != ERROR_SUCCESS)
         return rc;
     if (disposition)
-        *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+        *disposition = *created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     return RegOpenKeyEx(key, subKey, 0, 0, result);
 }
 
@@ -759,8 +794,12 @@ LONG RegSetValueEx(HKEY key, LPCTSTR name, DWORD, DWORD type, const BYTE* data, 
         v.data.assign(reinterpret_cast<const char*>(data), size);
     }
     Store& s = ready();
-    return change(s, [&](bool* changed) {
-        Key* k = keyOf(s, key);
+    std::lock_guard<std::recursive_mutex> guard(s.lock);
+    std::vector<std::string> path;
+    if (!pathOf(s, key, &path))
+        return ERROR_INVALID_HANDLE;
+    return change(s, [&s, path, v](bool* changed) {
+        Key* k = keyAt(s, path);
         if (!k)
             return ERROR_INVALID_HANDLE;
         putValue(k, v);
@@ -796,13 +835,16 @@ LONG RegEnumValue(HKEY key, DWORD index, LPTSTR name, DWORD* nameLength, DWORD*,
 }
 
 LONG RegDeleteValue(HKEY key, LPCTSTR name) {
-    const std::string valueName = textArgument(name);
     Store& s = ready();
-    return change(s, [&](bool* changed) {
-        Key* k = keyOf(s, key);
+    std::lock_guard<std::recursive_mutex> guard(s.lock);
+    std::vector<std::string> path;
+    if (!pathOf(s, key, &path))
+        return ERROR_INVALID_HANDLE;
+    return change(s, [&s, path, valueName = folded(textArgument(name))](bool* changed) {
+        Key* k = keyAt(s, path);
         if (!k)
             return ERROR_INVALID_HANDLE;
-        auto found = k->valueAt.find(folded(valueName));
+        auto found = k->valueAt.find(valueName);
         if (found == k->valueAt.end())
             return ERROR_FILE_NOT_FOUND;
         k->removeValue(found->second);
@@ -819,10 +861,14 @@ LONG deleteKey(HKEY key, LPCTSTR subKey, bool tree) {
     if (parts.empty())
         return ERROR_INVALID_PARAMETER;
     Store& s = ready();
-    return change(s, [&](bool* changed) {
-        std::vector<std::string> path;
-        if (!pathOf(s, key, &path) || !keyAt(s, path))
+    std::lock_guard<std::recursive_mutex> guard(s.lock);
+    std::vector<std::string> base;
+    if (!pathOf(s, key, &base))
+        return ERROR_INVALID_HANDLE;
+    return change(s, [&s, base, parts, tree](bool* changed) {
+        if (!keyAt(s, base))
             return ERROR_INVALID_HANDLE;
+        std::vector<std::string> path = base;
         for (size_t i = 0; i + 1 < parts.size(); i++)
             path.push_back(parts[i]);
         Key* parent = keyAt(s, path);

@@ -159,24 +159,114 @@ bool utf8Terminal() {
     return terminalCharset() == kUtf8;
 }
 
+constexpr const char* kLatin1 = "ISO-8859-1";
+/* The bytes below this one are ASCII, in UTF-8 a character each. */
+constexpr unsigned char kFirstNonAscii = 0x80;
+/* The lead bytes of UTF-8's two-byte characters U+0080 to U+00FF, Latin-1's upper half. */
+constexpr unsigned char kLatin1Leads[] = {0xC2, 0xC3};
+
+bool isAscii(char c) {
+    return static_cast<unsigned char>(c) < kFirstNonAscii;
+}
+
+/* Passes over a character the terminal's set cannot show, or a byte that starts none. */
+void passOver(const char** in, size_t* left) {
+    do {
+        ++*in;
+        --*left;
+    } while (*left > 0 && continuationByte(**in));
+}
+
+/* Appends UTF-8 text in the converter's set, a character it cannot show (or a byte that
+ * starts none) as '?'. */
+void convertRun(Converter& converter, const char* in, size_t left, std::string* out) {
+    while (!converter.convert(&in, &left, out)) {
+        *out += '?';
+        passOver(&in, &left);
+    }
+}
+
+/* UTF-8 text in Latin-1, what it cannot show as '?', as the converter would write it: each
+ * character of Latin-1's upper half is a two-byte one of the two leads. In one pass, as no
+ * character takes more bytes in Latin-1 than in UTF-8. */
+std::string latin1Text(const std::string& utf8) {
+    std::string bytes(utf8.size(), '\0');
+    char* out = &bytes[0];
+    const char* in = utf8.data();
+    const char* const end = in + utf8.size();
+    while (in < end) {
+        const unsigned char lead = static_cast<unsigned char>(*in);
+        if (lead < kFirstNonAscii) {
+            *out++ = *in++;
+        } else if ((lead == kLatin1Leads[0] || lead == kLatin1Leads[1]) && end - in >= 2 &&
+                   continuationByte(in[1])) {
+            *out++ = static_cast<char>(((lead & 0x1F) << 6) | (in[1] & 0x3F));
+            in += 2;
+        } else {
+            *out++ = '?';
+            do
+                ++in;
+            while (in < end && continuationByte(*in));
+        }
+    }
+    bytes.resize(static_cast<size_t>(out - bytes.data()));
+    return bytes;
+}
+
+/* The conversion to the terminal's set, opened once a thread. Latin-1 is written without the
+ * converter; where another set writes ASCII as it stands (as nearly all do; asked of the
+ * converter once), runs of ASCII pass straight and only the runs between are converted. */
+class TerminalOutput {
+public:
+    TerminalOutput()
+        : m_latin1(terminalCharset() == kLatin1), m_converter(terminalCharset(), kUtf8) {
+        std::string ascii;
+        for (int c = 1; c < kFirstNonAscii; c++)
+            ascii += static_cast<char>(c);
+        std::string converted;
+        const char* in = ascii.data();
+        size_t left = ascii.size();
+        m_asciiStraight = m_converter.ready() && m_converter.convert(&in, &left, &converted) &&
+                          converted == ascii;
+    }
+    /* False when the terminal's set has no converter (text is then written as it stands). */
+    bool ready() const { return m_latin1 || m_converter.ready(); }
+    std::string convert(const std::string& utf8) {
+        if (m_latin1)
+            return latin1Text(utf8);
+        std::string bytes;
+        bytes.reserve(utf8.size());
+        if (!m_asciiStraight) {
+            convertRun(m_converter, utf8.data(), utf8.size(), &bytes);
+            return bytes;
+        }
+        for (size_t at = 0; at < utf8.size();) {
+            size_t end = at;
+            while (end < utf8.size() && isAscii(utf8[end]))
+                end++;
+            bytes.append(utf8, at, end - at);
+            at = end;
+            while (end < utf8.size() && !isAscii(utf8[end]))
+                end++;
+            convertRun(m_converter, utf8.data() + at, end - at, &bytes);
+            at = end;
+        }
+        return bytes;
+    }
+
+private:
+    bool m_latin1;
+    bool m_asciiStraight = false;
+    Converter m_converter;
+};
+
 } // namespace
 
 std::string toTerminal(const std::string& utf8, int fd) {
     if (utf8Terminal() || !isatty(fd))
         return utf8;
-    thread_local Converter fromUtf8(terminalCharset(), kUtf8);
-    std::string bytes;
-    const char* in = utf8.data();
-    size_t left = utf8.size();
-    while (fromUtf8.ready() && !fromUtf8.convert(&in, &left, &bytes)) {
-        // A character the set cannot show, or a byte that starts none: one '?' for it.
-        bytes += '?';
-        do {
-            ++in;
-            --left;
-        } while (left > 0 && continuationByte(*in));
-    }
-    return fromUtf8.ready() ? bytes : utf8;
+    thread_local TerminalOutput output;
+    return output.ready() ? output.convert(utf8) : utf8;
 }
 
 TerminalInput::TerminalInput() {

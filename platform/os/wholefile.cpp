@@ -7,14 +7,20 @@
 #include <limits.h>
 #include <signal.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <vector>
+
+#include "os_interrupt.h"
 
 namespace ov::os {
 
@@ -52,21 +58,106 @@ void flushFolder(const std::string& folder) {
     close(fd);
 }
 
-/* The path a target's new content goes to: the file a symbolic link names, or the target. */
+/* The most symbolic links followed from a target, as the system's own limit (ELOOP). */
+constexpr int kLinksFollowed = 40;
+
+/* The path a target's new content goes to: the file a symbolic link names (through links
+ * of links), or the target. A link that names no file yet (dangling) names the file to make;
+ * a link relative to its folder names a path from there. */
 std::string resolvedTarget(const std::string& target) {
-    struct stat link;
-    if (lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
-        return target;
-    char resolved[PATH_MAX];
-    return realpath(target.c_str(), resolved) ? std::string(resolved) : target;
+    std::string path = target;
+    for (int hop = 0; hop < kLinksFollowed; hop++) {
+        struct stat link;
+        if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+            return path;
+        char named[PATH_MAX];
+        const ssize_t length = readlink(path.c_str(), named, sizeof named - 1);
+        if (length <= 0)
+            return path;
+        std::string next(named, static_cast<size_t>(length));
+        if (next[0] != '/' && path.find('/') != std::string::npos)
+            next = nativeFolderOf(path) + "/" + next;
+        path = next;
+    }
+    return path;
 }
 
-/* Takes an exclusive lock, waiting for it. */
-bool lockWaiting(int fd) {
-    int locked;
-    while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+typedef std::chrono::steady_clock Clock;
+
+/* How long a lock another process holds is waited for, at most, unless a test says otherwise;
+ * after how long the wait is told on standard error; the pauses between attempts, from the
+ * first to the longest. */
+constexpr double kLockWaitSeconds = 30.0;
+constexpr auto kLockWaitTold = std::chrono::seconds(1);
+constexpr useconds_t kFirstLockPause = 1000, kLongestLockPause = 50000;
+std::atomic<double> lockWaitSeconds{kLockWaitSeconds};
+
+/* "process 1234 (ovreg)" for the process that holds the lock on the open file fd, as
+ * /proc/locks names it, or "another process" when it cannot be told. */
+std::string lockHolder(int fd) {
+    struct stat locked;
+    FILE* locks = fopen("/proc/locks", "re");
+    if (!locks || fstat(fd, &locked) != 0) {
+        if (locks)
+            fclose(locks);
+        return "another process";
     }
-    return locked == 0;
+    std::string holder = "another process";
+    char line[256];
+    while (fgets(line, sizeof line, locks)) {
+        int pid = 0;
+        unsigned int major = 0, minor = 0;
+        unsigned long inode = 0;
+        /* a process waiting for the lock is listed with "->" before its kind */
+        if (sscanf(line, "%*d: FLOCK %*s %*s %d %x:%x:%lu", &pid, &major, &minor, &inode) != 4 ||
+            inode != locked.st_ino || major != major(locked.st_dev) ||
+            minor != minor(locked.st_dev))
+            continue;
+        holder = "process " + std::to_string(pid);
+        std::string name;
+        if (readWholeFile("/proc/" + std::to_string(pid) + "/comm", &name) && !name.empty()) {
+            name.erase(name.find_last_not_of('\n') + 1);
+            holder += " (" + name + ")";
+        }
+        break;
+    }
+    fclose(locks);
+    return holder;
+}
+
+/* Takes an exclusive lock on the open file fd (what names it), waiting for it while another
+ * process holds it: after a second standard error says whom the wait is for; an interrupt
+ * (Ctrl-C) cancels the wait (ECANCELED), and so does the bound (EBUSY), so that a writer
+ * stopped while holding the lock keeps no other waiting for ever. */
+bool lockWaiting(int fd, const std::string& what) {
+    const Clock::time_point start = Clock::now();
+    const auto limit = std::chrono::duration<double>(lockWaitSeconds.load());
+    bool told = false;
+    useconds_t pause = kFirstLockPause;
+    for (;;) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return false;
+        const auto waited = Clock::now() - start;
+        const bool cancelled = interruptRequested();
+        if (cancelled || waited >= limit) {
+            fprintf(stderr, "%s the lock of %s, held by %s.\n",
+                    cancelled ? "Cancelled the wait for" : "Gave up waiting for", what.c_str(),
+                    lockHolder(fd).c_str());
+            errno = cancelled ? ECANCELED : EBUSY;
+            return false;
+        }
+        if (!told && waited >= kLockWaitTold) {
+            fprintf(stderr, "Waiting for the lock of %s, held by %s (Ctrl-C cancels)...\n",
+                    what.c_str(), lockHolder(fd).c_str());
+            told = true;
+        }
+        usleep(pause);
+        pause = std::min(pause * 2, kLongestLockPause);
+    }
 }
 
 /* True when the open file fd is the one path names now. */
@@ -195,7 +286,32 @@ void removeLeftovers(const std::string& folder, const std::string& prefix) {
         unlink(path.c_str());
 }
 
+/* The identity of the file that a descriptor or a path's stat filled in. */
+FileIdentity identityOf(const struct stat& st) {
+    FileIdentity id;
+    id.exists = true;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    id.size = st.st_size;
+    id.modified = st.st_mtim;
+    id.changed = st.st_ctim;
+    return id;
+}
+
 } // namespace
+
+bool FileIdentity::operator==(const FileIdentity& o) const {
+    return exists == o.exists &&
+           (!exists ||
+            (device == o.device && inode == o.inode && size == o.size &&
+             modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+             changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec));
+}
+
+FileIdentity fileIdentity(const std::string& nativePath) {
+    struct stat st;
+    return stat(nativePath.c_str(), &st) == 0 ? identityOf(st) : FileIdentity();
+}
 
 void removeTemporaryFilesNow() {
     for (LiveSlot& slot : liveSlots) {
@@ -219,13 +335,17 @@ int lockNativeFolder(const std::string& nativeFolder) {
     int fd = open(nativeFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    if (!lockWaiting(fd)) {
+    if (!lockWaiting(fd, "the folder " + nativeFolder)) {
         int error = errno;
         close(fd);
         errno = error;
         return -1;
     }
     return fd;
+}
+
+void setLockWait(double seconds) {
+    lockWaitSeconds.store(seconds > 0.0 ? seconds : kLockWaitSeconds);
 }
 
 int lockWritersOf(const std::string& nativeFile) {
@@ -324,7 +444,7 @@ FileReplacement::FileReplacement(const std::string& nativeTarget) {
             m_temporary.clear();
             return;
         }
-        if (!lockWaiting(m_fd)) {
+        if (!lockWaiting(m_fd, m_temporary)) {
             fail(errno);
             return;
         }
@@ -390,13 +510,16 @@ bool FileReplacement::write(const void* data, size_t size) {
     return true;
 }
 
-bool FileReplacement::commit(const std::string& backupPath) {
+bool FileReplacement::commit(const std::string& backupPath, const FileIdentity* unchangedSince) {
     if (m_committed)
         return true;
     if (m_fd < 0)
         fail(EBADF);
     else if (m_error == 0 && fsync(m_fd) != 0)
         fail(errno);
+    /* last before the rename: a save of another program meanwhile is never written over */
+    if (m_error == 0 && unchangedSince && !(fileIdentity(m_target) == *unchangedSince))
+        fail(ESTALE);
     if (m_error == 0 && !backupPath.empty() && resolvedTarget(backupPath) != m_target) {
         /* A second name for the previous file, then moved over the backup in one step, so the
          * target keeps its name all along. */
@@ -413,6 +536,9 @@ bool FileReplacement::commit(const std::string& backupPath) {
         return false;
     }
     m_committed = true;
+    struct stat written;
+    if (fstat(m_fd, &written) == 0)
+        m_written = identityOf(written);
     m_temporary.clear();
     forgetLive(m_liveSlot);
     m_liveSlot = -1;
@@ -429,14 +555,19 @@ int FileReplacement::release() {
 }
 
 bool replaceWholeFile(const std::string& nativeTarget, const void* data, size_t size,
-                      const std::string& backupPath) {
+                      const std::string& backupPath, FileIdentity* identity) {
     FileReplacement file(nativeTarget);
     if (!file.ready()) {
         errno = file.error();
         return false;
     }
     file.write(data, size);
-    return file.commit(backupPath); /* refuses, with the write's error, after a failed write */
+    /* refuses, with the write's error, after a failed write */
+    if (!file.commit(backupPath, identity))
+        return false;
+    if (identity)
+        *identity = file.written();
+    return true;
 }
 
 std::string backupPathOf(const std::string& nativePath) {

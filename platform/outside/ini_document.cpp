@@ -47,6 +47,7 @@ bool IniDocument::load(const std::string& nativePath) {
     groups.push_back(Group());
     byteOrderMark.clear();
     lineEnd = "\n";
+    identity = ov::os::fileIdentity(nativePath);
     std::string bytes;
     if (!ov::os::readWholeFile(nativePath, &bytes))
         return errno == ENOENT;
@@ -90,7 +91,11 @@ bool IniDocument::load(const std::string& nativePath) {
     return true;
 }
 
-bool IniDocument::save(const std::string& nativePath) const {
+bool IniDocument::current(const std::string& nativePath) const {
+    return ov::os::fileIdentity(nativePath) == identity;
+}
+
+bool IniDocument::save(const std::string& nativePath) {
     std::string bytes = byteOrderMark;
     const Line* previous = nullptr;
     for (const Group& g : groups)
@@ -102,7 +107,8 @@ bool IniDocument::save(const std::string& nativePath) const {
         }
     if (previous)
         bytes += previous->end;
-    return ov::os::replaceWholeFile(nativePath, bytes.data(), bytes.size());
+    return ov::os::replaceWholeFile(nativePath, bytes.data(), bytes.size(), std::string(),
+                                    &identity);
 }
 
 IniDocument::Line IniDocument::madeLine(const std::wstring& text) const {

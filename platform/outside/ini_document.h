@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "os_wholefile.h"
+
 namespace ov::outside {
 
 class IniDocument {
@@ -15,9 +17,13 @@ public:
     /* Reads a native file (UTF-8, Latin-1 for bytes that are not). A missing file gives an
      * empty document and true; false when it exists but cannot be read. */
     bool load(const std::string& nativePath);
-    /* Writes the document to a native file through a temporary file in the same folder
-     * and a rename, so readers see the old or the new file, never a part. */
-    bool save(const std::string& nativePath) const;
+    /* Writes the document to the native file it was read from through a temporary file in
+     * the same folder and a rename, so readers see the old or the new file, never a part;
+     * only while the file is still the one read (a save of another program meanwhile is
+     * kept: false with ESTALE). False with errno set when it cannot be written. */
+    bool save(const std::string& nativePath);
+    /* True when the file at nativePath is still the one read or written last. */
+    bool current(const std::string& nativePath) const;
 
     std::vector<std::wstring> groupNames() const;
     bool hasGroup(const std::wstring& group) const;
@@ -58,8 +64,9 @@ private:
     const Group* find(const std::wstring& group) const;
 
     std::vector<Group> groups;
-    std::string byteOrderMark;  /* as read, written back before the first line */
-    std::string lineEnd = "\n"; /* the first line's end, for lines made */
+    std::string byteOrderMark;     /* as read, written back before the first line */
+    std::string lineEnd = "\n";    /* the first line's end, for lines made */
+    ov::os::FileIdentity identity; /* the file as read or written last */
 };
 
 } // namespace ov::outside

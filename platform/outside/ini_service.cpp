@@ -1,8 +1,10 @@
 /* ini_service.cpp - the configuration server's ini service: files read once into the
- * server's cache; each change is made on the file as it is on disk, under the writers' lock of
- * its folder, written at once and then cached (see cfg_server.h). */
+ * server's cache, read again when another process changed them; each change is made on the
+ * file as it is on disk, under the writers' lock of its folder, written at once and then
+ * cached (see cfg_server.h). */
 #include "ini_service.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +16,10 @@
 namespace ov::outside {
 
 namespace {
+
+/* How often a change is made again on the file as another program saved it meanwhile,
+ * before the change is refused. */
+constexpr int kChangeAttempts = 8;
 
 class IniGroupItem : public ov::os::ComObject<IIniGroupItem> {
 public:
@@ -137,18 +143,33 @@ bool changeIniFile(BSTR file, const std::function<bool(IniDocument&)>& edit) {
     if (native.empty())
         return false;
     /* The change is made on the file as it is on disk, under the writers' lock of its folder,
-     * so that what other processes (or an editor) wrote since it was cached stays. */
+     * so that what other processes wrote since it was cached stays; the cached document serves
+     * while the file is unchanged. A program that takes no lock (an editor) may save the file
+     * while the change is written: the change is then made again on what it saved. */
     const int lock = ov::os::lockWritersOf(native);
     if (lock < 0)
         return false;
-    auto changed = std::make_shared<IniDocument>();
-    const bool done = changed->load(native) && edit(*changed) && changed->save(native);
+    bool done = false;
+    for (int attempt = 0; attempt < kChangeAttempts && !done; attempt++) {
+        std::string ignored;
+        auto doc = iniDocument(state, file, &ignored);
+        if (!doc || !edit(*doc))
+            break; /* a refused edit changes nothing */
+        done = doc->save(native);
+        if (!done) {
+            const int error = errno;
+            state.cache.erase(native); /* changed in memory, not on disk */
+            errno = error;
+            if (error != ESTALE)
+                break;
+        }
+    }
+    const int error = errno;
     close(lock);
-    if (!done)
-        return false;
-    forgetOtherNames(state, native);
-    state.cache[native] = changed;
-    return true;
+    errno = error;
+    if (done)
+        forgetOtherNames(state, native);
+    return done;
 }
 
 HRESULT IniService::GetGroup(BSTR file, BSTR group, IIniGroup** result) {

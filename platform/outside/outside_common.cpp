@@ -92,8 +92,9 @@ std::shared_ptr<IniDocument> iniDocument(ServerState& state, BSTR file, std::str
     *native = ov::os::nativePath(pathOf(file));
     if (native->empty())
         return nullptr;
+    /* a file another process changed since it was read is read again */
     auto found = state.cache.find(*native);
-    if (found != state.cache.end())
+    if (found != state.cache.end() && found->second->current(*native))
         return found->second;
     auto document = std::make_shared<IniDocument>();
     if (!document->load(*native))

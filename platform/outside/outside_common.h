@@ -50,7 +50,8 @@ struct ServerState {
 /* The state, with its settings taken from the environment on first use. */
 ServerState& serverState();
 
-/* The cached document of an ini file (read now when not cached); NULL when the name maps to
+/* The cached document of an ini file (read now when not cached, or when the file changed
+ * since it was read or written: another process wrote it); NULL when the name maps to
  * no path or the file cannot be read. *native gets the file's native path. Lock held. */
 std::shared_ptr<IniDocument> iniDocument(ServerState& state, BSTR file, std::string* native);
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "ed_commands.h"
+#include "os_registry.h"
+#include "os_text.h"
 #include "ov_cadprompt.h"
 #include "ov_kdxprops.h"
 #include "ov_msg.h"
@@ -30,10 +32,16 @@ bool isAnswer(const TCHAR* answer, const TCHAR* digit, const TCHAR* word) {
  * could not be stored says so, as it holds for this session only. */
 long keepSwitch(bool on) {
     const long status = ovprops::writeSwitch(on);
-    if (status != ERROR_SUCCESS)
-        ov_CAD_print(ov_Msg("The setting could not be stored in the registry: it holds for this "
-                            "session only.",
-                            "TOOL", 2));
+    if (status == ERROR_SUCCESS)
+        return status;
+    ov_CAD_print(ov_Msg("The setting could not be stored in the registry: it holds for this "
+                        "session only.",
+                        "TOOL", 2));
+    const std::string why = ov::os::registryWriteFailure();
+    if (status == ERROR_WRITE_FAULT && !why.empty()) // the system's reason: permission, space
+        ov_CAD_print(
+            (_T("The registry file cannot be written: ") + ov::os::fromDisk(why) + _T(".\n"))
+                .c_str());
     return status;
 }
 

@@ -101,8 +101,10 @@ void interrupt(int) {
     ov::os::interruptScript();
 }
 
-// Ctrl-C stops the running script, not the host.
+// Ctrl-C stops the running script, not the host; a reader of the output that goes away does
+// not end it either (the output's writer says so and goes on).
 void catchInterrupts() {
+    std::signal(SIGPIPE, SIG_IGN);
     struct sigaction action = {};
     action.sa_handler = interrupt;
     sigemptyset(&action.sa_mask);

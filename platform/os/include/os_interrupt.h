@@ -14,6 +14,11 @@ namespace ov::os {
 /* Asks the script being run to stop. Safe to call from a signal handler. */
 OV_OS_API void interruptScript();
 
+/* True when an interrupt was requested, for a wait outside the script engines (a lock held by
+ * another process) to end on. Within a script run the request stays for the script to stop
+ * at; outside one it is taken. */
+OV_OS_API bool interruptRequested();
+
 /* The longest one outermost script run may take, in seconds; 0 (the default) for no bound.
  * Negative values count as 0. Takes effect at the next outermost run. */
 OV_OS_API void setScriptTimeLimit(double seconds);

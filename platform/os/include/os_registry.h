@@ -3,21 +3,21 @@
  *
  * The store lives in one text file (UTF-8), named by the setting below, which several
  * processes share. It is read at first use and again whenever another process has replaced
- * it. Every change is made under the writers' lock of the file's folder (os_wholefile.h) on
- * the file as it is on disk then, and written at once through a temporary file and a rename
- * (a RegistryBatch gathers many changes into one such write), so no process loses another's
- * change. A file that cannot be read whole (not a store, a line that is not one of its
- * lines) leaves the store empty, is never written over, and every change is refused with
- * ERROR_REGISTRY_CORRUPT; registryProblem says why. Lines may end in CR LF. Key names
- * holding a line break or another control character are refused (ERROR_INVALID_PARAMETER);
- * value names and texts are escaped in the file, so everything kept reads back as it was.
- * Without
- * a setting or OV_REGISTRY_FILE in the environment, the store is the installation's file
- * registry.txt in the folder above the running program's bin folder, where the product's
- * installation puts it; where there is none, the store is kept in memory only. Texts are stored as
- * text, so a store serves the 8-bit and the wide builds alike; the size of a text value is counted
- * in bytes of the build's TCHAR, with its terminator. All functions are safe to call from several
- * threads. */
+ * or changed it. Every change is made under the writers' lock of the file's folder
+ * (os_wholefile.h) on the file as it is on disk then, and written at once through a temporary
+ * file and a rename (a RegistryBatch gathers many changes into one such write), so no process
+ * loses another's change; a program that takes no lock (an editor) and saves the file while a
+ * change is being written keeps its save: the change is made again on what it saved. A file that
+ * cannot be read whole (not a store, a line that is not one of its lines) leaves the store empty,
+ * is never written over, and every change is refused with ERROR_REGISTRY_CORRUPT; registryProblem
+ * says why. Lines may end in CR LF. Key names holding a line break or another control character are
+ * refused (ERROR_INVALID_PARAMETER); value names and texts are escaped in the file, so everything
+ * kept reads back as it was. Without a setting or OV_REGISTRY_FILE in the environment, the store is
+ * the installation's file registry.txt in the folder above the running program's bin folder, where
+ * the product's installation puts it; where there is none, the store is kept in memory only. Texts
+ * are stored as text, so a store serves the 8-bit and the wide builds alike; the size of a text
+ * value is counted in bytes of the build's TCHAR, with its terminator. All functions are safe to
+ * call from several threads. */
 #pragma once
 
 #include <string>
@@ -109,6 +109,11 @@ OV_OS_API std::string registryFile();
  * when it can (or is missing: an empty store). While there is a reason, every change is
  * refused and the file stays as it is. */
 OV_OS_API std::string registryProblem();
+
+/* Why the store's file could not be written at the last change that failed so (the
+ * system's reason: "Permission denied", "Read-only file system", "No space left on
+ * device"), or "" when the last change was written. */
+OV_OS_API std::string registryWriteFailure();
 
 /* Test hook: forgets the store and the file setting; the next use starts again from the
  * environment. */

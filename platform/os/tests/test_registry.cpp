@@ -1,5 +1,7 @@
 /* Tests of the registry store: keys, typed values, enumeration, persistence in its file. */
+#include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -313,4 +315,73 @@ TEST_F(Registry, ProcessesWritingAtOnceKeepEachOthersKeys) {
             EXPECT_EQ(getText(key, _T("v")), _T("1"));
             RegCloseKey(key);
         }
+}
+
+/* A program that takes no lock (an editor) saving the store's file while a batch holds it,
+ * in place or by a rename, keeps its save: the batch's changes are made again on it. */
+TEST_F(Registry, AnEditorsSaveDuringABatchIsKept) {
+    const char* const ways[] = {"in place", "by rename"};
+    for (const char* way : ways) {
+        resetRegistry();
+        writeFile("registry.txt", "OV REGISTRY 1\n[HKEY_LOCAL_MACHINE\\Software\\Plant]\n"
+                                  "\"Old\"=sz:kept\n");
+        ASSERT_TRUE(setRegistryFile(scratch + "/registry.txt"));
+        {
+            RegistryBatch batch;
+            for (int k = 0; k < 3; k++) {
+                HKEY key = NULL;
+                const tstring name = _T("Software\\Plant\\Key") + fromDisk(std::to_string(k));
+                ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, name.c_str(), 0, NULL, 0,
+                                         KEY_ALL_ACCESS, NULL, &key, NULL),
+                          ERROR_SUCCESS);
+                EXPECT_EQ(setText(key, _T("Mine"), _T("1")), ERROR_SUCCESS);
+                RegCloseKey(key); /* closed before the batch writes */
+            }
+            HKEY plant = NULL;
+            ASSERT_EQ(
+                RegOpenKeyEx(HKEY_LOCAL_MACHINE, _T("Software\\Plant"), 0, KEY_ALL_ACCESS, &plant),
+                ERROR_SUCCESS);
+            EXPECT_EQ(RegDeleteValue(plant, _T("Old")), ERROR_SUCCESS);
+            RegCloseKey(plant);
+            const std::string saved = readFile("registry.txt") +
+                                      "[HKEY_LOCAL_MACHINE\\Software\\Other]\n"
+                                      "\"Owner\"=sz:theirs\n";
+            if (std::string(way) == "in place") {
+                writeFile("registry.txt", saved);
+            } else {
+                writeFile("editor.tmp", saved);
+                ASSERT_EQ(
+                    rename((scratch + "/editor.tmp").c_str(), (scratch + "/registry.txt").c_str()),
+                    0);
+            }
+            EXPECT_EQ(batch.commit(), ERROR_SUCCESS) << way;
+        }
+        const std::string text = readFile("registry.txt");
+        EXPECT_NE(text.find("\"Owner\"=sz:theirs\n"), std::string::npos) << way << text;
+        for (int k = 0; k < 3; k++)
+            EXPECT_NE(text.find("[HKEY_LOCAL_MACHINE\\Software\\Plant\\Key" + std::to_string(k) +
+                                "]\n\"Mine\"=sz:1\n"),
+                      std::string::npos)
+                << way << text;
+        EXPECT_EQ(text.find("\"Old\""), std::string::npos) << way << text;
+    }
+}
+
+/* A change that cannot be written says the system's reason. */
+TEST_F(Registry, AWriteThatFailsSaysTheSystemsReason) {
+    ASSERT_TRUE(setRegistryFile(scratch + "/missing/registry.txt"));
+    HKEY key = NULL;
+    EXPECT_EQ(
+        RegCreateKeyEx(HKEY_LOCAL_MACHINE, _T("A"), 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL),
+        ERROR_WRITE_FAULT);
+    EXPECT_EQ(registryWriteFailure(), "No such file or directory");
+    ASSERT_TRUE(setRegistryFile(scratch + "/registry.txt"));
+    ASSERT_EQ(
+        RegCreateKeyEx(HKEY_LOCAL_MACHINE, _T("A"), 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL),
+        ERROR_SUCCESS);
+    EXPECT_EQ(registryWriteFailure(), "");
+    chmod((scratch + "/registry.txt").c_str(), 0444);
+    EXPECT_EQ(setText(key, _T("v"), _T("1")), ERROR_WRITE_FAULT);
+    EXPECT_EQ(registryWriteFailure(), "Permission denied");
+    RegCloseKey(key);
 }

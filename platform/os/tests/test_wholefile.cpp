@@ -8,8 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
+#include "os_interrupt.h"
 #include "os_wholefile.h"
 #include "scratch.h"
 
@@ -159,6 +162,37 @@ TEST_F(WholeFile, LinkedTargetHasItsFileReplaced) {
     ASSERT_TRUE(replaceWholeFile(at("link.txt"), "new", 3));
     EXPECT_TRUE(fs::is_symlink(at("link.txt")));
     EXPECT_EQ(readFile("real/data.txt"), "new");
+    /* a link that names no file yet (relative to its own folder, through a second link) has
+     * the file it names made, the links kept */
+    fs::create_directory(at("links"));
+    fs::create_symlink("../real/made.ini", at("links/first.ini"));
+    fs::create_symlink("first.ini", at("links/second.ini"));
+    ASSERT_TRUE(replaceWholeFile(at("links/second.ini"), "made", 4));
+    EXPECT_TRUE(fs::is_symlink(at("links/second.ini")));
+    EXPECT_TRUE(fs::is_symlink(at("links/first.ini")));
+    EXPECT_EQ(readFile("real/made.ini"), "made");
+}
+
+/* A replacement over the file as the caller read it keeps a save another program (one that
+ * takes no lock) made meanwhile, in place or by a rename, and tells the file it wrote. */
+TEST_F(WholeFile, AReplacementKeepsASaveMadeSinceTheFileWasRead) {
+    writeFile("plant.ini", "read");
+    FileIdentity read = fileIdentity(at("plant.ini"));
+    writeFile("plant.ini", "edit");
+    errno = 0;
+    EXPECT_FALSE(replaceWholeFile(at("plant.ini"), "mine", 4, std::string(), &read));
+    EXPECT_EQ(errno, ESTALE);
+    EXPECT_EQ(readFile("plant.ini"), "edit");
+    read = fileIdentity(at("plant.ini"));
+    writeFile("editor.tmp", "renamed");
+    ASSERT_EQ(rename(at("editor.tmp").c_str(), at("plant.ini").c_str()), 0);
+    EXPECT_FALSE(replaceWholeFile(at("plant.ini"), "mine", 4, std::string(), &read));
+    EXPECT_EQ(readFile("plant.ini"), "renamed");
+    read = fileIdentity(at("plant.ini"));
+    ASSERT_TRUE(replaceWholeFile(at("plant.ini"), "mine", 4, std::string(), &read));
+    EXPECT_EQ(readFile("plant.ini"), "mine");
+    EXPECT_TRUE(read == fileIdentity(at("plant.ini")));
+    EXPECT_EQ(names(), (std::vector<std::string>{"plant.ini"}));
 }
 
 TEST(BackupPath, ReplacesTheExtension) {
@@ -224,4 +258,71 @@ TEST_F(WholeFile, WritersOfOneTargetNeverRemoveEachOthersTemporaryFiles) {
     ASSERT_EQ(last.size(), 1000u);
     EXPECT_EQ(last, std::string(1000, last[0]));
     EXPECT_EQ(names(), std::vector<std::string>{"plant.dwg"});
+}
+
+/* A writer stopped while it holds a folder's writers' lock keeps no other waiting for ever:
+ * the wait says whom it waits for, ends at its bound, and an interrupt (Ctrl-C) cancels it. */
+TEST_F(WholeFile, AStoppedHolderOfTheLockIsWaitedForBoundedlyAndNamed) {
+    int told[2];
+    ASSERT_EQ(pipe(told), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const int lock = lockNativeFolder(scratch);
+        const char taken = lock >= 0 ? 'y' : 'n';
+        [[maybe_unused]] const ssize_t written = write(told[1], &taken, 1);
+        raise(SIGSTOP);
+        _exit(0);
+    }
+    close(told[1]);
+    char taken = 0;
+    ASSERT_EQ(read(told[0], &taken, 1), 1);
+    close(told[0]);
+    ASSERT_EQ(taken, 'y');
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
+    ASSERT_TRUE(WIFSTOPPED(status));
+
+    /* what the waits say on standard error, caught in a file */
+    fflush(stderr);
+    const int savedErrors = dup(STDERR_FILENO);
+    const int errors = open(at("errors.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(errors, STDERR_FILENO);
+    close(errors);
+    setLockWait(1.5);
+    auto start = std::chrono::steady_clock::now();
+    errno = 0;
+    EXPECT_EQ(lockNativeFolder(scratch), -1);
+    EXPECT_EQ(errno, EBUSY);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    setLockWait(0);
+    start = std::chrono::steady_clock::now();
+    std::thread ctrlC([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        interruptScript();
+    });
+    errno = 0;
+    EXPECT_EQ(lockNativeFolder(scratch), -1);
+    EXPECT_EQ(errno, ECANCELED);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    ctrlC.join();
+    fflush(stderr);
+    dup2(savedErrors, STDERR_FILENO);
+    close(savedErrors);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+
+    const std::string said = readFile("errors.txt");
+    const std::string whom = "held by process " + std::to_string(holder) + " (";
+    EXPECT_NE(said.find("Waiting for the lock of the folder " + scratch + ", " + whom),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Gave up waiting for the lock of the folder " + scratch + ", " + whom),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Cancelled the wait for the lock of the folder " + scratch),
+              std::string::npos)
+        << said;
+    const int lock = lockNativeFolder(scratch); /* the holder gone, at once */
+    EXPECT_GE(lock, 0);
+    close(lock);
 }

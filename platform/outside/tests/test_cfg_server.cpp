@@ -110,7 +110,7 @@ TEST_F(CfgServerTest, RevalidatingMakesTheIniServiceReadAgain) {
     EXPECT_EQ(value.str(), L"ENG");
     writeFile("cfg/ov.ini", "[GENERAL]\nLANGUAGE=FRA\n");
     ini->GetValue(file, group, key, value.out());
-    EXPECT_EQ(value.str(), L"ENG"); /* cached */
+    EXPECT_EQ(value.str(), L"FRA"); /* the file changed since it was cached: read again */
     files->Revalidate(Text(L"c:\\cfg\\"));
     ini->GetValue(file, group, key, value.out());
     EXPECT_EQ(value.str(), L"FRA");

@@ -275,15 +275,19 @@ TEST_F(OvReg, UnregisteringFromARegistryThatCannotBeWrittenFailsAndSaysSo) {
     std::string output;
     ASSERT_EQ(ovreg({"ov_regtest.so"}, &output), 0) << output;
     const std::string registered = ovtest::readFile(storeFile);
-    const std::string why = " - the registry file cannot be written (" + storeFile + ")\n";
-    const std::string failed = "Warning - failed to unregister resource:101" + why +
-                               "Warning - failed to unregister resource:APPKEYS" + why +
-                               "Error - Library failed :ov_regtest.so\n";
+    /* each refusal names the system's reason */
+    auto failed = [this](const std::string& reason) {
+        const std::string why =
+            " - the registry file cannot be written (" + storeFile + ": " + reason + ")\n";
+        return "Warning - failed to unregister resource:101" + why +
+               "Warning - failed to unregister resource:APPKEYS" + why +
+               "Error - Library failed :ov_regtest.so\n";
+    };
 
     fs::permissions(storeFile, fs::perms::owner_write | fs::perms::group_write,
                     fs::perm_options::remove);
     EXPECT_EQ(ovreg({"/U", "ov_regtest.so"}, &output), 1);
-    EXPECT_EQ(output, failed);
+    EXPECT_EQ(output, failed("Permission denied"));
     EXPECT_EQ(ovtest::readFile(storeFile), registered);
     fs::permissions(storeFile, fs::perms::owner_write, fs::perm_options::add);
 
@@ -301,7 +305,7 @@ TEST_F(OvReg, UnregisteringFromARegistryThatCannotBeWrittenFailsAndSaysSo) {
     if (probe != 0 || status == 97)
         GTEST_SKIP() << "no read-only mount of the test's own here";
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(output, failed);
+    EXPECT_EQ(output, failed("Read-only file system"));
     EXPECT_EQ(ovtest::readFile(storeFile), registered);
 }
 

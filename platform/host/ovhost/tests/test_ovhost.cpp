@@ -434,6 +434,31 @@ TEST(OvhostSession, TheScriptTimeBoundsEachExpression) {
     EXPECT_EQ(runHost({_T("--script-time"), _T("soon"), _T("bounded.scr")}), 2);
 }
 
+// Output that cannot be written (a reader that went away, a full disk) never ends the session:
+// standard error says so once and the script runs to its end, its SAVEAS too.
+TEST(OvhostSession, OutputThatCannotBeWrittenEndsNoSession) {
+    writeFile("gone.scr", "(repeat 3000 (princ \"0123456789\\n\"))\nLINE 0,0 10,0\n\n"
+                          "SAVEAS DXf gone.dxf\n(princ \"ran to its end\")\n");
+    const char* const outputs[] = {"| head -c 2000 >/dev/null", ">/dev/full"};
+    for (const char* output : outputs) {
+        std::remove("gone.dxf");
+        int status = -1;
+        const std::string shown =
+            ovtest::outputOf("/bin/bash",
+                             {"-c",
+                              std::string("\"$0\" --log gone.log gone.scr 2>gone.err ") + output +
+                                  "; echo \"${PIPESTATUS[0]}\"",
+                              ovtest::fromEnv("OV_BIN_DIR") + "/ovhost"},
+                             &status);
+        EXPECT_EQ(shown, "0\n") << output;
+        EXPECT_TRUE(std::filesystem::exists("gone.dxf")) << output;
+        EXPECT_NE(readFile("gone.log").find("ran to its end"), std::string::npos) << output;
+        const std::string errors = readFile("gone.err");
+        EXPECT_EQ(ovtest::countOf(errors, "ovhost: the output cannot be written ("), 1u)
+            << output << ": " << errors;
+    }
+}
+
 TEST(OvhostLineEditor, KeysEditTheLineAndWalkTheHistory) {
     ovhost::LineEditor editor;
     auto type = [&editor](std::initializer_list<const char*> keys) {

@@ -1444,7 +1444,6 @@ TEST(OvhostTerminal, EndingSignalsRestoreTheTerminalsModes) {
         {SIGUSR1, reading, "(+ 1"},
         {SIGUSR2, reading, "(+ 1"},
         {SIGALRM, reading, "(+ 1"},
-        {SIGPIPE, reading, "(+ 1"},
         {SIGVTALRM, reading, "(+ 1"},
         {SIGPROF, reading, "(+ 1"},
         {SIGXCPU, reading, "(+ 1"},
@@ -2106,7 +2105,9 @@ TEST(OvhostTerminal, ALatin1TerminalIsReadAndWrittenInItsCharacterSet) {
         EXPECT_EQ(typeAtTerminal({"--log", "latin1.log"},
                                  {{"Command: ", "(strlen \"" + word + "\")\r"},
                                   {"\r\n6\r\n", "(princ \"" + word + "\")\r"},
-                                  {word + "\"" + word + "\"\r\nCommand: ", "QUIT\r"}},
+                                  {word + "\"" + word + "\"\r\nCommand: ",
+                                   "(princ (strcat \"a\" (chr 8364) \"\xe9\"))\r"},
+                                  {"a?\xe9\"a?\xe9\"\r\nCommand: ", "QUIT\r"}},
                                  screen, resizes, terminal),
                   0)
             << screen;
@@ -2139,4 +2140,28 @@ TEST(OvhostTerminal, AnOutputPipedThroughTeeGetsNoCursorMoves) {
     const std::string log = ovtest::readFile("teed.log");
     EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
     EXPECT_NE(log.find("Command: 3\nCommand: *Cancel*\nCommand: QUIT\n"), std::string::npos) << log;
+}
+
+// While a command prints into the pipe (ovhost | tee log), the terminal keeps the host's
+// settings: Ctrl-C cancels the command and reaches no other program of the pipeline (tee goes
+// on, the session too), and a line of 5,000 characters typed meanwhile is kept whole and runs
+// after it.
+TEST(OvhostTerminal, CtrlCWhileACommandPrintsIntoAPipeCancelsItAndLongLinesTypedAreKept) {
+    std::remove("printing.log");
+    const std::string line = "(strlen \"" + std::string(4989, 'x') + "\")";
+    ASSERT_EQ(line.size(), 5000u);
+    std::string screen;
+    std::vector<Resize> resizes;
+    const int status =
+        typeAtTerminal({},
+                       {{"Command: ", "(while t (princ \"printing \") (repeat 2000 (setq n 1)))\r"},
+                        {"printing printing ", line + "\r", 0, true},
+                        {"x\")", "\x03", 0, true},
+                        {"4989\r\nCommand: ", "QUIT\r"}},
+                       screen, resizes, kSessionTerminal, "printing.log");
+    EXPECT_EQ(status, 1) << screen.substr(screen.size() > 3000 ? screen.size() - 3000 : 0);
+    const std::string log = ovtest::readFile("printing.log");
+    EXPECT_NE(log.find("printing *Cancel*\n; error: Function cancelled\nCommand: 4989\nCommand: "),
+              std::string::npos)
+        << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
 }
