@@ -1,6 +1,7 @@
 /* bench_xbase_index.cpp - the xBase engine against SQLite at 10,000 and 1,000,000 records:
  * appending records with a memo to a new table (SQLite: committing each insert, and inserting
- * them in one transaction),
+ * them in one transaction), making 1,000 new tables of one record each (SQLite: 1,000 new
+ * databases, each insert committed),
  * seeking a name through an index tag on NAME (SQLite: an index on the same column), and at
  * 1,000,000 records a query through the tag and opening the index. SQLite's lookups run inside one
  * read transaction (BEGIN ... COMMIT around them, as its users run many lookups), not each in a
@@ -184,6 +185,48 @@ void sqliteAppendEach(benchmark::State& state) {
                                       Inserts::kEachCommitted));
 }
 
+/* How many tables the making of tables makes in one run. */
+const uint32_t kTables = 1000;
+
+/* The path of the n-th of the tables made one by one; ext names the kind of file. */
+std::string madeTablePath(uint32_t n, const char* ext) {
+    return "bench_made" + std::to_string(n) + ext;
+}
+
+/* Makes kTables new tables of one record each, as a script making tables does: each a new
+ * file (those of the run before are removed untimed), its one record appended, and closed.
+ * SQLite: a new database of one table each, its one insert committed. */
+template <class Make> void makeTables(benchmark::State& state, const char* ext, Make make) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (uint32_t n = 0; n < kTables; n++) {
+            std::remove(madeTablePath(n, ext).c_str());
+            std::remove(madeTablePath(n, ".fpt").c_str());
+        }
+        state.ResumeTiming();
+        for (uint32_t n = 0; n < kTables; n++) {
+            if (!make(madeTablePath(n, ext))) {
+                state.SkipWithError("cannot make a table");
+                return;
+            }
+        }
+    }
+}
+
+void xbaseMakeTables(benchmark::State& state) {
+    makeTables(state, ".dbf", [](const std::string& path) {
+        Context context;
+        return makeXbaseTable(context, path, 1, true) != nullptr;
+    });
+}
+
+void sqliteMakeTables(benchmark::State& state) {
+    makeTables(state, ".sqlite", [](const std::string& path) {
+        sqlite3* db = makeSqliteTable(path, 1, Inserts::kEachCommitted);
+        return sqlite3_close(db) == SQLITE_OK;
+    });
+}
+
 /* Opening the index of the 1,000,000-record store's table through a second opening, its tag's
  * keys all read into use (SQLite: opening the database and reading its index in key order). */
 void xbaseIndexOpen(benchmark::State& state) {
@@ -327,6 +370,8 @@ public:
              "table append (10,000 records, memos; SQLite in one transaction)", 0.0},
             {"Append/1000000", "Append/1000000",
              "table append (1,000,000 records, memos; SQLite in one transaction)", 0.0},
+            /* Allowed: 1.5 times the ratio at 4329a0ed (2.0 s CPU against SQLite's 5.7 s). */
+            {"MakeTables", "MakeTables", "make 1,000 tables (one record each, memos)", 0.5},
             {"Seek/10000", "Seek/10000", "table seek (indexed, 10,000 records)", 0.5},
             {"Seek/1000000", "Seek/1000000", "table seek (indexed, 1,000,000 records)", 0.5},
             {"Query", "Query", "table query (indexed, 1,000,000 records)", 0.0},
@@ -352,6 +397,8 @@ private:
 BENCHMARK(xbaseAppend)->Arg(kFewRecords)->Arg(kRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(sqliteAppend)->Arg(kFewRecords)->Arg(kRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(sqliteAppendEach)->Arg(kFewRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(xbaseMakeTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(sqliteMakeTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(xbaseSeek)->Arg(kFewRecords)->Arg(kRecords)->Unit(benchmark::kMicrosecond);
 BENCHMARK(sqliteSeek)->Arg(kFewRecords)->Arg(kRecords)->Unit(benchmark::kMicrosecond);
 BENCHMARK(xbaseQuery)->Unit(benchmark::kMicrosecond);
