@@ -1,7 +1,8 @@
 """Drawings for the stretch filter's console-host tests, written and judged by ezdxf.
 
     stretch_dxf.py make <file> [state]      writes the drawing the scripts open; state (locked,
-                                            frozen or off) is that of its current layer CUR
+                                            frozen or off) is that of its current layer CUR;
+                                            zero_locked locks layer 0, the lines' layer
     stretch_dxf.py check <case> <file>...   checks drawings the console host saved, one case
                                             each (the case name, then the file); prints each
                                             difference and exits 1 when there is one
@@ -28,6 +29,8 @@ def make(path, state=None):
         layer.freeze()
     elif state == "off":
         layer.off()
+    elif state == "zero_locked":
+        doc.layers.get("0").lock()
     doc.header["$CLAYER"] = "CUR"
     msp = doc.modelspace()
     a = msp.add_line((0, 0, 0), (10, 0, 0), dxfattribs={"color": 1, "layer": "0"})

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -74,8 +75,9 @@ TEST(StretchFilterInHost, GroupsMoveAndStretchWhole) {
 // Every selection form of STRETCH, one after another (each saved, then taken back by U),
 // with the current layer as it comes, locked, frozen or off: each member and its positions
 // move together, no temporary point is saved, and no locked layer is reported (the members
-// lie on layer 0; the temporary points are the filter's own). A cancelled STRETCH ends each
-// run.
+// lie on layer 0; the temporary points are the filter's own). With layer 0 locked nothing
+// moves, positions included, and the locked-layer count is at most the three lines. A
+// cancelled STRETCH ends each run.
 TEST(StretchFilterInHost, EverySelectionFormOnEveryCurrentLayer) {
     const struct {
         const char* name;
@@ -92,7 +94,8 @@ TEST(StretchFilterInHost, EverySelectionFormOnEveryCurrentLayer) {
     };
     std::ofstream("cancel_stretch.scr")
         << "(command \"_.STRETCH\" \"_C\" \"7,4\" \"11,6\" \"\" \"0,0\")\n";
-    for (const std::string state : {"plain", "locked", "frozen", "off"}) {
+    for (const std::string state : {"plain", "locked", "frozen", "off", "zero_locked"}) {
+        const bool membersLocked = state == "zero_locked";
         SCOPED_TRACE(state);
         const std::string drawing = state + ".dxf";
         ASSERT_EQ(run("/usr/bin/python3", {checker(), "make", drawing, state}), 0);
@@ -102,7 +105,7 @@ TEST(StretchFilterInHost, EverySelectionFormOnEveryCurrentLayer) {
             const std::string saved = state + "_" + form.name + ".dxf";
             std::remove(saved.c_str());
             script << form.script << "SAVEAS DXF " << saved << "\nU\n";
-            judged.insert(judged.end(), {form.name, saved});
+            judged.insert(judged.end(), {membersLocked ? "cancelled" : form.name, saved});
         }
         const std::string cancelled = state + "_cancelled.dxf";
         std::remove(cancelled.c_str());
@@ -115,7 +118,15 @@ TEST(StretchFilterInHost, EverySelectionFormOnEveryCurrentLayer) {
             1)
             << readFile(log);
         EXPECT_EQ(run("/usr/bin/python3", judged), 0) << readFile(log);
-        EXPECT_EQ(readFile(log).find("locked layer"), std::string::npos) << readFile(log);
+        const std::string said = readFile(log);
+        const std::regex lockedCount("(\\d+) were on a locked layer");
+        int counted = 0;
+        for (auto found = std::sregex_iterator(said.begin(), said.end(), lockedCount);
+             found != std::sregex_iterator(); ++found) {
+            EXPECT_LE(std::stoi((*found)[1]), 3) << said;
+            ++counted;
+        }
+        EXPECT_EQ(counted > 0, membersLocked) << said;
     }
 }
 
