@@ -91,12 +91,26 @@ const CommandRecord kCommands[] = {
 
 } // namespace
 
+namespace {
+
+/* True once this module registered the group: a copy of the module under another name finds
+ * the group taken and must leave it to the module that holds it. */
+bool& groupRegistered() {
+    static bool registered = false;
+    return registered;
+}
+
+} // namespace
+
 void ov_CustUi_registerCommands() {
     for (const CommandRecord& command : kCommands)
-        acedRegCmds()->addCommand(kGroup, command.globalName, command.localName, ACRX_CMD_MODAL,
-                                  command.handler);
+        if (acedRegCmds()->addCommand(kGroup, command.globalName, command.localName, ACRX_CMD_MODAL,
+                                      command.handler) == Acad::eOk)
+            groupRegistered() = true;
 }
 
 void ov_CustUi_unregisterCommands() {
-    acedRegCmds()->removeGroup(kGroup);
+    if (groupRegistered())
+        acedRegCmds()->removeGroup(kGroup);
+    groupRegistered() = false;
 }

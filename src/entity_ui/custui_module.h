@@ -304,7 +304,8 @@ void ov_CustUi_copyAsAcisCommand();
 void ov_CustUi_replaceWithAcisCommand();
 void ov_CustUi_copyAs2DViewCommand();
 
-/* Registers the command table under the group OV_VELKOIDS, and removes the group. */
+/* Registers the command table under the group OV_VELKOIDS, and removes the group when this
+ * module registered it (a copy of the module under another name leaves it alone). */
 void ov_CustUi_registerCommands();
 void ov_CustUi_unregisterCommands();
 

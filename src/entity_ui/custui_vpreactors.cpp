@@ -53,21 +53,13 @@ public:
 
 namespace {
 
-/* The class descriptor under the name in the class dictionary, or null. */
-AcRxClass* registeredClass(const TCHAR* name) {
-    return AcRxClass::cast(acrxClassDictionary()->at(name));
-}
-
-/* Registers the class unless this module registered it already; another class of the name
- * is a fatal mismatch. */
+/* Registers the class unless this module registered it already. Where another module
+ * registered the name (a copy of this module under another name), the host answers that
+ * module's class and refuses this module once its initialisation ends; the session goes on. */
 void registerClass(AcRxClass*& descriptor, const TCHAR* name, const TCHAR* dxfName,
                    AppRxPseudoConstructor create) {
-    AcRxClass* existing = registeredClass(name);
-    if (existing != nullptr) {
-        if (existing != descriptor)
-            acrx_abort(_T("Class mismatch"));
+    if (descriptor != nullptr && acrxClassDictionary()->at(name) == descriptor)
         return;
-    }
     descriptor = newAcRxClass(name, _T("AcDbObject"), kDwgVersion, kMaintenanceVersion,
                               kDisableProxyWarning, create, dxfName, kApplicationText);
 }

@@ -50,10 +50,7 @@ public:
         removeSSgetFilterInputContextReactor(document, found->second.get());
         m_filters.erase(found);
     }
-    void documentToBeDestroyed(AcApDocument* document) override {
-        forgetWatchedDocument(document);
-        removeDocumentFilter(document);
-    }
+    void documentToBeDestroyed(AcApDocument* document) override { removeDocumentFilter(document); }
 
     static AcRxClass*& runtimeClass() {
         static AcRxClass* registered = nullptr;
@@ -112,7 +109,6 @@ void drawingLoaded() {
 }
 
 void unload() {
-    removeWindowWatcher();
     resetStretchState();
     documentReactor().reset();
     if (editorReactor()) {

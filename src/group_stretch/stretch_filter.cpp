@@ -47,8 +47,7 @@ void CSubEntSelFilter::ssgetAddFilter(int, AcEdSelectionSetService& service,
     if (command != Command::kOther)
         expandPlantGroups(service, added);
     if (command == Command::kStretch)
-        collectStretchPoints(service, added, state().windowFlag);
-    state().windowFlag = false;
+        collectStretchPoints(service, added);
 }
 
 void CSubEntSelFilter::ssgetRemoveFilter(int, AcEdSelectionSetService&,

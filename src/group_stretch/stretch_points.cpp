@@ -1,9 +1,8 @@
-/* stretch_points.cpp - the temporary points that make the world positions in group members'
- * extended data (group code 1011) follow a STRETCH: one invisible point on each position,
- * added to the selection so the command moves it with everything else, written back into
- * the position's own item when the command ends, and erased whatever happened. */
-#include <algorithm>
-
+/* stretch_points.cpp - make the world positions in group members' extended data (group code
+ * 1011) lie where a STRETCH leaves their members: one invisible point on each position, on its
+ * member's layer, added to the selection so that a crossing stretches it with the member; when
+ * the command ends each member's positions follow what the command did to that member (moved
+ * whole, stretched in part or left), and the points are erased whatever happened. */
 #include "db_point.h"
 #include "db_proc.h"
 #include "db_symtab.h"
@@ -41,14 +40,52 @@ resbuf* dataWithXData(AcDbObjectId entity) {
     return data;
 }
 
-// The geometric extents of an entity; false when it does not open or has none.
-bool extentsOf(AcDbObjectId id, AcDbExtents& extents) {
+// The member's layer, when the command may change what lies on it (not locked); false when
+// the member or its layer does not open or the layer is locked.
+bool editableLayer(AcDbObjectId member, AcDbObjectId& layerId) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, member, AcDb::kForRead) != Acad::eOk)
+        return false;
+    layerId = entity->layerId();
+    entity->close();
+    AcDbLayerTableRecord* layer = nullptr;
+    if (acdbOpenObject(layer, layerId, AcDb::kForRead) != Acad::eOk)
+        return false;
+    const bool locked = layer->isLocked();
+    layer->close();
+    return !locked;
+}
+
+// The points that place an entity: its stretch points, then the corners of its extents (none
+// when it does not open).
+std::vector<AcGePoint3d> placeOf(AcDbObjectId id) {
+    std::vector<AcGePoint3d> place;
     AcDbEntity* entity = nullptr;
     if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
-        return false;
-    bool done = entity->getGeomExtents(extents) == Acad::eOk;
+        return place;
+    AcGePoint3dArray points;
+    if (entity->getStretchPoints(points) == Acad::eOk)
+        for (int i = 0; i < points.length(); ++i)
+            place.push_back(points[i]);
+    AcDbExtents extents;
+    if (entity->getGeomExtents(extents) == Acad::eOk)
+        place.insert(place.end(), {extents.minPoint(), extents.maxPoint()});
     entity->close();
-    return done;
+    return place;
+}
+
+// What the command did to a member, judged by its place before and after.
+enum class Change { kNone, kMoved, kStretched };
+
+Change changeOf(const std::vector<AcGePoint3d>& before, const std::vector<AcGePoint3d>& after,
+                AcGeVector3d& displacement) {
+    if (before.empty() || before.size() != after.size())
+        return before == after ? Change::kNone : Change::kStretched;
+    displacement = after[0] - before[0];
+    for (size_t i = 1; i < before.size(); ++i)
+        if (!(after[i] - before[i]).isEqualTo(displacement))
+            return Change::kStretched;
+    return displacement.isZeroLength() ? Change::kNone : Change::kMoved;
 }
 
 // Appends the entity to the model space of the working database: the append's status.
@@ -70,12 +107,14 @@ Acad::ErrorStatus appendToModelSpace(AcDbEntity* entity, AcDbObjectId& id) {
     return status;
 }
 
-// Puts an invisible point on the position and adds it to the selection; false (nothing left
-// in the drawing) when the point could not be appended or the selection refused it.
+// Puts an invisible point on the position, on the layer, and adds it to the selection; false
+// (nothing left in the drawing) when the point could not be appended or the selection refused
+// it.
 bool createStretchPoint(AcEdSelectionSetService& service, const AcGePoint3d& position,
-                        AcDbObjectId& id) {
+                        AcDbObjectId layer, AcDbObjectId& id) {
     AcDbPoint* point = new AcDbPoint(position);
     point->setVisibility(AcDb::kInvisible, true);
+    point->setLayer(layer);
     if (appendToModelSpace(point, id) != Acad::eOk) {
         delete point;
         return false;
@@ -88,69 +127,74 @@ bool createStretchPoint(AcEdSelectionSetService& service, const AcGePoint3d& pos
     return true;
 }
 
-// A record of temporary points for each 1011 item of the member's extended data.
+// A record of the member's 1011 items, with a temporary point on each where the member's layer
+// is not locked (the command leaves the member alone otherwise).
 void createMemberStretchPoints(AcEdSelectionSetService& service, AcDbObjectId picked,
-                               AcDbObjectId member, bool windowFlag) {
+                               AcDbObjectId member) {
     resbuf* data = dataWithXData(member);
     if (data == nullptr)
         return;
+    AcDbObjectId layer;
+    const bool pointed = editableLayer(member, layer);
     StretchRecord record;
     record.member = member;
     record.picked = picked;
-    record.windowFlag = windowFlag;
+    record.place = placeOf(member);
     int item = 0;
     for (const resbuf* at = data; at != nullptr; at = at->rbnext) {
         if (at->restype != kWorldPositionCode)
             continue;
-        AcDbObjectId point;
         const double* p = at->resval.rpoint;
-        if (createStretchPoint(service, AcGePoint3d(p[0], p[1], p[2]), point))
-            record.points.push_back({item, point});
-        ++item;
+        StretchPoint point{item++, AcGePoint3d(p[0], p[1], p[2]), AcDbObjectId()};
+        if (pointed && !createStretchPoint(service, point.origin, layer, point.point))
+            point.point = AcDbObjectId();
+        record.points.push_back(point);
     }
     acutRelRb(data);
     if (!record.points.empty())
         state().records.push_back(record);
 }
 
-// The point of the record that stands on the member's 1011 item of that place, or null.
-AcDbObjectId pointOfItem(const StretchRecord& record, int item) {
-    for (const StretchPoint& point : record.points)
-        if (point.item == item)
-            return point.point;
-    return AcDbObjectId();
+// Where the command left one item: its origin moved with a member moved whole, its point's
+// position in a member stretched in part (its origin when the point does not open).
+AcGePoint3d positionAfter(const StretchPoint& item, Change change,
+                          const AcGeVector3d& displacement) {
+    if (change == Change::kMoved)
+        return item.origin + displacement;
+    AcDbPoint* point = nullptr;
+    if (change == Change::kNone || acdbOpenObject(point, item.point, AcDb::kForRead) != Acad::eOk)
+        return item.origin;
+    const AcGePoint3d position = point->position();
+    point->close();
+    return position;
 }
 
-// The displacement of the last entity picked one by one since it was picked (none when no
-// entity was picked or it does not open).
-AcGeVector3d pickedDisplacement() {
-    const StretchState& s = state();
-    AcDbExtents now;
-    if (s.pickedList.empty() || !extentsOf(s.pickedList.back(), now))
-        return AcGeVector3d();
-    return now.minPoint() - s.lastExtents.minPoint();
-}
-
-void applyRecord(const StretchRecord& record, const AcGeVector3d& displacement) {
+// Writes the items' positions after the command into the member; nothing when none of them
+// differs from what the member holds (the host moves the items of a member it moves whole).
+void applyRecord(const StretchRecord& record) {
+    AcGeVector3d displacement;
+    const Change change = changeOf(record.place, placeOf(record.member), displacement);
+    if (change == Change::kNone)
+        return;
     resbuf* data = dataWithXData(record.member);
     if (data == nullptr)
         return;
-    int item = 0;
-    for (resbuf* at = data; at != nullptr; at = at->rbnext) {
+    bool changed = false;
+    auto item = record.points.begin();
+    for (resbuf* at = data; at != nullptr && item != record.points.end(); at = at->rbnext) {
         if (at->restype != kWorldPositionCode)
             continue;
-        AcDbPoint* point = nullptr;
-        if (acdbOpenObject(point, pointOfItem(record, item++), AcDb::kForRead) != Acad::eOk)
+        const AcGePoint3d position = positionAfter(*item++, change, displacement);
+        double* p = at->resval.rpoint;
+        if (position == AcGePoint3d(p[0], p[1], p[2]))
             continue;
-        AcGePoint3d position = point->position();
-        point->close();
-        if (!record.windowFlag)
-            position += displacement;
-        at->resval.rpoint[0] = position.x;
-        at->resval.rpoint[1] = position.y;
-        at->resval.rpoint[2] = position.z;
+        p[0] = position.x;
+        p[1] = position.y;
+        p[2] = position.z;
+        changed = true;
     }
-    acdbEntMod(data);
+    if (changed)
+        acdbEntMod(data);
     acutRelRb(data);
 }
 
@@ -161,61 +205,36 @@ StretchState& state() {
     return instance;
 }
 
-void collectStretchPoints(AcEdSelectionSetService& service, const AcDbObjectIdArray& added,
-                          bool windowFlag) {
-    StretchState& s = state();
-    for (int i = 0; i < added.length(); ++i) {
-        const AcDbObjectId id = added[i];
-        AcDbEntity* entity = nullptr;
-        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
-            continue;
-        AcDbExtents extents;
-        entity->getGeomExtents(extents);
-        entity->close();
-        if (!windowFlag &&
-            std::find(s.pickedList.begin(), s.pickedList.end(), id) == s.pickedList.end()) {
-            s.pickedList.push_back(id);
-            s.lastExtents = extents;
-        }
-        for (const AcDbObjectId& group : groupsOf(id, false))
+void collectStretchPoints(AcEdSelectionSetService& service, const AcDbObjectIdArray& added) {
+    for (int i = 0; i < added.length(); ++i)
+        for (const AcDbObjectId& group : groupsOf(added[i], false))
             for (const AcDbObjectId& member : membersOf(group))
-                createMemberStretchPoints(service, id, member, windowFlag);
-    }
+                createMemberStretchPoints(service, added[i], member);
 }
 
 void dropRemoved(const AcDbObjectIdArray& selection, const std::vector<AcDbObjectId>& removed,
                  AcDbIntArray& removeIndexes) {
-    StretchState& s = state();
-    bool measure = false;
+    std::vector<StretchRecord>& records = state().records;
     for (const AcDbObjectId& id : removed) {
-        auto picked = std::find(s.pickedList.begin(), s.pickedList.end(), id);
-        if (picked != s.pickedList.end()) {
-            s.pickedList.erase(picked);
-            measure = !s.pickedList.empty();
-        }
-        for (auto record = s.records.begin(); record != s.records.end();) {
+        for (auto record = records.begin(); record != records.end();) {
             if (record->picked != id) {
                 ++record;
                 continue;
             }
             for (const StretchPoint& point : record->points) {
-                const int index = selection.find(point.point);
+                const int index = point.point.isNull() ? -1 : selection.find(point.point);
                 if (index >= 0)
                     removeIndexes.append(index);
             }
             erasePoints(*record);
-            record = s.records.erase(record);
+            record = records.erase(record);
         }
     }
-    AcDbExtents extents;
-    if (measure && extentsOf(s.pickedList.back(), extents))
-        s.lastExtents = extents;
 }
 
 void applyStretchPoints() {
-    const AcGeVector3d displacement = pickedDisplacement();
     for (const StretchRecord& record : state().records)
-        applyRecord(record, displacement);
+        applyRecord(record);
 }
 
 void resetStretchState() {
@@ -223,7 +242,6 @@ void resetStretchState() {
     for (const StretchRecord& record : s.records)
         erasePoints(record);
     s.records.clear();
-    s.pickedList.clear();
 }
 
 } // namespace ovstretch

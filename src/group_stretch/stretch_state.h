@@ -10,26 +10,26 @@
 
 namespace ovstretch {
 
-/* One temporary point of a member: the point entity put on one 1011 item of the member's
- * extended data, with that item's place among the member's 1011 items (from 0). */
+/* One 1011 item of a member: its place among the member's 1011 items (from 0), its position
+ * when the member came into the selection and the temporary point put on it (null when none
+ * could be made, or the member lies on a locked layer, which the command leaves alone). */
 struct StretchPoint {
     int item = 0;
+    AcGePoint3d origin;
     AcDbObjectId point;
 };
 
-/* The temporary points made for one group member during a STRETCH. */
+/* The 1011 items of one group member during a STRETCH, with the points that place the member
+ * (its stretch points, then the corners of its extents) when it came into the selection. */
 struct StretchRecord {
     AcDbObjectId member;
     std::vector<StretchPoint> points;
-    bool windowFlag = false; // the batch that made it came from a window or polygon
-    AcDbObjectId picked;     // the selected entity through whose group the member came
+    std::vector<AcGePoint3d> place;
+    AcDbObjectId picked; // the selected entity through whose group the member came
 };
 
 /* The module state of one running STRETCH. */
 struct StretchState {
-    bool windowFlag = false;              // the current batch came from a window or polygon
-    std::vector<AcDbObjectId> pickedList; // entities picked one by one, in order, each once
-    AcDbExtents lastExtents;              // of the last one picked, when it was picked
     std::vector<StretchRecord> records;
 };
 
@@ -54,22 +54,21 @@ Acad::ErrorStatus addToSelection(AcEdSelectionSetService& service, AcDbObjectId 
 
 /* Adds every member of each plant group of each new entity to the selection. */
 void expandPlantGroups(AcEdSelectionSetService& service, const AcDbObjectIdArray& added);
-/* Notes the entities picked one by one (windowFlag false), and gives every member of every
- * group of the new entities a temporary point on each 1011 item, added to the selection. */
-void collectStretchPoints(AcEdSelectionSetService& service, const AcDbObjectIdArray& added,
-                          bool windowFlag);
-/* Forgets the entities being removed from the STRETCH selection: they leave the picked list
- * and the records they brought in are dropped, their points erased; the indexes of those
- * points in the current selection are appended to removeIndexes. */
+/* Gives every member of every group of the new entities a record of its 1011 items, and a
+ * temporary point, added to the selection, on each of them. */
+void collectStretchPoints(AcEdSelectionSetService& service, const AcDbObjectIdArray& added);
+/* Drops the records that the entities being removed from the STRETCH selection brought in,
+ * their points erased; the indexes of those points in the current selection are appended to
+ * removeIndexes. */
 void dropRemoved(const AcDbObjectIdArray& selection, const std::vector<AcDbObjectId>& removed,
                  AcDbIntArray& removeIndexes);
-/* Writes the positions of the temporary points into the 1011 items they stand on: each
- * item takes the position of its own point (moved by the displacement of the last picked
- * entity when its record did not come from a window); an item whose point is missing or
- * does not open keeps its value. */
+/* Makes each member's 1011 items lie where the command left the member: a member the command
+ * moved whole carries them all by its displacement; of a member stretched in part, each item
+ * takes its own point's position (moved where a crossing took it); a member left in place
+ * keeps them. An item without a point, or whose point does not open, keeps its value in a
+ * member stretched in part. */
 void applyStretchPoints();
-/* Erases every temporary point and empties the records and the picked list (the last
- * extents and the window flag stay). */
+/* Erases every temporary point and empties the records. */
 void resetStretchState();
 
 } // namespace ovstretch

@@ -2,10 +2,10 @@
  * component blocks, read from extended data. */
 #include "data_manager.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <set>
 
 #include "db_database.h"
 #include "db_entity.h"
@@ -161,8 +161,9 @@ int mainEntitiesOf(const std::vector<AcDbObjectId>& selected,
 
 std::vector<AcDbObjectId> distinctMainEntities(const std::vector<AcDbObjectId>& mainOfEach) {
     std::vector<AcDbObjectId> mainIds;
+    std::set<AcDbObjectId> seen;
     for (AcDbObjectId mainId : mainOfEach) {
-        if (!mainId.isNull() && std::find(mainIds.begin(), mainIds.end(), mainId) == mainIds.end())
+        if (!mainId.isNull() && seen.insert(mainId).second)
             mainIds.push_back(mainId);
     }
     return mainIds;
@@ -195,8 +196,9 @@ int CXDataManager::mapToMainEntities(const std::vector<AcDbObjectId>& selected,
     const int status = mainEntitiesOf(selected, mainOfEach);
     if (status != 0)
         return status;
+    std::set<AcDbObjectId> known(mainIds.begin(), mainIds.end());
     for (AcDbObjectId mainId : distinctMainEntities(mainOfEach)) {
-        if (std::find(mainIds.begin(), mainIds.end(), mainId) == mainIds.end())
+        if (known.insert(mainId).second)
             mainIds.push_back(mainId);
     }
     return 0;

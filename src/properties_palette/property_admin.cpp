@@ -3,6 +3,7 @@
 #include "property_admin.h"
 
 #include <algorithm>
+#include <set>
 
 #include "data_manager.h"
 #include "db_entity.h"
@@ -98,8 +99,9 @@ void OvPropertyAdmin::clear() {
 bool OvPropertyAdmin::sameAsShown(const AcDbObjectIdArray& selected) const {
     if (selected.length() == 0 || size_t(selected.length()) != m_shownIds.size())
         return false;
+    const std::set<AcDbObjectId> shown(m_shownIds.begin(), m_shownIds.end());
     for (int i = 0; i < selected.length(); ++i)
-        if (std::find(m_shownIds.begin(), m_shownIds.end(), selected[i]) == m_shownIds.end())
+        if (shown.count(selected[i]) == 0)
             return false;
     return true;
 }
@@ -149,14 +151,16 @@ HRESULT OvPropertyAdmin::build(const std::vector<AcDbObjectId>& selected,
     if (manager == nullptr)
         return E_FAIL;
     auto standsFor = std::make_shared<StandsFor>();
+    const std::set<AcDbObjectId> mains(mainIds.begin(), mainIds.end());
     for (size_t i = 0; i < selected.size(); ++i) {
-        const bool isMain = std::find(mainIds.begin(), mainIds.end(), selected[i]) != mainIds.end();
+        const bool isMain = mains.count(selected[i]) != 0;
         if (!mainOfEach[i].isNull() || isMain)
             (*standsFor)[selected[i]] = mainOfEach[i].isNull() ? selected[i] : mainOfEach[i];
     }
     // The rest of a selection shown through the one entity picked in it shows that one.
+    const std::set<AcDbObjectId> selectedSet(selected.begin(), selected.end());
     for (AcDbObjectId id : shown)
-        if (std::find(selected.begin(), selected.end(), id) == selected.end())
+        if (selectedSet.count(id) == 0)
             (*standsFor)[id] = mainIds.front();
     for (PropertyValueList& values : commonProperties(records)) {
         auto* property = new CDynamicProperty(std::move(values), standsFor);

@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "db_database.h"
@@ -97,15 +98,17 @@ struct Entry {
     bool step = false; // a command's: a step of undo even when it changed nothing
     tstring name = hosted::kGroupOperation; // as U, UNDO and REDO name it
     Adesk::UInt64 seed = 0;                 // objects with this handle or later were made during it
-    std::vector<Snapshot> snapshots;
+    std::vector<Snapshot> snapshots;        // in the order recorded
+    std::unordered_set<std::intptr_t> recordedKeys;         // their ids' keys, to look up
     std::vector<Swap> swaps;                                // in the order made
     std::unique_ptr<OvDbHeaderState, HeaderDeleter> header; // as it began
 
-    bool recorded(AcDbObjectId id) const {
-        for (const Snapshot& s : snapshots)
-            if (s.id == id)
-                return true;
-        return false;
+    // Whether the object's state is recorded in the operation: one look-up, so recording an
+    // operation stays linear in the objects it writes.
+    bool recorded(AcDbObjectId id) const { return recordedKeys.count(id.asOldId()) != 0; }
+    void record(Snapshot snapshot) {
+        recordedKeys.insert(snapshot.id.asOldId());
+        snapshots.push_back(std::move(snapshot));
     }
 };
 
@@ -296,7 +299,7 @@ void recordObject(AcDbObject* object) {
         return;
     Snapshot snapshot;
     if (log.takeSnapshot(database, object, snapshot))
-        entry.snapshots.push_back(std::move(snapshot));
+        entry.record(std::move(snapshot));
 }
 
 // Notes a swap of identities in the running operation of the working drawing. Both objects

@@ -1,7 +1,7 @@
 /* Modules as an administrator meets them in the console host: module files cut short and a
- * copy of the entity module under another name are refused with a message while the session
- * goes on, the drawings saved after are whole (judged by ezdxf, the binary one reopened), and
- * loading the entity module changes no drawing. */
+ * copy of each module that registers classes under another name are refused with a message while
+ * the session goes on, the drawings saved after are whole (judged by ezdxf, the binary one
+ * reopened), and loading the entity module changes no drawing. */
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -55,23 +55,37 @@ TEST(ModulesInHost, CutAndCopiedModulesAreRefusedAndTheSessionGoesOn) {
         std::ofstream(file, std::ios::binary) << image.substr(0, cut);
         script += "(arxload \"" + here + file + "\" \"refused\")\n";
     }
-    // A whole copy under another name registers the entity classes again: refused too, and
-    // its going leaves the first module's classes whole.
-    std::ofstream("ov_custdb_copy.dbx", std::ios::binary) << image;
-    script += "(arxload \"" + here +
-              "ov_custdb_copy.dbx\" \"refused\")\n"
-              "(foreach m (arx) (princ (strcat \"\\n#module \" m)))\n"
-              "SAVEAS DXf copies.dxf\nSAVEAS Dwg copies.dwg\n";
+    // A whole copy under another name of each module that registers classes (the entity
+    // module, its user interface, the stretch filter), loaded after the edit, registers them
+    // again: refused too, and its going leaves the first module's classes and commands whole.
+    const std::string bin = ovtest::fromEnv("OV_BIN_DIR") + "/";
+    const std::string stretch =
+        std::filesystem::exists(bin + "ov_stretch.arx") ? "ov_stretch" : "ov_stretch_2009";
+    const struct {
+        std::string module, copy, heldClass;
+    } copies[] = {{kEntityModule, "ov_custdb_copy.dbx", "Ov_Box"},
+                  {"ov_custui.arx", "ov_custui_copy.arx", "OV_ViewPortTableReactor"},
+                  {stretch + ".arx", stretch + "_copy.arx", "CFilterDocumentReactor"}};
+    for (const auto& copy : copies) {
+        std::ofstream(copy.copy, std::ios::binary) << fileBytes(bin + copy.module);
+        script += "(arxload \"" + here + copy.copy + "\" \"refused\")\n";
+    }
+    script += "(foreach m (arx) (princ (strcat \"\\n#module \" m)))\n"
+              "HIDEALL\nSAVEAS DXf copies.dxf\nSAVEAS Dwg copies.dwg\n";
     int status = -1;
     std::string log = runScript("copies", script, &status, {"--load", kEntityModule});
     ASSERT_EQ(status, 0) << log;
     EXPECT_EQ(custuitest::occurrences(log, "the file is cut short"), 4u) << log;
-    EXPECT_NE(log.find("ov_custdb_copy.dbx: class Ov_Box is registered by another module.\n"),
-              std::string::npos)
-        << log;
-    EXPECT_EQ(custuitest::occurrences(log, "\"refused\""), 5u) << log;
-    EXPECT_NE(log.find("#module ov_custdb.dbx\n"), std::string::npos) << log;
-    EXPECT_EQ(log.find("#module ov_custdb_copy"), std::string::npos) << log;
+    for (const auto& copy : copies) {
+        EXPECT_NE(log.find(copy.copy + ": class " + copy.heldClass +
+                           " is registered by another module.\n"),
+                  std::string::npos)
+            << log;
+        EXPECT_NE(log.find("#module " + copy.module), std::string::npos) << log;
+        EXPECT_EQ(log.find("#module " + copy.copy), std::string::npos) << log;
+    }
+    EXPECT_EQ(custuitest::occurrences(log, "\"refused\""), 7u) << log;
+    EXPECT_EQ(log.find("Unknown command"), std::string::npos) << log;
     EXPECT_EQ(judged("copies.dxf"), kWhole);
 
     std::remove("reopened.dxf");

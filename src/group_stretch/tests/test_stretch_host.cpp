@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "ovhost_run.h"
 
@@ -67,6 +69,64 @@ TEST(StretchFilterInHost, GroupsMoveAndStretchWhole) {
             << readFile(name + ".log");
         EXPECT_EQ(run("/usr/bin/python3", {checker(), "check", name, name + ".dxf"}), 0)
             << readFile(name + ".log");
+    }
+}
+
+// Every selection form of STRETCH, one after another (each saved, then taken back by U),
+// with the current layer as it comes, locked, frozen or off: each member and its positions
+// move together, no temporary point is saved, and no locked layer is reported (the members
+// lie on layer 0; the temporary points are the filter's own). With layer 0 locked nothing
+// moves, positions included, and the locked-layer count is at most the three lines. A
+// cancelled STRETCH ends each run.
+TEST(StretchFilterInHost, EverySelectionFormOnEveryCurrentLayer) {
+    const struct {
+        const char* name;
+        const char* script;
+    } forms[] = {
+        {"stretch", "STRETCH\nC\n7,4\n11,6\n\n0,0\n3,0\n"},
+        {"cpolygon", "STRETCH\nCP\n7,4\n11,4\n11,6\n7,6\n\n\n0,0\n3,0\n"},
+        {"preselected", "(sssetfirst nil (ssget \"_C\" '(-1 4) '(3 6)))\nSTRETCH\n0,0\n3,0\n"},
+        {"window", "STRETCH\nW\n-1,4\n11,6\n\n0,0\n3,0\n"},
+        {"wpolygon", "STRETCH\nWP\n-1,4\n11,4\n11,6\n-1,6\n\n\n0,0\n3,0\n"},
+        {"pick", "STRETCH\n5,5\n\n0,0\n3,0\n"},
+        {"pick_a", "STRETCH\n5,0\n\n0,0\n3,0\n"},
+        {"fence", "STRETCH\nF\n5,-1\n5,6\n\n\n0,0\n3,0\n"},
+    };
+    std::ofstream("cancel_stretch.scr")
+        << "(command \"_.STRETCH\" \"_C\" \"7,4\" \"11,6\" \"\" \"0,0\")\n";
+    for (const std::string state : {"plain", "locked", "frozen", "off", "zero_locked"}) {
+        const bool membersLocked = state == "zero_locked";
+        SCOPED_TRACE(state);
+        const std::string drawing = state + ".dxf";
+        ASSERT_EQ(run("/usr/bin/python3", {checker(), "make", drawing, state}), 0);
+        std::ofstream script(state + ".scr");
+        std::vector<std::string> judged = {checker(), "check"};
+        for (const auto& form : forms) {
+            const std::string saved = state + "_" + form.name + ".dxf";
+            std::remove(saved.c_str());
+            script << form.script << "SAVEAS DXF " << saved << "\nU\n";
+            judged.insert(judged.end(), {membersLocked ? "cancelled" : form.name, saved});
+        }
+        const std::string cancelled = state + "_cancelled.dxf";
+        std::remove(cancelled.c_str());
+        script << "SCRIPT cancel_stretch\nSAVEAS DXF " << cancelled << "\n";
+        script.close();
+        judged.insert(judged.end(), {"cancelled", cancelled});
+        const std::string log = state + ".log";
+        EXPECT_EQ(
+            ovtest::runHost({"--open", drawing, "--load", kModule, "--log", log, state + ".scr"}),
+            1)
+            << readFile(log);
+        EXPECT_EQ(run("/usr/bin/python3", judged), 0) << readFile(log);
+        const std::string said = readFile(log);
+        const std::regex lockedCount("(\\d+) were on a locked layer");
+        int counted = 0;
+        for (auto found = std::sregex_iterator(said.begin(), said.end(), lockedCount);
+             found != std::sregex_iterator(); ++found) {
+            EXPECT_LE(std::stoi((*found)[1]), 3) << said;
+            ++counted;
+        }
+        EXPECT_EQ(counted > 0, membersLocked) << said;
     }
 }
 

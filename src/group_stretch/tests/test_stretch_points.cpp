@@ -1,5 +1,6 @@
 /* Tests of the stretch filter's state in one process: writing temporary points back into
- * the 1011 items they stand on, and the host releases it loads into. */
+ * the 1011 items of members moved whole, stretched in part or left, and the host releases it
+ * loads into. */
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -79,10 +80,25 @@ struct StretchDrawing : ::testing::Test {
         object->close();
         return gone;
     }
+    /* The line's place as the filter notes it: its stretch points (its ends), then the
+     * corners of its extents. */
+    static std::vector<AcGePoint3d> placeOfLine(const AcGePoint3d& start, const AcGePoint3d& end) {
+        AcDbExtents extents(start, start);
+        extents.addPoint(end);
+        return {start, end, extents.minPoint(), extents.maxPoint()};
+    }
+    static void setEnds(AcDbObjectId line, const AcGePoint3d& start, const AcGePoint3d& end) {
+        AcDbLine* opened = nullptr;
+        ASSERT_EQ(acdbOpenObject(opened, line, AcDb::kForWrite), Acad::eOk);
+        opened->setStartPoint(start);
+        opened->setEndPoint(end);
+        opened->close();
+    }
 };
 
-// The point for the middle item could not be made: the items on either side take their own
-// points' positions and the middle one keeps its value.
+// The member was stretched in part (one end moved) and the point for the middle item could not
+// be made: the items on either side take their own points' positions and the middle one keeps
+// its value.
 TEST_F(StretchDrawing, EachItemTakesItsOwnPointAfterOneFailed) {
     AcDbObjectId member =
         memberWith({AcGePoint3d(1, 0, 0), AcGePoint3d(2, 0, 0), AcGePoint3d(3, 0, 0)});
@@ -90,9 +106,12 @@ TEST_F(StretchDrawing, EachItemTakesItsOwnPointAfterOneFailed) {
     AcDbObjectId third = append(new AcDbPoint(AcGePoint3d(3, 5, 0)));
     StretchRecord record;
     record.member = member;
-    record.windowFlag = true;
-    record.points = {{0, first}, {2, third}};
+    record.place = placeOfLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+    record.points = {{0, AcGePoint3d(1, 0, 0), first},
+                     {1, AcGePoint3d(2, 0, 0), AcDbObjectId()},
+                     {2, AcGePoint3d(3, 0, 0), third}};
     state().records.push_back(record);
+    setEnds(member, AcGePoint3d(0, 0, 0), AcGePoint3d(1, 5, 0));
     ovstretch::applyStretchPoints();
     const std::vector<AcGePoint3d> positions = positionsOf(member);
     ASSERT_EQ(positions.size(), 3u);
@@ -105,22 +124,27 @@ TEST_F(StretchDrawing, EachItemTakesItsOwnPointAfterOneFailed) {
     EXPECT_TRUE(state().records.empty());
 }
 
-// A record of an individual pick is moved by how far the last picked entity moved since it
-// was picked.
-TEST_F(StretchDrawing, PickedRecordsFollowTheLastPickedEntity) {
-    AcDbObjectId member = memberWith({AcGePoint3d(4, 0, 0)});
-    AcDbObjectId picked = append(new AcDbLine(AcGePoint3d(10, 10, 0), AcGePoint3d(12, 10, 0)));
-    AcDbObjectId point = append(new AcDbPoint(AcGePoint3d(4, 0, 0)));
-    state().pickedList.push_back(picked);
-    state().lastExtents = AcDbExtents(AcGePoint3d(8, 9, 0), AcGePoint3d(10, 9, 0));
-    StretchRecord record;
-    record.member = member;
-    record.picked = picked;
-    record.points = {{0, point}};
-    state().records.push_back(record);
-    ovstretch::applyStretchPoints();
-    ASSERT_EQ(positionsOf(member).size(), 1u);
-    EXPECT_EQ(positionsOf(member)[0], AcGePoint3d(6, 1, 0));
+// A member moved whole carries its items by its own displacement, and a member left in place
+// keeps them, wherever their points went (a point a crossing took moves though its member
+// did not, and one the command left stays though its member moved).
+TEST_F(StretchDrawing, ItemsFollowTheirMemberMovedWholeOrLeft) {
+    const struct {
+        AcGePoint3d start, end; // of the member after the command (before: (0,0)-(1,0))
+        AcGePoint3d item;       // the item after it (before: (4,0))
+    } cases[] = {{{2, 1, 0}, {3, 1, 0}, {6, 1, 0}}, {{0, 0, 0}, {1, 0, 0}, {4, 0, 0}}};
+    for (const auto& c : cases) {
+        AcDbObjectId member = memberWith({AcGePoint3d(4, 0, 0)});
+        AcDbObjectId point = append(new AcDbPoint(AcGePoint3d(9, 9, 0)));
+        StretchRecord record;
+        record.member = member;
+        record.place = placeOfLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+        record.points = {{0, AcGePoint3d(4, 0, 0), point}};
+        state().records = {record};
+        setEnds(member, c.start, c.end);
+        ovstretch::applyStretchPoints();
+        ASSERT_EQ(positionsOf(member).size(), 1u);
+        EXPECT_EQ(positionsOf(member)[0], c.item);
+    }
 }
 
 TEST(StretchRelease, LoadsFromRelease16Point2Except54Point10) {
