@@ -1,5 +1,7 @@
 /* database.cpp - the drawing database: slots by handle, the default tables and dictionaries,
  * header variables, the working database and the UCS matrix. */
+#include <cmath>
+
 #include "db_internal.h"
 #include "drawing_files.h"
 #include "handle_index.h"
@@ -322,7 +324,7 @@ double AcDbDatabase::celtscale() const {
     return m_impl->celtscale;
 }
 Acad::ErrorStatus AcDbDatabase::setCeltscale(double scale) {
-    if (!(scale > 0.0))
+    if (!(scale > 0.0) || !std::isfinite(scale))
         return Acad::eInvalidInput;
     OV_DB_SET(celtscale, scale);
 }
@@ -330,7 +332,7 @@ double AcDbDatabase::ltscale() const {
     return m_impl->ltscale;
 }
 Acad::ErrorStatus AcDbDatabase::setLtscale(double scale) {
-    if (!(scale > 0.0))
+    if (!(scale > 0.0) || !std::isfinite(scale))
         return Acad::eInvalidInput;
     OV_DB_SET(ltscale, scale);
 }
@@ -398,6 +400,8 @@ double AcDbDatabase::pdsize() const {
     return m_impl->pdsize;
 }
 Acad::ErrorStatus AcDbDatabase::setPdsize(double size) {
+    if (!std::isfinite(size))
+        return Acad::eInvalidInput;
     OV_DB_SET(pdsize, size);
 }
 bool AcDbDatabase::tilemode() const {
@@ -410,6 +414,8 @@ double AcDbDatabase::elevation() const {
     return m_impl->elevation;
 }
 Acad::ErrorStatus AcDbDatabase::setElevation(double elevation) {
+    if (!std::isfinite(elevation))
+        return Acad::eInvalidInput;
     OV_DB_SET(elevation, elevation);
 }
 AcGePoint3d AcDbDatabase::insbase() const {

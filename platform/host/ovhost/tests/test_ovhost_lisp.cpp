@@ -374,6 +374,33 @@ TEST(OvhostEntityData, EntmakeAndEntmodRefuseNumbersNoDrawingHolds) {
               "[((0.0, 0.0, 0.0), (1.0, 0.0, 0.0), 0.0, False)] True\n");
 }
 
+// setvar refuses NaN and infinities for every real and point variable, so that a line drawn
+// after takes its height from ELEVATION as it was, and the header keeps its values.
+TEST(OvhostEntityData, SystemVariablesRefuseNumbersNoDrawingHolds) {
+    const char* const reals[] = {"ELEVATION", "LTSCALE", "PLINEWID", "FACETRES"};
+    const char* const bad[] = {"nan", "inf", "(- inf)"};
+    std::string script = "(setq inf 1e400 nan (- inf inf))\n";
+    for (const char* name : reals)
+        for (const char* value : bad)
+            script += std::string("(setvar \"") + name + "\" " + value + ")\n";
+    script += "(setvar \"LASTPOINT\" (list 0 nan 0))\n(setvar \"LASTPOINT\" (list inf 0 0))\n"
+              "(prin1 (list 'kept (getvar \"ELEVATION\") (getvar \"LTSCALE\") (getvar "
+              "\"PLINEWID\") (getvar \"FACETRES\") (getvar \"LASTPOINT\")))\n"
+              "LINE 0,0 10,0\n\nSAVEAS DXF bad_variables.dxf\n";
+    std::string log;
+    runScript("bad_variables", script, log);
+    EXPECT_EQ(ovtest::countOf(log, "; error: variable setting rejected: "),
+              std::size(reals) * std::size(bad) + 2)
+        << log;
+    EXPECT_NE(log.find("(KEPT 0.0 1.0 0.0 0.5 (0.0 0.0 0.0))"), std::string::npos) << log;
+    EXPECT_EQ(ovtest::outputOf("/usr/bin/python3",
+                               {"-c", "import ezdxf; d = ezdxf.readfile('bad_variables.dxf'); "
+                                      "print([(tuple(l.dxf.start), tuple(l.dxf.end)) for l in "
+                                      "d.modelspace()], d.header['$ELEVATION'], "
+                                      "d.header['$LTSCALE'])"}),
+              "[((0.0, 0.0, 0.0), (10.0, 0.0, 0.0))] 0.0 1.0\n");
+}
+
 // entmake takes a polyline as the host's sequence: its POLYLINE record, its VERTEX records
 // (nil for each, nothing is made yet), then SEQEND, which makes it and answers its name. A
 // VERTEX or SEQEND with no polyline begun is refused, a new POLYLINE drops one not completed,
