@@ -204,6 +204,18 @@ Adesk::Int32 AcDbDatabase::approxNumObjects() const {
     return (Adesk::Int32)m_impl->byHandle.size();
 }
 
+AcDbObjectId ovdb::nextObjectId(const AcDbDatabase* database, AcDbObjectId after) {
+    const ObjectSlot* slot =
+        database->impl()->byHandle.nextAfter(after.isNull() ? 0 : after.handle().value());
+    return slot != nullptr ? idOf(slot) : AcDbObjectId();
+}
+
+AcDbObjectId ovdb::previousObjectId(const AcDbDatabase* database, AcDbObjectId before) {
+    const ObjectSlot* slot = database->impl()->byHandle.lastBefore(
+        before.isNull() ? ~Adesk::UInt64(0) : before.handle().value());
+    return slot != nullptr ? idOf(slot) : AcDbObjectId();
+}
+
 void AcDbDatabase::getAllObjectIds(AcDbObjectIdArray& ids) const {
     m_impl->byHandle.forEachInHandleOrder(
         [&ids](const ovdb::ObjectSlot* slot) { ids.append(ovdb::idOf(slot)); });
