@@ -372,6 +372,10 @@ Value Interpreter::binary(Op op, const Value& a, const Value& b) {
             c = x < y ? -1 : x > y ? 1 : 0;
         } else {
             double x = toDouble(a), y = toDouble(b);
+            // A NaN has no order: it is neither below, equal to nor above anything, so only
+            // <> holds for it.
+            if (std::isnan(x) || std::isnan(y))
+                return truth(op == Op::NotEqual);
             c = x < y ? -1 : x > y ? 1 : 0;
         }
         switch (op) {

@@ -176,7 +176,7 @@ int ov_Point_inCylinder(double* distOut, const double* p, const double* a, const
     if (!ov_Point_projectOntoLine(foot, p, a, b) || !ov_Point_between(p, a, b, 0))
         return 0;
     ov_Point_distance(&distance, p, foot);
-    if (distance > radius)
+    if (!(distance <= radius)) /* a NaN radius holds nothing */
         return 0;
     if (distOut)
         *distOut = distance;
@@ -225,8 +225,11 @@ static int intersectAtSizeOne(double* out, const double* a1, const double* a2, c
         return ov_Point_copy(out, a1);
     if (ov_Point_equalWithinTol(a2, b1, tolerance) || ov_Point_equalWithinTol(a2, b2, tolerance))
         return ov_Point_copy(out, a2);
-    /* g runs from b1 square to line a; the point of line b that lies on line a is as far from
-     * b1 along g's direction as g is long */
+    /* g runs from b1 square to line a; the point b1 + t v of line b lies on line a when the
+     * part of t v square to line a is g, that is t = |g|^2 / (g . v): b1 + unit(v) s with
+     * s = t |v|. However small g . v is, that ratio holds (a fallback to s = |g| would answer
+     * by which end of line b comes first); a zero g puts b1 on line a, and g . v zero with g
+     * not zero leaves line b beside line a. */
     double unitU[3], toB1[3], foot[3], g[3], along, d, lengthG;
     if (!ov_Vector_copyNormalize(unitU, u))
         return 0;
@@ -237,10 +240,12 @@ static int intersectAtSizeOne(double* out, const double* a1, const double* a2, c
     ov_Vector_subtract(g, b1, foot);
     ov_Vector_dotProduct(&d, g, v);
     ov_Vector_magnitude(&lengthG, g);
-    double s = fabs(d) >= OV_POINT_TOLERANCE ? lengthG * lengthG * lengthV / d : lengthG;
     double meet[3];
-    if (!ov_Point_translateByVector(meet, b1, v, s) ||
-        !ov_Point_colinearWithinTol(meet, a1, a2, tolerance))
+    if (lengthG == 0.0)
+        ov_Point_copy(meet, b1);
+    else if (d == 0.0 || !ov_Point_translateByVector(meet, b1, v, lengthG * lengthG * lengthV / d))
+        return 0;
+    if (!ov_Point_colinearWithinTol(meet, a1, a2, tolerance))
         return 0;
     return ov_Point_copy(out, meet);
 }

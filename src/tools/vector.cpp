@@ -1,6 +1,7 @@
 /* vector.cpp - directions and displacements (see ov_vector.h). */
 #include "ov_vector.h"
 
+#include <float.h>
 #include <math.h>
 
 #include "ov_diag.h"
@@ -13,6 +14,55 @@ static const double zAxis[3] = {0.0, 0.0, 1.0};
 
 static double plainDot(const double* a, const double* b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+/* The sum of the products x[i] y[i] (n of them, at most 3), as the exact sum rounded once to
+ * long double: each product is split exactly into the product of its factors' mantissas, a
+ * pair of doubles (fma), and their exponents, and the pairs, placed by their exponents in long
+ * double (whose range holds any product of two doubles), are added as an exact expansion of
+ * non-overlapping parts. So no term is lost however far apart the terms' sizes lie, and terms
+ * that cancel leave what is left exactly. With a factor that is not finite the products are
+ * added as they stand (NaN or an infinity, as the arithmetic gives). */
+static_assert(LDBL_MAX_EXP >= 4 * DBL_MAX_EXP && LDBL_MANT_DIG > DBL_MANT_DIG,
+              "the sums of products need a long double of wider range than double");
+static long double sumOfProducts(const double* x, const double* y, int n) {
+    for (int i = 0; i < n; i++) {
+        if (!isfinite(x[i]) || !isfinite(y[i])) {
+            double plain = 0.0;
+            for (int k = 0; k < n; k++)
+                plain += x[k] * y[k];
+            return plain;
+        }
+    }
+    long double parts[2 * 3]; /* the expansion, smallest part first: at most one per term */
+    int count = 0;
+    for (int i = 0; i < n; i++) {
+        int exponentX, exponentY;
+        double mantissaX = frexp(x[i], &exponentX), mantissaY = frexp(y[i], &exponentY);
+        double high = mantissaX * mantissaY;
+        double low = fma(mantissaX, mantissaY, -high);
+        const long double terms[2] = {ldexpl(high, exponentX + exponentY),
+                                      ldexpl(low, exponentX + exponentY)};
+        for (long double term : terms) {
+            /* grow the expansion by the term: each part is added to what is carried up, its
+             * rounding error (exact, by two-sum) kept as a part */
+            int kept = 0;
+            for (int k = 0; k < count; k++) {
+                long double sum = term + parts[k];
+                long double back = sum - term;
+                long double error = (term - (sum - back)) + (parts[k] - back);
+                term = sum;
+                if (error != 0.0L)
+                    parts[kept++] = error;
+            }
+            parts[kept++] = term;
+            count = kept;
+        }
+    }
+    long double total = 0.0L;
+    for (int k = 0; k < count; k++)
+        total += parts[k];
+    return total;
 }
 
 /* |v|, finite wherever the true length is: computed on v scaled to about 1. */
@@ -111,26 +161,27 @@ int ov_Vector_dotProduct(double* out, const double* a, const double* b) {
     TRACE("ov_Vector_dotProduct");
     if (!out || !a || !b)
         return 0;
-    int exponentA = ovTripleExponent(a), exponentB = ovTripleExponent(b);
-    double scaledA[3], scaledB[3];
-    ovTripleScale(scaledA, a, -exponentA);
-    ovTripleScale(scaledB, b, -exponentB);
-    *out = ldexp(plainDot(scaledA, scaledB), exponentA + exponentB);
+    *out = (double)sumOfProducts(a, b, 3);
     return 1;
+}
+
+/* a x b, each coordinate as the exact one rounded to long double (see sumOfProducts). */
+static void crossExtended(long double* out, const double* a, const double* b) {
+    for (int i = 0; i < 3; i++) {
+        int j = (i + 1) % 3, k = (i + 2) % 3;
+        const double x[2] = {a[j], -a[k]}, y[2] = {b[k], b[j]};
+        out[i] = sumOfProducts(x, y, 2);
+    }
 }
 
 int ov_Vector_crossProduct(double* out, const double* a, const double* b) {
     TRACE("ov_Vector_crossProduct");
     if (!out || !a || !b)
         return 0;
-    int exponentA = ovTripleExponent(a), exponentB = ovTripleExponent(b);
-    double x[3], y[3];
-    ovTripleScale(x, a, -exponentA);
-    ovTripleScale(y, b, -exponentB);
-    const double cross[3] = {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2],
-                             x[0] * y[1] - x[1] * y[0]};
+    long double cross[3];
+    crossExtended(cross, a, b);
     for (int i = 0; i < 3; i++)
-        out[i] = ldexp(cross[i], exponentA + exponentB);
+        out[i] = (double)cross[i];
     return 1;
 }
 
@@ -183,15 +234,21 @@ int ov_Vector_computeVector(double* out, const double* from, const double* to) {
     return lengthOf(out) > 0.0;
 }
 
+/* out = to - from, or half of it when the points are too far apart for their difference:
+ * the same direction. */
+static void directionBetween(double* out, const double* from, const double* to) {
+    ov_Vector_subtract(out, from, to);
+    if (!ovTripleIsFinite(out) && ovTripleIsFinite(from) && ovTripleIsFinite(to)) {
+        for (int i = 0; i < 3; i++)
+            out[i] = to[i] * 0.5 - from[i] * 0.5;
+    }
+}
+
 int ov_Vector_computeNormal(double* out, const double* from, const double* to) {
     TRACE("ov_Vector_computeNormal");
     if (!ov_Vector_computeVector(out, from, to))
         return 0;
-    if (!ovTripleIsFinite(out) && ovTripleIsFinite(from) && ovTripleIsFinite(to)) {
-        /* the points are too far apart for their difference: half of it points the same way */
-        for (int i = 0; i < 3; i++)
-            out[i] = to[i] * 0.5 - from[i] * 0.5;
-    }
+    directionBetween(out, from, to);
     return ov_Vector_normalize(out);
 }
 
@@ -207,7 +264,30 @@ int ov_Vector_computeOrthovec(double* out, const double* origin, const double* p
 int ov_Vector_computeOrthonorm(double* out, const double* origin, const double* p1,
                                const double* p2) {
     TRACE("ov_Vector_computeOrthonorm");
-    return ov_Vector_computeOrthovec(out, origin, p1, p2) && ov_Vector_normalize(out);
+    if (!ov_Vector_computeOrthovec(out, origin, p1, p2))
+        return 0;
+    /* The normal is normalised from its long double form, which neither overflows nor
+     * underflows for points of any distance; each difference may be halved, which keeps the
+     * direction. */
+    double first[3], second[3];
+    directionBetween(first, origin, p1);
+    directionBetween(second, origin, p2);
+    long double cross[3];
+    crossExtended(cross, first, second);
+    long double largest = 0.0L;
+    for (int i = 0; i < 3; i++)
+        largest = fmaxl(largest, fabsl(cross[i]));
+    if (!isfinite(largest) || largest == 0.0L)
+        return 0;
+    long double sum = 0.0L;
+    for (int i = 0; i < 3; i++)
+        sum += (cross[i] / largest) * (cross[i] / largest);
+    long double length = sqrtl(sum);
+    if (!(largest * length > OV_VECTOR_TOLERANCE))
+        return 0;
+    for (int i = 0; i < 3; i++)
+        out[i] = (double)(cross[i] / largest / length);
+    return 1;
 }
 
 int ov_Vector_orthogonal(const double* a, const double* b) {

@@ -1,6 +1,7 @@
 /* harness.cpp - the test harness of the engine (see harness.h). */
 #include "harness.h"
 
+#include <cmath>
 #include <cstring>
 
 Harness* Harness::current = nullptr;
@@ -31,6 +32,10 @@ static void onRuntimeError(uint32_t, const TCHAR* text, long line) {
 }
 
 static void probe(uint32_t instance, uint16_t routine, int argc, void* block) {
+    if (routine == 2) { /* NotANumber */
+        npb_setDouble(block, 0, std::nan(""));
+        return;
+    }
     if (routine != 1 || argc != 1)
         return;
     uint16_t h = npb_getStringHandle(block, 1);
@@ -48,6 +53,7 @@ Harness::Harness() {
                     reinterpret_cast<void*>(&onRuntimeError));
     void* builder = npb_beginPrototypes();
     npb_protoSub(builder, 0, "Report", 1, 1, 1, OV_BASIC_TYPE_STRING);
+    npb_protoFunction(builder, 0, "NotANumber", 2, OV_BASIC_TYPE_DOUBLE, 0, 0, 0);
     void* block = nullptr;
     npb_finishPrototypes(builder, &block, 0);
     npb_registerModule(instance, tText(L"Probe").c_str(), block, &probe);

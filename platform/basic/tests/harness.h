@@ -1,6 +1,7 @@
 /* harness.h - runs scripts through the engine's C interface for the tests. Each harness
  * owns one instance with a "Probe" extension module whose Sub Report(text) collects what
- * a script reports, and keeps the compile and run-time errors the callbacks saw. */
+ * a script reports (and whose Function NotANumber() answers a NaN, as an extension may), and
+ * keeps the compile and run-time errors the callbacks saw. */
 #pragma once
 
 #include <string>

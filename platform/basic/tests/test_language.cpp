@@ -64,6 +64,12 @@ TEST(Language, Expressions) {
         {L"hex literal", L"Sub Main\nReport CStr(&HFF + 1)\nEnd Sub", L"256"},
         {L"fraction text", L"Sub Main\nReport CStr(1 / 4) & \" \" & Str$(-0.5)\nEnd Sub",
          L".25 -.5"},
+        /* a NaN from an extension has no order: only <> holds for it, itself included */
+        {L"NaN compares with nothing",
+         L"Sub Main\nDim n As Double\nn = NotANumber()\nReport CStr(n = n) & CStr(n <> n) & "
+         L"CStr(n >= 5) & CStr(n < 5) & CStr(n <= n)\nSelect Case n\nCase 1 To 9\nReport "
+         L"\"in\"\nCase Is <= 0\nReport \"below\"\nCase Else\nReport \"none\"\nEnd Select\nEnd Sub",
+         L"0-1000|none"},
     };
     runCases(cases, sizeof cases / sizeof cases[0]);
 }

@@ -1,5 +1,7 @@
 /* database.cpp - the drawing database: slots by handle, the default tables and dictionaries,
  * header variables, the working database and the UCS matrix. */
+#include <cmath>
+
 #include "db_internal.h"
 #include "drawing_files.h"
 #include "handle_index.h"
@@ -211,6 +213,18 @@ Adesk::Int32 AcDbDatabase::approxNumObjects() const {
     return (Adesk::Int32)m_impl->byHandle.size();
 }
 
+AcDbObjectId ovdb::nextObjectId(const AcDbDatabase* database, AcDbObjectId after) {
+    const ObjectSlot* slot =
+        database->impl()->byHandle.nextAfter(after.isNull() ? 0 : after.handle().value());
+    return slot != nullptr ? idOf(slot) : AcDbObjectId();
+}
+
+AcDbObjectId ovdb::previousObjectId(const AcDbDatabase* database, AcDbObjectId before) {
+    const ObjectSlot* slot = database->impl()->byHandle.lastBefore(
+        before.isNull() ? ~Adesk::UInt64(0) : before.handle().value());
+    return slot != nullptr ? idOf(slot) : AcDbObjectId();
+}
+
 void AcDbDatabase::getAllObjectIds(AcDbObjectIdArray& ids) const {
     m_impl->byHandle.forEachInHandleOrder(
         [&ids](const ovdb::ObjectSlot* slot) { ids.append(ovdb::idOf(slot)); });
@@ -331,7 +345,7 @@ double AcDbDatabase::celtscale() const {
     return m_impl->celtscale;
 }
 Acad::ErrorStatus AcDbDatabase::setCeltscale(double scale) {
-    if (!(scale > 0.0))
+    if (!(scale > 0.0) || !std::isfinite(scale))
         return Acad::eInvalidInput;
     OV_DB_SET(celtscale, scale);
 }
@@ -339,7 +353,7 @@ double AcDbDatabase::ltscale() const {
     return m_impl->ltscale;
 }
 Acad::ErrorStatus AcDbDatabase::setLtscale(double scale) {
-    if (!(scale > 0.0))
+    if (!(scale > 0.0) || !std::isfinite(scale))
         return Acad::eInvalidInput;
     OV_DB_SET(ltscale, scale);
 }
@@ -407,6 +421,8 @@ double AcDbDatabase::pdsize() const {
     return m_impl->pdsize;
 }
 Acad::ErrorStatus AcDbDatabase::setPdsize(double size) {
+    if (!std::isfinite(size))
+        return Acad::eInvalidInput;
     OV_DB_SET(pdsize, size);
 }
 bool AcDbDatabase::tilemode() const {
@@ -419,6 +435,8 @@ double AcDbDatabase::elevation() const {
     return m_impl->elevation;
 }
 Acad::ErrorStatus AcDbDatabase::setElevation(double elevation) {
+    if (!std::isfinite(elevation))
+        return Acad::eInvalidInput;
     OV_DB_SET(elevation, elevation);
 }
 AcGePoint3d AcDbDatabase::insbase() const {

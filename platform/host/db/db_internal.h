@@ -50,6 +50,13 @@ ObjectSlot* newSlot(AcDbDatabase* database, AcDbHandle handle);
 void dropSlot(ObjectSlot* slot);
 /* The object of an id without opening it (null for none); for the host's own bookkeeping. */
 AcDbObject* peek(AcDbObjectId id);
+/* The id of the database's object whose handle comes next after the id's (the first object's
+ * for a null id), erased ones included; null when none comes. A step costs about the same
+ * whatever the number of objects. */
+AcDbObjectId nextObjectId(const AcDbDatabase* database, AcDbObjectId after);
+/* The same backwards: the object whose handle comes before the id's (the last object's for a
+ * null id). */
+AcDbObjectId previousObjectId(const AcDbDatabase* database, AcDbObjectId before);
 
 /* Keys of live databases, for entity names. */
 Adesk::UInt64 databaseKey(const AcDbDatabase* database);

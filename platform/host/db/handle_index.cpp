@@ -85,11 +85,61 @@ size_t HandleIndex::placeOf(Adesk::UInt64 number) const {
     return at;
 }
 
+const HandleIndex::Page* HandleIndex::pageOf(Adesk::UInt64 number) const {
+    return m_capacity == 0 ? nullptr : m_places[placeOf(number)].page;
+}
+
 ObjectSlot* HandleIndex::find(Adesk::UInt64 handle) const {
-    if (m_capacity == 0)
-        return nullptr;
-    const Page* page = m_places[placeOf(handle >> kPageBits)].page;
+    const Page* page = pageOf(handle >> kPageBits);
     return page != nullptr ? page->slots[handle & kPageMask] : nullptr;
+}
+
+namespace {
+
+/* The first slot of the page from slot first up (down with down), or null. */
+ObjectSlot* slotFrom(const HandleIndex::Page* page, size_t first, bool down) {
+    const size_t count = size_t(1) << HandleIndex::kPageBits;
+    for (size_t i = first; page != nullptr && i < count; down ? --i : ++i) {
+        if (page->slots[i] != nullptr)
+            return page->slots[i];
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ObjectSlot* HandleIndex::nextAfter(Adesk::UInt64 handle) const {
+    const Adesk::UInt64 number = handle >> kPageBits;
+    if ((handle & kPageMask) != kPageMask) {
+        if (ObjectSlot* slot = slotFrom(pageOf(number), (handle & kPageMask) + 1, false))
+            return slot;
+    }
+    if (ObjectSlot* slot = slotFrom(pageOf(number + 1), 0, false))
+        return slot;
+    const std::vector<Adesk::UInt64>& order = numbersInOrder();
+    for (auto at = std::upper_bound(order.begin(), order.end(), number); at != order.end(); ++at) {
+        if (ObjectSlot* slot = slotFrom(pageOf(*at), 0, false))
+            return slot;
+    }
+    return nullptr;
+}
+
+ObjectSlot* HandleIndex::lastBefore(Adesk::UInt64 handle) const {
+    const Adesk::UInt64 number = handle >> kPageBits;
+    if ((handle & kPageMask) != 0) {
+        if (ObjectSlot* slot = slotFrom(pageOf(number), (handle & kPageMask) - 1, true))
+            return slot;
+    }
+    if (number > 0) {
+        if (ObjectSlot* slot = slotFrom(pageOf(number - 1), kPageMask, true))
+            return slot;
+    }
+    const std::vector<Adesk::UInt64>& order = numbersInOrder();
+    for (auto at = std::lower_bound(order.begin(), order.end(), number); at != order.begin();) {
+        if (ObjectSlot* slot = slotFrom(pageOf(*--at), kPageMask, true))
+            return slot;
+    }
+    return nullptr;
 }
 
 ObjectSlot** HandleIndex::roomFor(Adesk::UInt64 handle) {
@@ -104,6 +154,13 @@ ObjectSlot** HandleIndex::roomFor(Adesk::UInt64 handle) {
         std::memset(page, 0, sizeof(Page));
         m_places[at] = Place{number, page};
         ++m_pages;
+        if (!m_orderStale && (m_order.empty() || number > m_order.back())) {
+            m_orderStale = true; // until the number is in: the list may fail to grow
+            m_order.push_back(number);
+            m_orderStale = false;
+        } else {
+            m_orderStale = true;
+        }
     }
     return &m_places[at].page->slots[handle & kPageMask];
 }
@@ -124,20 +181,18 @@ void HandleIndex::growDirectory() {
     }
 }
 
-std::vector<const HandleIndex::Page*> HandleIndex::pagesInOrder() const {
-    std::vector<Place> taken;
-    taken.reserve(m_pages);
-    for (size_t i = 0; i < m_capacity; ++i) {
-        if (m_places[i].page != nullptr)
-            taken.push_back(m_places[i]);
+const std::vector<Adesk::UInt64>& HandleIndex::numbersInOrder() const {
+    if (m_orderStale) {
+        m_order.clear();
+        m_order.reserve(m_pages);
+        for (size_t i = 0; i < m_capacity; ++i) {
+            if (m_places[i].page != nullptr)
+                m_order.push_back(m_places[i].number);
+        }
+        std::sort(m_order.begin(), m_order.end());
+        m_orderStale = false;
     }
-    std::sort(taken.begin(), taken.end(),
-              [](const Place& a, const Place& b) { return a.number < b.number; });
-    std::vector<const Page*> pages;
-    pages.reserve(taken.size());
-    for (const Place& place : taken)
-        pages.push_back(place.page);
-    return pages;
+    return m_order;
 }
 
 } // namespace ovdb

@@ -36,13 +36,19 @@ public:
     size_t size() const { return m_count; }
     /* Calls visit with every slot, in ascending order of handles. */
     template <class Visit> void forEachInHandleOrder(Visit visit) const {
-        for (const Page* page : pagesInOrder()) {
-            for (ObjectSlot* slot : page->slots) {
+        for (Adesk::UInt64 number : numbersInOrder()) {
+            for (ObjectSlot* slot : pageOf(number)->slots) {
                 if (slot != nullptr)
                     visit(slot);
             }
         }
     }
+    /* The slot of the smallest handle above handle, or null: a step of about the same cost
+     * whatever the number of handles (the next run of handles is looked up first, the runs in
+     * order only across a gap). */
+    ObjectSlot* nextAfter(Adesk::UInt64 handle) const;
+    /* The slot of the largest handle below handle, or null; as nextAfter. */
+    ObjectSlot* lastBefore(Adesk::UInt64 handle) const;
 
     static const unsigned kPageBits = 4;
     struct Page {
@@ -58,7 +64,10 @@ public:
     };
 
 private:
-    std::vector<const Page*> pagesInOrder() const;
+    /* The numbers of the runs that have a page, in ascending order. */
+    const std::vector<Adesk::UInt64>& numbersInOrder() const;
+    /* The page of the run numbered number, or null. */
+    const Page* pageOf(Adesk::UInt64 number) const;
     size_t placeOf(Adesk::UInt64 number) const;
     size_t home(Adesk::UInt64 number) const;
     void growDirectory();
@@ -68,6 +77,10 @@ private:
     unsigned m_shift = 0;  // 64 less the capacity's bits
     size_t m_pages = 0;
     size_t m_count = 0;
+    // The runs' numbers in order: a run above all others is appended as its page is made,
+    // one made out of order leaves the list to be sorted again when next asked for.
+    mutable std::vector<Adesk::UInt64> m_order;
+    mutable bool m_orderStale = false;
 };
 
 } // namespace ovdb

@@ -328,16 +328,11 @@ int acdbEntNext(const ads_name name, ads_name next) {
         if (!reference.isNull())
             after = reference;
     }
-    AcDbObjectIdArray ids;
-    database->getAllObjectIds(ids);
-    bool passed = after.isNull();
-    for (int i = 0; i < ids.length(); ++i) {
-        if (!passed) {
-            passed = ids[i] == after;
-            continue;
-        }
-        if (isSteppable(ovdb::peek(ids[i]), false)) {
-            ovdb::nameFromId(ids[i], next);
+    // The objects in handle order from the one after, each step looked up on its own.
+    for (AcDbObjectId id = ovdb::nextObjectId(database, after); !id.isNull();
+         id = ovdb::nextObjectId(database, id)) {
+        if (isSteppable(ovdb::peek(id), false)) {
+            ovdb::nameFromId(id, next);
             return RTNORM;
         }
     }
@@ -349,11 +344,10 @@ int acdbEntLast(ads_name name) {
     AcDbDatabase* database = working();
     if (database == nullptr)
         return RTERROR;
-    AcDbObjectIdArray ids;
-    database->getAllObjectIds(ids);
-    for (int i = ids.length() - 1; i >= 0; --i) {
-        if (isSteppable(ovdb::peek(ids[i]), true)) {
-            ovdb::nameFromId(ids[i], name);
+    for (AcDbObjectId id = ovdb::previousObjectId(database, AcDbObjectId()); !id.isNull();
+         id = ovdb::previousObjectId(database, id)) {
+        if (isSteppable(ovdb::peek(id), true)) {
+            ovdb::nameFromId(id, name);
             return RTNORM;
         }
     }

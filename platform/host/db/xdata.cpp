@@ -1,5 +1,7 @@
 /* xdata.cpp - extended data of objects: reading by application, replacing per application
  * and transforming the geometric items. */
+#include <cmath>
+
 #include "db_dxffiler.h"
 #include "db_internal.h"
 
@@ -48,6 +50,20 @@ void dropPart(resbuf*& chain, const TCHAR* name) {
     }
 }
 
+/* True when every number of the chain is finite: no drawing holds NaN or an infinity. */
+bool holdsFiniteNumbers(const resbuf* chain) {
+    for (const resbuf* item = chain; item != nullptr; item = item->rbnext) {
+        int type = acutGroupCodeType(item->restype);
+        if (type == RTREAL && !std::isfinite(item->resval.rreal))
+            return false;
+        if (type == RT3DPOINT &&
+            !(std::isfinite(item->resval.rpoint[0]) && std::isfinite(item->resval.rpoint[1]) &&
+              std::isfinite(item->resval.rpoint[2])))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ovdb::isExtendedDataForm(const resbuf* chain) {
@@ -89,7 +105,7 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* list) {
         return Acad::eNotOpenForWrite;
     if (list == nullptr)
         return Acad::eOk;
-    if (!ovdb::isExtendedDataForm(list))
+    if (!ovdb::isExtendedDataForm(list) || !holdsFiniteNumbers(list))
         return Acad::eInvalidResBuf;
     AcDbDatabase* home =
         database() != nullptr ? database() : acdbHostApplicationServices()->workingDatabase();

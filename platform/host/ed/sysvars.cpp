@@ -3,6 +3,7 @@
  * database keeps are read from and written to it (dbvars.cpp); the others, and all of them
  * while there is no working database, live in one table for the process. The Lisp layer's
  * unit settings (rtos, %q0) are read from LUNITS, LUPREC and DIMZIN. */
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -175,7 +176,8 @@ int assign(Variable& variable, const resbuf* value) {
         variable.number = n;
         return RTNORM;
     case RTREAL:
-        if (!isNumberBuffer(value, n) || n < variable.min || n > variable.max)
+        // No drawing holds NaN or an infinity: refused whatever the variable's range.
+        if (!isNumberBuffer(value, n) || !std::isfinite(n) || n < variable.min || n > variable.max)
             return RTERROR;
         variable.number = n;
         return RTNORM;
@@ -185,7 +187,9 @@ int assign(Variable& variable, const resbuf* value) {
         variable.text = value->resval.rstring ? value->resval.rstring : _T("");
         return RTNORM;
     default: // points
-        if (value->restype != RTPOINT && value->restype != RT3DPOINT)
+        if ((value->restype != RTPOINT && value->restype != RT3DPOINT) ||
+            !std::isfinite(value->resval.rpoint[0]) || !std::isfinite(value->resval.rpoint[1]) ||
+            (value->restype == RT3DPOINT && !std::isfinite(value->resval.rpoint[2])))
             return RTERROR;
         variable.point[0] = value->resval.rpoint[0];
         variable.point[1] = value->resval.rpoint[1];

@@ -12,6 +12,8 @@
 namespace {
 
 const size_t kDefaultLength = 133;
+// How many turns an angle may have for angtos to reduce it by the turn as a double.
+const double kFewTurns = 16.0;
 
 int currentShort(const TCHAR* name, int fallback) {
     resbuf value{};
@@ -200,7 +202,10 @@ int acdbDisToF(const TCHAR* text, int unit, ads_real* value) {
     } else if (!fractionOrNumber(s, inches) || inches < 0.0) {
         return RTERROR;
     }
-    *value = (negative ? -1.0 : 1.0) * (feet * 12.0 + inches);
+    double distance = (negative ? -1.0 : 1.0) * (feet * 12.0 + inches);
+    if (!std::isfinite(distance)) // feet beyond the largest number of inches
+        return RTERROR;
+    *value = distance;
     return RTNORM;
 }
 
@@ -212,7 +217,12 @@ int acdbAngToS(ads_real value, int unit, int precision, TCHAR* result, size_t le
     if (unit < 0 || unit > 4 || precision < 0 || precision > 8 || !std::isfinite(value))
         return RTERROR;
     double turn = 2.0 * M_PI;
-    double radians = std::fmod(value, turn);
+    // A few turns are taken off with the turn as a double, so that a whole number of them
+    // shows as 0; beyond, the turn's own rounding would add up, and the angle is reduced as
+    // sin and cos (and so polar) reduce it, by the exact turn.
+    double radians = std::fabs(value) <= kFewTurns * turn
+                         ? std::fmod(value, turn)
+                         : std::atan2(std::sin(value), std::cos(value));
     if (radians < 0)
         radians += turn;
     double degrees = radians * 180.0 / M_PI;

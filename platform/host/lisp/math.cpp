@@ -143,12 +143,14 @@ static ValuePtr floatFn(Interpreter&, const Args& args) {
     return makeReal(argNumber(args, 0));
 }
 
+// The largest or smallest number; NaN when any is NaN, whatever the order (a NaN has no
+// place among the numbers).
 static ValuePtr extreme(const Args& args, bool wantMax) {
     bool integers = allIntegers(args);
     double best = numberOf(args[0]);
-    for (size_t i = 1; i < args.size(); ++i) {
+    for (size_t i = 1; i < args.size() && !std::isnan(best); ++i) {
         double v = numberOf(args[i]);
-        if (wantMax ? v > best : v < best)
+        if (std::isnan(v) || (wantMax ? v > best : v < best))
             best = v;
     }
     return integers ? makeInt(int32_t(best)) : makeReal(best);

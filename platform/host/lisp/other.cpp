@@ -15,7 +15,9 @@ bool lispEqual(Interpreter& in, const ValuePtr& a, const ValuePtr& b, double fuz
     if (isNumber(a) && isNumber(b)) {
         if (a->kind == Kind::Int && b->kind == Kind::Int)
             return a->integer == b->integer || std::fabs(double(a->integer) - b->integer) <= fuzz;
-        return std::fabs(numberOf(a) - numberOf(b)) <= fuzz;
+        // Equal numbers are equal whatever the fuzz, infinities too (whose difference is NaN).
+        double x = numberOf(a), y = numberOf(b);
+        return x == y || std::fabs(x - y) <= fuzz;
     }
     if (a->kind != b->kind)
         return false;

@@ -39,8 +39,16 @@ static std::string decimalText(double value, int precision, int dimzin) {
     return s;
 }
 
+// From this magnitude on every double is a whole number.
+static const double kWholeNumbers = 4503599627370496.0; // 2^52
+
 // Whole part and a fraction in 1/2^precision steps, reduced: "15 1/2", "15", "1/4".
 static std::string fractionText(double value, int precision) {
+    if (std::fabs(value) >= kWholeNumbers) { // no fraction, and too big to count in steps
+        char buffer[400];
+        std::snprintf(buffer, sizeof buffer, "%.0f", value);
+        return buffer;
+    }
     long long denominator = 1LL << precision;
     long long steps = std::llround(std::fabs(value) * double(denominator));
     long long whole = steps / denominator, numerator = steps % denominator;

@@ -2,6 +2,7 @@
  * (fldchain.h). */
 #include "fldchain.h"
 
+#include <cmath>
 #include <map>
 
 #include "ov_diag.h"
@@ -93,6 +94,29 @@ template <class Visit> void eachValue(ov_FldNode* field, Visit visit) {
         visit(static_cast<ov_FldNode*>(node->element));
 }
 
+/* 1 when the field's numbers are all finite (nested lists searched through): no drawing
+ * holds NaN or an infinity. */
+bool isStorable(const ov_FldNode* field) {
+    switch (field->type) {
+    case OV_FLDTYPE_REAL:
+        return std::isfinite(field->value.real);
+    case OV_FLDTYPE_POINT:
+    case OV_FLDTYPE_MPOINT:
+    case OV_FLDTYPE_DPOINT:
+    case OV_FLDTYPE_VECTOR:
+        return std::isfinite(field->value.xyz[0]) && std::isfinite(field->value.xyz[1]) &&
+               std::isfinite(field->value.xyz[2]);
+    case OV_FLDTYPE_LIST:
+        for (ov_LnkNode* node = field->value.fldList ? field->value.fldList->first : nullptr; node;
+             node = node->next)
+            if (!isStorable(static_cast<const ov_FldNode*>(node->element)))
+                return false;
+        return true;
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 resbuf* fieldNameAt(resbuf* item) {
@@ -103,6 +127,15 @@ resbuf* fieldNameAt(resbuf* item) {
 }
 
 int writeFields(resbuf* anchor, ov_FldList* list) {
+    for (ov_FldList_start(list); !ov_FldList_eol(list); ov_FldList_next(list)) {
+        const ov_FldNode* field = ov_FldList_curr(list);
+        if (!isStorable(field)) {
+            OV_DIAG(1, OV_DIAG_MSG,
+                    _T("Field '%s' holds a number that is not finite; nothing written."),
+                    field->name);
+            return 0;
+        }
+    }
     FieldIndex fields(anchor);
     for (ov_FldList_start(list); !ov_FldList_eol(list); ov_FldList_next(list)) {
         const ov_FldNode* field = ov_FldList_curr(list);

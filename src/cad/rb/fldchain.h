@@ -19,7 +19,8 @@ resbuf* fieldNameAt(resbuf* item);
 /* Writes the list's fields behind anchor, in order: a field already there (a "{" followed by
  * its name, without case) keeps its place and gets the new values and a new "}", a new
  * field is appended as "{", name, values, "}". The fields are looked up once, so n fields are
- * written in about n log n steps. 0 for a field the layout cannot hold or a
+ * written in about n log n steps. 0, with the chain untouched, for a field holding a number
+ * that is not finite (NaN or an infinity); 0 for a field the layout cannot hold or a
  * field already there whose name has no closing brace behind it; the chain is then only fit
  * to be released. */
 int writeFields(resbuf* anchor, ov_FldList* list);

@@ -24,7 +24,7 @@ namespace {
 using tstring = std::basic_string<TCHAR>;
 
 /* Records the cases use: points a, b, o, px, py, px2, q1, q2, cyl and vectors u, v, t, m,
- * z, with r and w the outputs. xyz() writes a record's members. */
+ * z, with r, w and h the outputs. xyz() writes a record's members. */
 const char* const kPrelude = R"(
 Function xyz(x As Double, y As Double, z As Double) As String
     xyz = CStr(x) & "," & CStr(y) & "," & CStr(z)
@@ -35,7 +35,7 @@ Sub Main
     Dim px2 As Ov_Point, q1 As Ov_Point, q2 As Ov_Point, q3 As Ov_Point, cyl As Ov_Point
     Dim r As Ov_Point
     Dim u As Ov_Vector, v As Ov_Vector, t As Ov_Vector, m As Ov_Vector, z As Ov_Vector
-    Dim w As Ov_Vector
+    Dim w As Ov_Vector, h As Ov_Vector
     Dim s As String, n As Integer, k As Integer, d As Double
     Dim arr() As String
     a.x = 1: a.y = 2: a.z = 3
@@ -88,10 +88,12 @@ TEST_F(BridgeTest, EveryCoreRoutineAnswersFromBasic) {
          "CStr(ov_Vector_magnitude(m)) & \"|\" & CStr(ov_Vector_magnitude(w) / 1e200)",
          "5|5",
          {}},
+        /* terms of any size count: (1e300 1e-300 0).(0 1e300 0) is 1, so not orthogonal */
         {10,
-         "",
-         "CStr(ov_Vector_dotProduct(t, t)) & CStr(ov_Vector_dotProduct(t, m, u))",
-         "1411",
+         "ov_Vector_set w, 1e300, 1e-300, 0: ov_Vector_set h, 0, 1e300, 0",
+         "CStr(ov_Vector_dotProduct(t, t)) & CStr(ov_Vector_dotProduct(t, m, u)) & \"|\" & "
+         "CStr(ov_Vector_dotProduct(w, h)) & CStr(ov_Vector_orthogonal(w, h))",
+         "1411|10",
          {}},
         {11, "ov_Vector_set w, 0, 0, 2: ov_Vector_normalize w", "xyz(w.x, w.y, w.z)", "0,0,1", {}},
         {12,

@@ -179,6 +179,10 @@ TEST(Point, InCylinderMeasuresTheDistanceToTheAxis) {
     EXPECT_EQ(ov_Point_inCylinder(&distance, beyond, origin, xTen, 5.0), 0);
     const double skewed[3] = {3, 1.2, -1.6}; /* 2 from the axis, up to rounding */
     EXPECT_EQ(ov_Point_inCylinder(nullptr, skewed, origin, xTen, 2.000001), 1);
+    const double off[3] = {5, 100, 0}; /* a NaN radius holds no point */
+    EXPECT_EQ(ov_Point_inCylinder(&distance, off, origin, xTen, NAN), 0);
+    EXPECT_EQ(ov_Point_inCylinder(&distance, p, origin, xTen, NAN), 0);
+    EXPECT_EQ(distance, -1);
 }
 
 TEST(Point, TranslationAlongADirectionOrAnAngle) {
@@ -274,6 +278,59 @@ TEST(Point, IntersectionJudgedAlikeAtEveryFigureSize) {
                 }
                 EXPECT_EQ(ov_Point_intersectPoint(out, a1, a2, shifted1, shifted2), 0)
                     << "parallel";
+            }
+        }
+    }
+}
+
+namespace {
+
+/* Where the plan lines a1-a2 and b1-b2 meet, computed in long double from the doubles given:
+ * the exact point to some twenty digits, whatever the figure's size. */
+void exactMeeting(long double* out, const double* a1, const double* a2, const double* b1,
+                  const double* b2) {
+    long double ux = (long double)a2[0] - a1[0], uy = (long double)a2[1] - a1[1];
+    long double vx = (long double)b2[0] - b1[0], vy = (long double)b2[1] - b1[1];
+    long double cx = (long double)b1[0] - a1[0], cy = (long double)b1[1] - a1[1];
+    long double s = (cx * vy - cy * vx) / (ux * vy - uy * vx);
+    out[0] = a1[0] + s * ux;
+    out[1] = a1[1] + s * uy;
+}
+
+} // namespace
+
+/* Lines that meet are found whichever end of each comes first, at every size from the
+ * subnormal numbers to 1e300; judged against the meeting point computed from the same ends. */
+TEST(Point, LinesMeetWhicheverEndComesFirst) {
+    struct Figure {
+        double a1[2], a2[2], b1[2], b2[2];
+    } const figures[] = {
+        {{0, 0}, {1, 0}, {0.5, 0.0001}, {0.586603, 0.0501}}, /* b1 close to line a */
+        {{0, 0}, {1, 0}, {0.3, 0.00002}, {0.3001, 0.5}},
+        {{0.1, 0.2}, {0.9, 0.7}, {0.2, 0.9}, {0.8, 0.1}},
+        {{0, 0}, {1, 1}, {0.49999, 0.5}, {0.6, 0.0}},
+    };
+    const double sizes[] = {1e-310, 1e-150, 1e-6, 1, 3e4, 1e150, 1e300};
+    for (const Figure& f : figures) {
+        for (double size : sizes) {
+            double a1[3] = {f.a1[0] * size, f.a1[1] * size, 0};
+            double a2[3] = {f.a2[0] * size, f.a2[1] * size, 0};
+            double b1[3] = {f.b1[0] * size, f.b1[1] * size, 0};
+            double b2[3] = {f.b2[0] * size, f.b2[1] * size, 0};
+            long double want[2];
+            exactMeeting(want, a1, a2, b1, b2);
+            /* the subnormal figure holds its ends to 5e-324 only */
+            const double within = fmax(1e-9 * size, 1e-321);
+            const double* orders[][4] = {
+                {a1, a2, b1, b2}, {a1, a2, b2, b1}, {a2, a1, b1, b2}, {b2, b1, a2, a1}};
+            for (const auto& order : orders) {
+                SCOPED_TRACE(testing::Message() << "figure " << &f - figures << " size " << size
+                                                << " order " << &order - orders);
+                double out[3] = {NAN, NAN, NAN};
+                EXPECT_EQ(ov_Point_intersectPoint(out, order[0], order[1], order[2], order[3]), 1);
+                EXPECT_NEAR(out[0], (double)want[0], within);
+                EXPECT_NEAR(out[1], (double)want[1], within);
+                EXPECT_EQ(out[2], 0.0);
             }
         }
     }

@@ -202,6 +202,76 @@ TEST(Vector, NormalsBetweenPointsAtTheEndsOfTheRange) {
     EXPECT_EQ(ov_Vector_copyNormalize(out, unknown), 0);
 }
 
+/* Products whose terms lie far apart in size: every term counts, exactly, as the exact sum
+ * rounded once. The expected values are exact by hand (powers of two: P(k) is 2^k), and
+ * (1e300 1e-300 0).(0 1e300 0) is the product of the two doubles rounded, 1.0. */
+TEST(Vector, ProductsKeepEveryTermHoweverFarApartTheTermsLie) {
+    const auto P = [](int k) { return ldexp(1.0, k); };
+    const double t30 = P(-30);
+    struct Case {
+        double a[3], b[3];
+        double dot;
+        double cross[3];
+        int orthogonal, parallel;
+    } const cases[] = {
+        {{1e300, 1e-300, 0}, {0, 1e300, 0}, 1.0, {0, 0, INFINITY}, 0, 0},
+        {{P(1000), P(-1000), 0}, {P(1000), 0, 0}, INFINITY, {0, 0, -1}, 0, 0},
+        /* the large terms cancel, the small one is the answer */
+        {{P(600), -P(600), P(-600)},
+         {P(400), P(400), P(-400)},
+         P(-1000),
+         {-P(200), -P(200), P(1001)},
+         1,
+         0},
+        /* the fma part of a product: (1 + 2^-30)(1 - 2^-30) - 1 is -2^-60, not 0 */
+        {{1 + t30, -1, 0}, {1 - t30, 1, 0}, -P(-60), {0, 0, 2}, 1, 0},
+        /* beyond the range: overflow to infinity, underflow to a subnormal */
+        {{P(600), 0, 0}, {P(600), 0, 0}, INFINITY, {0, 0, 0}, 0, 1},
+        {{P(-1000), 0, 0}, {P(-70), 0, 0}, P(-1070), {0, 0, 0}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a[0] << " " << c.a[1] << " . " << c.b[0]);
+        double dot = NAN, cross[3] = {NAN, NAN, NAN};
+        EXPECT_EQ(ov_Vector_dotProduct(&dot, c.a, c.b), 1);
+        EXPECT_EQ(dot, c.dot);
+        EXPECT_EQ(ov_Vector_crossProduct(cross, c.a, c.b), 1);
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(cross[i], c.cross[i]) << "component " << i;
+        EXPECT_EQ(ov_Vector_orthogonal(c.a, c.b), c.orthogonal);
+        EXPECT_EQ(ov_Vector_parallel(c.a, c.b), c.parallel);
+    }
+}
+
+/* The unit normal of three points exists at any distance the doubles hold: its cross product
+ * may overflow (points 1.3e154 or more apart) and their differences too. */
+TEST(Vector, UnitNormalsOfPointsFarApart) {
+    const double h = sqrt(0.5);
+    struct Case {
+        double origin[3], p1[3], p2[3];
+        double normal[3];
+    } const cases[] = {
+        {{0, 0, 0}, {2e154, 0, 0}, {0, 2e154, 0}, {0, 0, 1}},
+        {{0, 0, 0}, {1e200, 0, 1e200}, {0, 1e200, 0}, {-h, 0, h}},
+        {{5, 5, 5}, {5, 5, 1e300}, {1e300, 5, 5}, {0, 1, 0}},
+        {{-1e308, -1e308, 0}, {1e308, -1e308, 0}, {-1e308, 1e308, 0}, {0, 0, 1}},
+        {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p1[0] << " " << c.p1[2] << " " << c.p2[0]);
+        double out[3] = {NAN, NAN, NAN};
+        EXPECT_EQ(ov_Vector_computeOrthonorm(out, c.origin, c.p1, c.p2), 1);
+        expectTriple(out, c.normal, 1e-15);
+    }
+    /* points on one line, or the short normal of points close together, have none */
+    const double origin[3] = {0, 0, 0}, near1[3] = {1e-3, 0, 0}, near2[3] = {0, 1e-3, 0};
+    double out[3];
+    EXPECT_EQ(ov_Vector_computeOrthonorm(out, origin, near1, near2), 0);
+    expectTriple(out, 0, 0, 1e-6, 1e-20);
+    const double far[3] = {1e300, 0, 0}, farther[3] = {-1e300, 0, 0}, unknown[3] = {NAN, 1, 0};
+    EXPECT_EQ(ov_Vector_computeOrthonorm(out, origin, far, farther), 0);
+    EXPECT_EQ(ov_Vector_computeOrthonorm(out, origin, far, unknown), 0);
+}
+
 TEST(Vector, FromAnNtupleTakesTheFirstThreeElements) {
     ov_Ntuple* four = ov_Ntuple_create(4);
     ov_Ntuple* two = ov_Ntuple_create(2);

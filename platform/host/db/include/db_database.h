@@ -108,9 +108,9 @@ public:
     AcCmEntityColor cecolor() const;
     Acad::ErrorStatus setCecolor(const AcCmEntityColor& color);
     double celtscale() const;
-    Acad::ErrorStatus setCeltscale(double scale); // above 0
+    Acad::ErrorStatus setCeltscale(double scale); // above 0, finite
     double ltscale() const;
-    Acad::ErrorStatus setLtscale(double scale); // above 0
+    Acad::ErrorStatus setLtscale(double scale); // above 0, finite
     bool dispSilh() const;
     Acad::ErrorStatus setDispSilh(bool silhouettes);
     double facetres() const;
@@ -128,11 +128,11 @@ public:
     Adesk::Int16 pdmode() const;
     Acad::ErrorStatus setPdmode(Adesk::Int16 mode);
     double pdsize() const;
-    Acad::ErrorStatus setPdsize(double size);
+    Acad::ErrorStatus setPdsize(double size); // finite
     bool tilemode() const;
     Acad::ErrorStatus setTilemode(bool tilemode);
     double elevation() const;
-    Acad::ErrorStatus setElevation(double elevation);
+    Acad::ErrorStatus setElevation(double elevation); // finite
     AcGePoint3d insbase() const;
     Acad::ErrorStatus setInsbase(const AcGePoint3d& base);
     AcGePoint3d extmin() const;

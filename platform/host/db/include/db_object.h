@@ -126,7 +126,8 @@ public:
     /* Replaces the data of each application named by a 1001 group of the list with the items
      * that follow it; an application without items loses its data. Applications must be
      * registered in the object's database (eKeyNotFound otherwise); groups must be
-     * extended-data groups (1000 to 1071; eInvalidResBuf otherwise). eNotOpenForWrite when
+     * extended-data groups (1000 to 1071) with finite numbers (eInvalidResBuf otherwise: no
+     * drawing holds NaN or an infinity). eNotOpenForWrite when
      * the object is not open for write. Nothing changes on failure. */
     virtual Acad::ErrorStatus setXData(const resbuf* list);
     /* Transforms the world positions (1011), displacements (1012), directions (1013),

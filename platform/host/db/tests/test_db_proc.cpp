@@ -1,10 +1,14 @@
 /* test_db_proc.cpp - entity names, handles, entity data lists and stepping through the
  * drawing. */
 #include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "db_files.h"
 #include "db_line.h"
 #include "db_test_util.h"
+#include "dxf_test_util.h"
 #include "gs_view.h"
 
 TEST_F(DbTest, EntityNamesAndHandles) {
@@ -95,6 +99,73 @@ TEST_F(DbTest, SteppingThroughEntities) {
     ASSERT_EQ(acdbEntLast(name), RTNORM);
     acdbGetObjectId(seen, name);
     EXPECT_EQ(seen, third);
+}
+
+// Each step is looked up on its own: across gaps in the handles (within a run of handles and
+// far beyond), past an erased entity, and on to an entity made during the walk.
+TEST_F(DbTest, SteppingCrossesHandleGapsAndReachesEntitiesMadeOnTheWay) {
+    const AcDbObjectId first = addToModelSpace(new TestEntity);
+    db->setHandseed(AcDbHandle(first.handle().value() + 100000));
+    const AcDbObjectId far = addToModelSpace(new TestEntity);
+    const AcDbObjectId erased = addToModelSpace(new TestEntity);
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(acdbOpenObject(entity, erased, AcDb::kForWrite), Acad::eOk);
+    entity->erase();
+    entity->close();
+    db->setHandseed(AcDbHandle(erased.handle().value() + 7));
+    const AcDbObjectId third = addToModelSpace(new TestEntity);
+    std::vector<AcDbObjectId> walked;
+    ads_name name, next;
+    for (int status = acdbEntNext(nullptr, next); status == RTNORM;
+         status = acdbEntNext(name, next)) {
+        AcDbObjectId seen;
+        acdbGetObjectId(seen, next);
+        walked.push_back(seen);
+        acdbNameSet(next, name);
+    }
+    EXPECT_EQ(walked, (std::vector<AcDbObjectId>{first, far, third}));
+    const AcDbObjectId made = addToModelSpace(new TestEntity);
+    ASSERT_EQ(acdbEntNext(name, next), RTNORM); // name is still the third's
+    AcDbObjectId seen;
+    acdbGetObjectId(seen, next);
+    EXPECT_EQ(seen, made);
+    ASSERT_EQ(acdbEntLast(name), RTNORM);
+    acdbGetObjectId(seen, name);
+    EXPECT_EQ(seen, made);
+    // From the erased entity's name the walk goes on after it.
+    acdbGetAdsName(name, erased);
+    ASSERT_EQ(acdbEntNext(name, next), RTNORM);
+    acdbGetObjectId(seen, next);
+    EXPECT_EQ(seen, third);
+}
+
+// A drawing file may hold its handles in any order: the walk follows the handles' order.
+TEST_F(DbTest, SteppingFollowsHandlesReadOutOfOrder) {
+    const char* const handles[] = {"A000", "5000", "800"}; // as the file holds them
+    std::string entities;
+    for (const char* handle : handles)
+        entities += std::string("0 LINE 5 ") + handle + " 8 0 10 0 20 0 30 0 11 1 21 0 31 0 ";
+    { std::ofstream("unordered_handles.dxf") << release2000File("", entities); }
+    delete db;
+    db = new AcDbDatabase(false);
+    ASSERT_EQ(db->dxfIn(_T("unordered_handles.dxf")), Acad::eOk);
+    acdbHostApplicationServices()->setWorkingDatabase(db);
+    std::vector<std::string> walked;
+    ads_name name, next;
+    for (int status = acdbEntNext(nullptr, next); status == RTNORM;
+         status = acdbEntNext(name, next)) {
+        AcDbObjectId seen;
+        acdbGetObjectId(seen, next);
+        TCHAR text[17];
+        seen.handle().getIntoAsciiBuffer(text);
+        walked.push_back(ov::os::toDisk(text));
+        acdbNameSet(next, name);
+    }
+    EXPECT_EQ(walked, (std::vector<std::string>{"800", "5000", "A000"}));
+    ASSERT_EQ(acdbEntLast(name), RTNORM);
+    AcDbObjectId last;
+    acdbGetObjectId(last, name);
+    EXPECT_EQ(last.handle().value(), 0xA000u);
 }
 
 TEST_F(DbTest, SteppingEntersSubEntitiesButLastTakesMainOnes) {

@@ -374,6 +374,77 @@ TEST(OvhostEntityData, EntmakeAndEntmodRefuseNumbersNoDrawingHolds) {
               "[((0.0, 0.0, 0.0), (1.0, 0.0, 0.0), 0.0, False)] True\n");
 }
 
+// setvar refuses NaN and infinities for every real and point variable, so that a line drawn
+// after takes its height from ELEVATION as it was, and the header keeps its values.
+TEST(OvhostEntityData, SystemVariablesRefuseNumbersNoDrawingHolds) {
+    const char* const reals[] = {"ELEVATION", "LTSCALE", "PLINEWID", "FACETRES"};
+    const char* const bad[] = {"nan", "inf", "(- inf)"};
+    std::string script = "(setq inf 1e400 nan (- inf inf))\n";
+    for (const char* name : reals)
+        for (const char* value : bad)
+            script += std::string("(setvar \"") + name + "\" " + value + ")\n";
+    script += "(setvar \"LASTPOINT\" (list 0 nan 0))\n(setvar \"LASTPOINT\" (list inf 0 0))\n"
+              "(prin1 (list 'kept (getvar \"ELEVATION\") (getvar \"LTSCALE\") (getvar "
+              "\"PLINEWID\") (getvar \"FACETRES\") (getvar \"LASTPOINT\")))\n"
+              "LINE 0,0 10,0\n\nSAVEAS DXF bad_variables.dxf\n";
+    std::string log;
+    runScript("bad_variables", script, log);
+    EXPECT_EQ(ovtest::countOf(log, "; error: variable setting rejected: "),
+              std::size(reals) * std::size(bad) + 2)
+        << log;
+    EXPECT_NE(log.find("(KEPT 0.0 1.0 0.0 0.5 (0.0 0.0 0.0))"), std::string::npos) << log;
+    EXPECT_EQ(ovtest::outputOf("/usr/bin/python3",
+                               {"-c", "import ezdxf; d = ezdxf.readfile('bad_variables.dxf'); "
+                                      "print([(tuple(l.dxf.start), tuple(l.dxf.end)) for l in "
+                                      "d.modelspace()], d.header['$ELEVATION'], "
+                                      "d.header['$LTSCALE'])"}),
+              "[((0.0, 0.0, 0.0), (10.0, 0.0, 0.0))] 0.0 1.0\n");
+}
+
+// The geometry and number functions at the ends of the range, judged against exact values
+// (worked by hand, or the exact result rounded once): no overflow or underflow on the way, a
+// figure of any size judged alike, NaN in nothing, and numbers no drawing holds refused.
+TEST(OvhostLispFunctions, GeometryAndNumbersHoldAtTheEndsOfTheRange) {
+    const struct {
+        const char* expression;
+        const char* shown;
+    } cases[] = {
+        // The exact length lies a hair (1e-86 units in the last place) short of half a unit
+        // below 5e200: one unit in the last place either way is as near as the doubles get.
+        {"(equal (distance '(0 0) '(3e200 4e200)) 5e200 7e184)", "T"},
+        {"(= (distance '(0 0 0) '(3e-200 0 4e-200)) 5e-200)", "T"},
+        {"(= (distance '(-1e308 0) '(1e308 0)) inf)", "T"}, // 2e308 is beyond the doubles
+        {"(equal (angle '(-1e308 0) '(1e308 1e308)) 0.4636476090008061 1e-16)", "T"}, // atan 1/2
+        {"(equal (inters '(0 0) '(1e-7 0) '(5e-8 -5e-8) '(5e-8 5e-8)) '(5e-8 0.0) 1e-22)", "T"},
+        {"(equal (inters '(0 0) '(1e200 0) '(5e199 -5e199) '(5e199 5e199)) '(5e199 0.0) 1e185)",
+         "T"},
+        {"(equal (inters '(0 0 1e-7) '(2e-7 0 1e-7) '(1e-7 -1e-7 0) '(1e-7 1e-7 2e-7)) "
+         "'(1e-7 0.0 1e-7) 1e-22)",
+         "T"},
+        {"(inters '(0 0) (list nan 1) '(0 1) '(1 0))", "nil"},
+        {"(inters '(0 0) '(1 1) (list 0 inf) '(1 0) nil)", "nil"},
+        {"(angtos 1e16 0 8)", "\"128.76798155\""}, // 1e16 less the whole turns of the true pi
+        {"(angtos (* 4 pi) 0 8)", "\"0.00000000\""},
+        {"(rtos 4e16 5 8)", "\"40000000000000000\""},
+        {"(rtos -9e18 5 2)", "\"-9000000000000000000\""},
+        {"(rtos 2.5 5 8)", "\"2 1/2\""},
+        {"(list (equal inf inf) (equal inf (- inf)) (equal (- inf) (- inf) 1.0))", "(T nil T)"},
+        {"(mapcar '(lambda (x) (/= x x)) (list (min nan 5) (min 5 nan) (max 5 nan 7) (min 5 3)))",
+         "(T T T nil)"}, // NaN whatever its place
+        {"(list (distof \"1e308'\" 4) (distof \"-1e308'\" 4) (distof \"2'\" 4))", "(nil nil 24.0)"},
+    };
+    std::string script = "(setq inf 1e400 nan (- inf inf))\n";
+    for (size_t i = 0; i < std::size(cases); ++i)
+        script += "(prin1 (list 'case" + std::to_string(i) + " " + cases[i].expression + "))\n";
+    std::string log;
+    runScript("range_ends", script, log);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_NE(log.find("(CASE" + std::to_string(i) + " " + cases[i].shown + ")"),
+                  std::string::npos)
+            << cases[i].expression << "\n"
+            << log;
+}
+
 // entmake takes a polyline as the host's sequence: its POLYLINE record, its VERTEX records
 // (nil for each, nothing is made yet), then SEQEND, which makes it and answers its name. A
 // VERTEX or SEQEND with no polyline begun is refused, a new POLYLINE drops one not completed,

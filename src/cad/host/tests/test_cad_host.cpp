@@ -74,6 +74,9 @@ TEST(CadConsoleHost, ExtendedAndDrawingDataFormsWriteWhatEzdxfReads) {
         << readFile("xdata_forms.log");
     const std::string log = readFile("xdata_forms.log");
     EXPECT_EQ(shown(log, "values"), "(1 7)");
+    // NaN and infinities are refused by every writer; the tags below are as before.
+    EXPECT_EQ(shown(log, "no nan"), "(nil nil nil nil)");
+    EXPECT_EQ(shown(log, "dwg no nan"), "(nil nil)");
     EXPECT_EQ(shown(log, "dwg refused"), "nil");
     EXPECT_EQ(shown(log, "dwg read"), "((\"A\" \"text\") (\"B\" 5) (\"C\" 1.5) (\"L\" 100000) "
                                       "(\"P\" (1.0 2.0 3.0)) (\"DWGIDCODE\" \"ABC12345\"))");
