@@ -380,9 +380,15 @@ int Table::checkUnchanged(uint64_t end) {
     if (!changedElsewhere_) {
         unsigned char prefix[kRecordCountAt + 4];
         const uint64_t records = headerLength_ + uint64_t(recordCount_) * recordLength_;
-        changedElsewhere_ = !tail_->holds(fd_, records, std::max(end, records)) ||
-                            !tail_->read(fd_, 0, prefix, sizeof prefix) ||
-                            littleEndian32(prefix + kRecordCountAt) != recordCount_;
+        /* The last record counted starts with its deletion flag: a copy written over the
+         * file while this opening wrote its count leaves other bytes there. */
+        char flag = ' ';
+        changedElsewhere_ =
+            !tail_->holds(fd_, records, std::max(end, records)) ||
+            !tail_->read(fd_, 0, prefix, sizeof prefix) ||
+            littleEndian32(prefix + kRecordCountAt) != recordCount_ ||
+            (recordCount_ > 0 && !tail_->read(fd_, records - recordLength_, &flag, 1)) ||
+            (flag != ' ' && flag != '*');
         if (changedElsewhere_)
             tail_->unmap();
     }
