@@ -75,7 +75,9 @@ bool FileTail::mapWindow(int fd, uint64_t size) {
 
 bool FileTail::reserve(int fd, uint64_t size) {
     uint64_t current = 0;
-    if (!fileSize(fd, &current))
+    /* A file shorter than the room already reserved in it was cut by another program: it is
+     * left as that program left it, never grown again over what it cut. */
+    if (!fileSize(fd, &current) || current < mapped_)
         return false;
     if (size > current && posix_fallocate(fd, off_t(current), off_t(size - current)) != 0) {
         [[maybe_unused]] int cut = ftruncate(fd, off_t(current));

@@ -22,7 +22,8 @@ public:
 
     /* Writes size bytes at offset of the file fd through the mapping, reserving room first
      * where the mapping does not reach; false when no room can be had (nothing written, the
-     * file as it was) or the file was cut short under the mapping (part may be written). */
+     * file as it was) or the file was cut short under the mapping (part may be written; the
+     * file is never grown again over what was cut). */
     bool write(int fd, uint64_t offset, const void* data, size_t size);
     /* Reads size bytes at offset, through the mapping where it holds them; false when the
      * file does not hold them. */

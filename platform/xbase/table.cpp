@@ -354,10 +354,21 @@ int Table::addRecord() {
     const char mark = static_cast<char>(kEndOfFileMark);
     /* The new end mark's write reserves the room (or fails, the file as it was); the record
      * and then the header's count go into room the file holds already. */
-    stampHeaderPrefix(headerPrefix_.data(), recordCount_ + 1);
     if (!tail_->write(fd_, at + recordLength_, &mark, 1) ||
-        !tail_->write(fd_, at, buffer_.data(), recordLength_) ||
-        !tail_->write(fd_, 0, headerPrefix_.data(), headerPrefix_.size())) {
+        !tail_->write(fd_, at, buffer_.data(), recordLength_))
+        return fail(kErrWrite, "cannot write the appended record");
+    /* Another program may have written the file over since the check before the memos: the
+     * count goes in only over the count this opening left, so that a file written over is
+     * never given this opening's count (with which no later check would tell it). */
+    unsigned char counted[4];
+    if (!tail_->read(fd_, kRecordCountAt, counted, sizeof counted) ||
+        littleEndian32(counted) != recordCount_) {
+        changedElsewhere_ = true;
+        tail_->unmap();
+        return checkUnchanged(0);
+    }
+    stampHeaderPrefix(headerPrefix_.data(), recordCount_ + 1);
+    if (!tail_->write(fd_, 0, headerPrefix_.data(), headerPrefix_.size())) {
         stampHeaderPrefix(headerPrefix_.data(), recordCount_);
         return fail(kErrWrite, "cannot write the appended record");
     }
@@ -369,9 +380,15 @@ int Table::checkUnchanged(uint64_t end) {
     if (!changedElsewhere_) {
         unsigned char prefix[kRecordCountAt + 4];
         const uint64_t records = headerLength_ + uint64_t(recordCount_) * recordLength_;
-        changedElsewhere_ = !tail_->holds(fd_, records, std::max(end, records)) ||
-                            !tail_->read(fd_, 0, prefix, sizeof prefix) ||
-                            littleEndian32(prefix + kRecordCountAt) != recordCount_;
+        /* The last record counted starts with its deletion flag: a copy written over the
+         * file while this opening wrote its count leaves other bytes there. */
+        char flag = ' ';
+        changedElsewhere_ =
+            !tail_->holds(fd_, records, std::max(end, records)) ||
+            !tail_->read(fd_, 0, prefix, sizeof prefix) ||
+            littleEndian32(prefix + kRecordCountAt) != recordCount_ ||
+            (recordCount_ > 0 && !tail_->read(fd_, records - recordLength_, &flag, 1)) ||
+            (flag != ' ' && flag != '*');
         if (changedElsewhere_)
             tail_->unmap();
     }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 
 #include "xbase_test_util.h"
@@ -448,13 +449,20 @@ std::string memoOf(const std::string& path) {
     return path.substr(0, path.size() - 4) + ".fpt";
 }
 
-/* The record count in the table file's header (0 when it is shorter than a header). */
-uint32_t countInHeader(const std::string& path) {
-    const std::string bytes = xbase_test::readFile(path).substr(0, 8);
+/* The record count in the header of a table file's bytes (0 when shorter than a header). */
+uint32_t countIn(const std::string& bytes) {
     if (bytes.size() < 8)
         return 0;
     const unsigned char* at = reinterpret_cast<const unsigned char*>(bytes.data()) + 4;
     return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+}
+
+/* The record count in the table file's header, read alone (the file may be long). */
+uint32_t countInHeader(const std::string& path) {
+    char bytes[8] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(bytes, sizeof bytes);
+    return countIn(std::string(bytes, size_t(in.gcount())));
 }
 
 } // namespace
@@ -511,31 +519,57 @@ TEST_F(Sharing, FilesChangedWhileAnotherProcessAppendsNeverEndIt) {
             dir + "/" + std::to_string(&change - &outsideChanges()[0]) + ".dbf";
         makeTable(path);
         const std::string file = change.memo ? memoOf(path) : path;
+        /* Where the appending process says how it ended. */
+        const std::string ended = path + ".ended";
         pid_t writer = fork();
         if (writer == 0) {
             Context context;
             context.settings().reportErrors = false;
             Table* table = context.open(path);
-            const int kMost = 1000000;
+            /* On a loaded machine this process may append this many before the other one
+             * changes the files: it then appends on slowly (the files stay small) until it
+             * meets the change, which it must. */
+            const int kWithoutPause = 100000;
+            const useconds_t kPause = 1000;
             int status = table ? kOk : kErrOpen;
-            for (int n = 0; status == kOk && n < kMost; n++)
+            int n = 0;
+            for (; status == kOk; n++) {
+                if (n >= kWithoutPause)
+                    usleep(kPause);
                 status = addItem(*table, "w" + std::to_string(n), "memo " + std::to_string(n));
+            }
             context.close(table);
+            xbase_test::writeFile(ended, "status " + std::to_string(status) + " at append " +
+                                             std::to_string(n));
             _exit(status == kErrLock || status == kErrWrite ? 0 : 1);
         }
-        std::string older;
-        /* Room enough for every change: a memo file past 30,000 bytes, an older copy. */
+        /* Room enough for every change: a memo file past 30,000 bytes, an older copy. The
+         * change waits until the table counts more than the older copy does, so that the
+         * copy written over it is never the file as the appending process left it. */
         const uint32_t kBefore = 2000;
-        while (countInHeader(path) < kBefore && waitpid(writer, nullptr, WNOHANG) == 0) {
-            if (older.empty() && countInHeader(path) >= kBefore / 2)
+        std::string older;
+        uint32_t count = 0;
+        while (((count = countInHeader(path)) < kBefore || count <= countIn(older)) &&
+               waitpid(writer, nullptr, WNOHANG) == 0) {
+            if (older.empty() && count >= kBefore / 2)
                 older = xbase_test::readFile(path);
             usleep(100);
         }
         change.make(file, older);
+        /* A writer that never meets the change is ended, and the test fails. */
+        const int kMostSeconds = 120;
         int status = 0;
-        waitpid(writer, &status, 0);
+        for (int waited = 0; waitpid(writer, &status, WNOHANG) == 0; waited++) {
+            if (waited == kMostSeconds * 10) {
+                kill(writer, SIGKILL);
+                waitpid(writer, &status, 0);
+                ADD_FAILURE() << "the appending process never met the change";
+                break;
+            }
+            usleep(100000);
+        }
         EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << xbase_test::readFile(ended);
     }
 }
 
