@@ -406,7 +406,9 @@ bool KeptFollower::namesFit(bool quiet, NamesToHold& pool) {
             return false;
         });
     }
-    for (const auto& [keys, names] : entries) {
+    for (const auto& entry : entries) {
+        const std::vector<tstring>& keys = entry.first; // a name a lambda may capture
+        const auto& names = entry.second;
         tstring key = _T("dictionary");
         for (const tstring& one : keys)
             key += _T('\\') + one;

@@ -148,8 +148,8 @@ private:
         double depth;
         std::uint32_t first, end;
     };
-    /* Puts the faces marked back to front in the places the faces held, the other items
-     * where they were. */
+    /* Puts the faces marked back to front, then the other items (lines, texts) in the order
+     * they were made, over them. */
     void sortFaces();
 
     void addPrimitive(std::size_t index, ShapeKind kind, bool closed, const Rgb& color);

@@ -200,15 +200,17 @@ void Scene::sortFaces() {
     });
     std::vector<SceneItem> items;
     items.reserve(m_items.size());
-    std::size_t next = 0; // the place of the next face, in m_faces
+    for (std::uint32_t one : byDepth)
+        items.insert(items.end(), m_items.begin() + m_faces[one].first,
+                     m_items.begin() + m_faces[one].end);
+    // Lines and texts over the faces, in the order they were made: a centre line shows over
+    // the body around it, whichever was made first.
+    std::size_t next = 0; // the next face in the order marked
     for (std::size_t at = 0; at < m_items.size();) {
-        if (next < m_faces.size() && at == m_faces[next].first) {
-            const FaceItems& face = m_faces[byDepth[next]];
-            items.insert(items.end(), m_items.begin() + face.first, m_items.begin() + face.end);
+        if (next < m_faces.size() && at == m_faces[next].first)
             at = m_faces[next++].end;
-        } else {
+        else
             items.push_back(m_items[at++]);
-        }
     }
     m_items.swap(items);
     std::vector<FaceItems>().swap(m_faces);

@@ -476,7 +476,9 @@ TEST(LispBuiltins, StandardFunctionsGiveTheHostsResults) {
         {"(polar '(1 x) 0 1)", "error: bad argument type: 2D/3D point: (1 X)"},
         {"(list (ascii \"A\") (ascii \"BIG\") (ascii \"\") (chr 97) (chr 0))",
          "(65 66 0 \"a\" \"\")"},
-        {"(list (ascii (chr 128512)) (ascii (chr 1114111)))", "(128512 1114111)"},
+        // A character of the 8-bit build holds one byte.
+        {"(list (ascii (chr 128512)) (ascii (chr 1114111)))",
+         sizeof(TCHAR) == 1 ? "error: bad argument type: fixnump: 128512" : "(128512 1114111)"},
         {"(chr 1114112)", "error: bad argument type: fixnump: 1114112"},
         {"(list (lsh 2 1) (lsh 2 -1) (lsh 40 2) (lsh -1 -28) (lsh 1 40))", "(4 1 160 15 0)"},
         {"(list (logand 7 15 3) (logand 2 3 15) (logior 1 2 4) (logior 9 3) (logand) (logior))",

@@ -69,8 +69,10 @@ struct FullHost : ::testing::Test {
     void TearDown() override {
         acrxUnloadModule(kModule);
         acrxUnloadModule(_T("ov_custui.arx"));
-        // The product's own user interface, where a test makes it load, loads its companions.
+        // The product's own user interface, where a test makes it load, loads its companions
+        // (the stretch filter under its name of release 17 there).
         acrxUnloadModule(_T("ov_stretch.arx"));
+        acrxUnloadModule(_T("ov_stretch_2009.arx"));
         acrxUnloadModule(_T("Ov_CadProperties.arx"));
         acrxUnloadModule(_T("AsdkHlrApi16.dbx"));
         delete acrxServiceDictionary()->remove(_T("ASDK_HLR_API_SERVICES"));
