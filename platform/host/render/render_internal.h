@@ -12,6 +12,7 @@
 #include <cairo.h>
 
 #include "AcGeVector2d.h"
+#include "os_wholefile.h"
 #include "render_plot.h"
 
 namespace ovrender {
@@ -190,8 +191,31 @@ std::vector<double> resolveDashes(const ovgi::Traits& traits, AcDbDatabase* data
 void addFacets(const ovgi::PrimitiveView& primitive, const Rgb& color, const ViewPlane& plane,
                bool shaded, Scene& scene);
 
+/* An SVG drawing of the size written to the file as it is painted, a path element a path
+ * (cairo's SVG surface holds the whole drawing, twice over, until it ends). */
+class SvgWriter {
+public:
+    /* Begins the drawing: its size and view box, and the white sheet. */
+    SvgWriter(ov::os::FileReplacement& file, const PlotSize& size);
+    /* Writes the context's current path (in device space) as one element, filled in the
+     * source colour by the fill rule, stroked in it with the line width and dashes, or both,
+     * and clears the path. */
+    void path(cairo_t* cairo, bool fill, bool stroke);
+    /* Ends the drawing; false when a write failed (the file's error tells why). */
+    bool finish();
+
+private:
+    void flush();
+    ov::os::FileReplacement& m_file;
+    std::string m_buffer; // what goes to the file next
+    bool m_failed = false;
+};
+
 /* Draws the scene on a white background of the size, zoomed to the scene's extents with a
- * margin. Answers the context's status afterwards (success, or why cairo failed). */
-cairo_status_t drawScene(cairo_t* cairo, const Scene& scene, const PlotSize& size);
+ * margin: onto the context's surface, or with svg given, into the SVG drawing (the context
+ * then only works out paths and glyphs, on a surface of any size). Answers the context's
+ * status afterwards (success, or why cairo failed). */
+cairo_status_t drawScene(cairo_t* cairo, const Scene& scene, const PlotSize& size,
+                         SvgWriter* svg = nullptr);
 
 } // namespace ovrender
