@@ -3,8 +3,10 @@
  * cairo. */
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,7 +94,7 @@ struct SceneItem {
 
 /* A display list seen along the view direction: what the plot draws, in the colours it is
  * drawn in. The items refer to the list's primitives, which must outlive the scene and stay
- * unchanged; colours and dash patterns are held once for a run of items that share them. */
+ * unchanged; colours are held once each, dash patterns once for a run of items that share them. */
 class Scene {
 public:
     /* The scene of the list: its primitives in order, those with non-finite coordinates or on
@@ -164,8 +166,9 @@ private:
     std::vector<SceneItem> m_items;
     std::deque<Shape> m_shapes;
     std::vector<Rgb> m_colors;
-    std::vector<std::vector<double>> m_patterns{{}}; // the first continuous
-    std::vector<FaceItems> m_faces;                  // in the order of their items
+    std::map<std::array<double, 3>, std::uint32_t> m_colorIndex; // a colour's place in m_colors
+    std::vector<std::vector<double>> m_patterns{{}};             // the first continuous
+    std::vector<FaceItems> m_faces;                              // in the order of their items
 };
 
 /* The buffer a primitive's points on the view plane are worked out in, kept by the thread so
