@@ -15,14 +15,15 @@ namespace {
 
 /* Bytes gathered before they go to the file. */
 const std::size_t kFlushSize = 1 << 16;
-/* Coordinates, widths and colour parts are written to this many decimals (a thousandth of a
- * pixel). */
+/* Coordinates and widths are written to this many decimals (a thousandth of a pixel), colour
+ * parts in percent to kColorDecimals, as cairo writes them. */
 const int kDecimals = 3;
+const int kColorDecimals = 6;
 
-/* A number in the fewest characters at kDecimals decimals: no trailing zeros, no "-0". */
-void appendNumber(std::string& out, double value) {
+/* A number in the fewest characters at the decimals: no trailing zeros, no "-0". */
+void appendNumber(std::string& out, double value, int decimals = kDecimals) {
     char text[64];
-    const int length = std::snprintf(text, sizeof text, "%.*f", kDecimals, value);
+    const int length = std::snprintf(text, sizeof text, "%.*f", decimals, value);
     if (length <= 0 || length >= (int)sizeof text)
         return;
     int end = length;
@@ -37,7 +38,7 @@ void appendNumber(std::string& out, double value) {
 }
 
 void appendPercent(std::string& out, double part) {
-    appendNumber(out, 100.0 * part);
+    appendNumber(out, 100.0 * part, kColorDecimals);
     out += '%';
 }
 
@@ -83,21 +84,24 @@ void appendPoint(std::string& out, const cairo_path_data_t& point) {
     appendNumber(out, point.point.y);
 }
 
-/* The path in SVG's path data: moves, lines, curves (glyph outlines) and closes. */
+/* The path in SVG's path data, each command and number apart: moves, lines, curves (glyph
+ * outlines) and closes. */
 void appendPathData(std::string& out, const cairo_path_t& path) {
     for (int i = 0; i < path.num_data; i += path.data[i].header.length) {
         const cairo_path_data_t* data = &path.data[i];
+        if (i > 0)
+            out += ' ';
         switch (data->header.type) {
         case CAIRO_PATH_MOVE_TO:
-            out += 'M';
+            out += "M ";
             appendPoint(out, data[1]);
             break;
         case CAIRO_PATH_LINE_TO:
-            out += 'L';
+            out += "L ";
             appendPoint(out, data[1]);
             break;
         case CAIRO_PATH_CURVE_TO:
-            out += 'C';
+            out += "C ";
             appendPoint(out, data[1]);
             out += ' ';
             appendPoint(out, data[2]);
