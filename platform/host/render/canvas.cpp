@@ -179,9 +179,22 @@ bool tracePath(cairo_t* cairo, const Scene& scene, const SceneItem& item, const 
     return traced;
 }
 
+/* Paints the current path: stroked, or filled and outlined, on the surface or into the SVG
+ * drawing; the path is cleared after. */
+void paintPath(cairo_t* cairo, SvgWriter* svg, bool fill, bool stroke) {
+    if (svg != nullptr)
+        return svg->path(cairo, fill, stroke);
+    if (fill && stroke)
+        cairo_fill_preserve(cairo);
+    if (stroke)
+        cairo_stroke(cairo);
+    else
+        cairo_fill(cairo);
+}
+
 /* The glyphs' outlines filled. A text seen edge-on (its axes fall on one line in the image)
  * is not drawn. */
-void drawText(cairo_t* cairo, const TextShape& text, const Fit& fit) {
+void drawText(cairo_t* cairo, const TextShape& text, const Fit& fit, SvgWriter* svg) {
     double originX = 0.0, originY = 0.0;
     if (!fit.toImage(text.origin, originX, originY))
         return;
@@ -197,12 +210,12 @@ void drawText(cairo_t* cairo, const TextShape& text, const Fit& fit) {
     cairo_move_to(cairo, 0.0, 0.0);
     cairo_text_path(cairo, text.utf8.c_str());
     cairo_restore(cairo);
-    cairo_fill(cairo);
+    paintPath(cairo, svg, true, false);
 }
 
 } // namespace
 
-cairo_status_t drawScene(cairo_t* cairo, const Scene& scene, const PlotSize& size) {
+cairo_status_t drawScene(cairo_t* cairo, const Scene& scene, const PlotSize& size, SvgWriter* svg) {
     cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
     cairo_paint(cairo);
     /* Fonts are looked up only for a scene with text: a plot without text needs none. */
@@ -225,17 +238,15 @@ cairo_status_t drawScene(cairo_t* cairo, const Scene& scene, const PlotSize& siz
         case ShapeKind::kStroke:
             setDashes(cairo, scene.dashes(item), fit);
             if (tracePath(cairo, scene, item, fit))
-                cairo_stroke(cairo);
+                paintPath(cairo, svg, false, true);
             break;
         case ShapeKind::kFill:
             cairo_set_dash(cairo, nullptr, 0, 0.0);
-            if (tracePath(cairo, scene, item, fit)) {
-                cairo_fill_preserve(cairo);
-                cairo_stroke(cairo);
-            }
+            if (tracePath(cairo, scene, item, fit))
+                paintPath(cairo, svg, true, true);
             break;
         case ShapeKind::kText:
-            drawText(cairo, *scene.text(item), fit);
+            drawText(cairo, *scene.text(item), fit, svg);
             break;
         }
     }

@@ -1,8 +1,6 @@
 /* plot.cpp - the plot files: the input checked, the scene built and drawn onto a cairo image
- * written as PNG, or onto a cairo SVG surface. Each plot is written through a file
- * replacement, so that a failed plot leaves neither a partial file nor a changed one. */
-#include <cairo-svg.h>
-
+ * written as PNG, or into an SVG drawing written as it is painted. Each plot is written through a
+ * file replacement, so that a failed plot leaves neither a partial file nor a changed one. */
 #include <cerrno>
 
 #include "os_path.h"
@@ -23,13 +21,13 @@ PlotStatus prepare(const PlotView& view, const PlotSize& size, const TCHAR* path
     return nativePath.empty() ? PlotStatus::kInvalidInput : PlotStatus::kOk;
 }
 
-/* Draws the list on the surface through a scene that lives only while it draws: its memory is
- * free again when the surface is written out. */
+/* Draws the list on the surface, or into the SVG drawing, through a scene that lives only
+ * while it draws: its memory is free again when the surface is written out. */
 cairo_status_t drawOn(cairo_surface_t* surface, const ovgi::DisplayList& list, const PlotView& view,
-                      const ViewPlane& plane, const PlotSize& size) {
+                      const ViewPlane& plane, const PlotSize& size, SvgWriter* svg = nullptr) {
     const Scene scene(list, view, plane);
     cairo_t* cairo = cairo_create(surface);
-    const cairo_status_t status = drawScene(cairo, scene, size);
+    const cairo_status_t status = drawScene(cairo, scene, size, svg);
     cairo_destroy(cairo);
     return status;
 }
@@ -84,15 +82,15 @@ PlotStatus plotSvg(const ovgi::DisplayList& list, const PlotView& view, const Pl
     ov::os::FileReplacement file(nativePath);
     if (!file.ready())
         return finish(CAIRO_STATUS_WRITE_ERROR, file);
-    cairo_surface_t* surface =
-        cairo_svg_surface_create_for_stream(writeTo, &file, size.width, size.height);
+    /* The paths and glyphs are worked out on a surface of one pixel and written to the file
+     * as they are painted. */
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
     cairo_status_t result = cairo_surface_status(surface);
     if (result == CAIRO_STATUS_SUCCESS) {
-        cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
-        result = drawOn(surface, list, view, plane, size);
-        cairo_surface_finish(surface);
-        if (result == CAIRO_STATUS_SUCCESS)
-            result = cairo_surface_status(surface);
+        SvgWriter svg(file, size);
+        result = drawOn(surface, list, view, plane, size, &svg);
+        if (!svg.finish() && result == CAIRO_STATUS_SUCCESS)
+            result = CAIRO_STATUS_WRITE_ERROR;
     }
     cairo_surface_destroy(surface);
     return finish(result, file);

@@ -3,8 +3,10 @@
  * cairo. */
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include <cairo.h>
 
 #include "AcGeVector2d.h"
+#include "os_wholefile.h"
 #include "render_plot.h"
 
 namespace ovrender {
@@ -91,7 +94,7 @@ struct SceneItem {
 
 /* A display list seen along the view direction: what the plot draws, in the colours it is
  * drawn in. The items refer to the list's primitives, which must outlive the scene and stay
- * unchanged; colours and dash patterns are held once for a run of items that share them. */
+ * unchanged; colours are held once each, dash patterns once for a run of items that share them. */
 class Scene {
 public:
     /* The scene of the list: its primitives in order, those with non-finite coordinates or on
@@ -163,8 +166,9 @@ private:
     std::vector<SceneItem> m_items;
     std::deque<Shape> m_shapes;
     std::vector<Rgb> m_colors;
-    std::vector<std::vector<double>> m_patterns{{}}; // the first continuous
-    std::vector<FaceItems> m_faces;                  // in the order of their items
+    std::map<std::array<double, 3>, std::uint32_t> m_colorIndex; // a colour's place in m_colors
+    std::vector<std::vector<double>> m_patterns{{}};             // the first continuous
+    std::vector<FaceItems> m_faces;                              // in the order of their items
 };
 
 /* The buffer a primitive's points on the view plane are worked out in, kept by the thread so
@@ -190,8 +194,31 @@ std::vector<double> resolveDashes(const ovgi::Traits& traits, AcDbDatabase* data
 void addFacets(const ovgi::PrimitiveView& primitive, const Rgb& color, const ViewPlane& plane,
                bool shaded, Scene& scene);
 
+/* An SVG drawing of the size written to the file as it is painted, a path element a path
+ * (cairo's SVG surface holds the whole drawing, twice over, until it ends). */
+class SvgWriter {
+public:
+    /* Begins the drawing: its size and view box, and the white sheet. */
+    SvgWriter(ov::os::FileReplacement& file, const PlotSize& size);
+    /* Writes the context's current path (in device space) as one element, filled in the
+     * source colour by the fill rule, stroked in it with the line width and dashes, or both,
+     * and clears the path. */
+    void path(cairo_t* cairo, bool fill, bool stroke);
+    /* Ends the drawing; false when a write failed (the file's error tells why). */
+    bool finish();
+
+private:
+    void flush();
+    ov::os::FileReplacement& m_file;
+    std::string m_buffer; // what goes to the file next
+    bool m_failed = false;
+};
+
 /* Draws the scene on a white background of the size, zoomed to the scene's extents with a
- * margin. Answers the context's status afterwards (success, or why cairo failed). */
-cairo_status_t drawScene(cairo_t* cairo, const Scene& scene, const PlotSize& size);
+ * margin: onto the context's surface, or with svg given, into the SVG drawing (the context
+ * then only works out paths and glyphs, on a surface of any size). Answers the context's
+ * status afterwards (success, or why cairo failed). */
+cairo_status_t drawScene(cairo_t* cairo, const Scene& scene, const PlotSize& size,
+                         SvgWriter* svg = nullptr);
 
 } // namespace ovrender

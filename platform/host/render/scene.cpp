@@ -1,6 +1,7 @@
 /* scene.cpp - a display list seen along the view direction: each primitive projected onto the
  * view plane as the lines, areas and texts the plot draws, in the colours it is drawn in. */
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "os_text.h"
@@ -237,13 +238,15 @@ void Scene::addPrimitive(std::size_t index, ShapeKind kind, bool closed, const R
     m_items.push_back(item);
 }
 
-/* Neighbouring items mostly share their colour and pattern: a new one is held when it differs
- * from the last. */
+/* Each colour is held once: a shaded plot's faces take a few shades each, in every order. */
 std::uint32_t Scene::colorIndex(const Rgb& color) {
-    if (m_colors.empty() || m_colors.back().red != color.red ||
-        m_colors.back().green != color.green || m_colors.back().blue != color.blue)
+    const auto found = m_colorIndex
+                           .emplace(std::array<double, 3>{color.red, color.green, color.blue},
+                                    static_cast<std::uint32_t>(m_colors.size()))
+                           .first;
+    if (found->second == m_colors.size())
         m_colors.push_back(color);
-    return static_cast<std::uint32_t>(m_colors.size() - 1);
+    return found->second;
 }
 
 std::uint32_t Scene::patternIndex(std::vector<double> dashes) {
