@@ -95,8 +95,11 @@ int main() {
         std::remove(kDrawing);
         const double withSave = hostSeconds({"--log", "convert_save.log", "convert_save.scr"});
         const double without = hostSeconds({"--log", "convert.log", "convert.scr"});
-        const double open = hostSeconds({"--log", "open.log", "--open", kDrawing, "nothing.scr"});
-        const double bare = hostSeconds({"--log", "bare.log", "nothing.scr"});
+        // The entity module loaded first, which registers the solids the file holds.
+        const double open = hostSeconds(
+            {"--load", "ov_custdb.dbx", "--log", "open.log", "--open", kDrawing, "nothing.scr"});
+        const double bare =
+            hostSeconds({"--load", "ov_custdb.dbx", "--log", "bare.log", "nothing.scr"});
         const bool failed = withSave < 0.0 || without < 0.0 || open < 0.0 || bare < 0.0;
         saves.push_back(failed ? -1.0 : withSave - without);
         opens.push_back(failed ? -1.0 : open - bare);
