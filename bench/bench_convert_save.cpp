@@ -78,10 +78,10 @@ std::string conversionScript(bool save) {
     return script;
 }
 
-/* The median of the runs' times, negative when one failed. */
+/* The median of the runs' times (a difference of two runs may come out below zero). */
 double medianOf(std::vector<double> times) {
     std::sort(times.begin(), times.end());
-    return times.front() < 0.0 ? -1.0 : times[times.size() / 2];
+    return times[times.size() / 2];
 }
 
 } // namespace
@@ -91,6 +91,7 @@ int main() {
     std::ofstream("convert_save.scr") << conversionScript(true);
     std::ofstream("nothing.scr") << "(princ)\n";
     std::vector<double> saves, opens;
+    bool failed = false;
     for (int run = 0; run < bench::kLongFreshRuns; ++run) {
         std::remove(kDrawing);
         const double withSave = hostSeconds({"--log", "convert_save.log", "convert_save.scr"});
@@ -100,11 +101,12 @@ int main() {
             {"--load", "ov_custdb.dbx", "--log", "open.log", "--open", kDrawing, "nothing.scr"});
         const double bare =
             hostSeconds({"--load", "ov_custdb.dbx", "--log", "bare.log", "nothing.scr"});
-        const bool failed = withSave < 0.0 || without < 0.0 || open < 0.0 || bare < 0.0;
-        saves.push_back(failed ? -1.0 : withSave - without);
-        opens.push_back(failed ? -1.0 : open - bare);
+        failed = failed || withSave < 0.0 || without < 0.0 || open < 0.0 || bare < 0.0;
+        saves.push_back(withSave - without);
+        opens.push_back(open - bare);
     }
     bench::reportRow(("first save after converting " + std::to_string(kSolids) + " solids").c_str(),
-                     medianOf(saves), "open of that file", medianOf(opens), kAllowed);
+                     failed ? -1.0 : medianOf(saves), "open of that file",
+                     failed ? -1.0 : medianOf(opens), kAllowed);
     return 0;
 }
