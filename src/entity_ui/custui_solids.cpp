@@ -124,6 +124,15 @@ bool readsBack(const AcDb3dSolid* solid, double volume) {
            sameVolume(drawingFile, volume) && sameVolume(dxf, volume);
 }
 
+/* Measures the solid's box as it is made, which its shape keeps and a move without turning
+ * carries: the drawing's extents take the box in at the next save without measuring the solid
+ * again, and a placing back needs no measure of its reach. A solid whose box the kernel cannot
+ * measure keeps none, and the save finds it so. */
+void measureBox(const AcDb3dSolid* solid) {
+    AcDbExtents box;
+    static_cast<void>(solid->getGeomExtents(box));
+}
+
 /* Runs the conversion on the entity, or on a copy at unit size (conversionOf) whose results
  * it carries back; false when the copy cannot be made or moved, or what it made holds no
  * solid, a null entry or an empty solid. A solid of an entity outside the usual sizes or
@@ -157,10 +166,16 @@ bool convertAtSize(AcDbEntity* entity, bool atUnitSize,
         double madeVolume = 0.0;
         if (how.checked && body != nullptr && !solidVolume(body, madeVolume))
             return false;
+        // Measured where it is made when it is placed back (a move), else where it lands.
+        const bool scaledBack = how.asCopy && how.scale != 1.0;
+        if (body != nullptr && !scaledBack)
+            measureBox(body);
         if (how.asCopy && result->transformBy(how.back) != Acad::eOk)
             return false;
         if (body == nullptr)
             continue;
+        if (scaledBack)
+            measureBox(body);
         // A copy only moved back keeps its volume: the move is the solid's placement.
         double volume = madeVolume;
         if (how.asCopy && how.scale != 1.0 &&

@@ -32,18 +32,19 @@ bool turnAlike(const gp_Trsf& first, const gp_Trsf& second) {
     return true;
 }
 
-/* The box kept for the shape as it is: the one kept with it, or with it as it was before a
- * move without turning, moved as it was. False when none is kept or the shape has changed
- * otherwise. */
-bool keptBoxOf(const SolidShape::Impl& impl, gp_XYZ& low, gp_XYZ& high) {
+/* The box kept for the shape (of impl, or that one moved): the tight one, or the quick one when
+ * quick; the one kept with it, or with it as it was before a move without turning, moved as it
+ * was. False when none is kept or the shape has changed otherwise. */
+bool keptBoxOf(const SolidShape::Impl& impl, const TopoDS_Shape& shape, bool quick, gp_XYZ& low,
+               gp_XYZ& high) {
     const std::shared_ptr<const SolidShape::Impl::KeptBox>& kept = impl.keptBox;
-    if (!kept || !kept->shape.IsPartner(impl.shape))
+    if (!kept || !kept->shape.IsPartner(shape) || (quick && !kept->quick))
         return false;
-    low = kept->low;
-    high = kept->high;
-    if (kept->shape.Location().IsEqual(impl.shape.Location()))
+    low = quick ? kept->quickLow : kept->low;
+    high = quick ? kept->quickHigh : kept->high;
+    if (kept->shape.Location().IsEqual(shape.Location()))
         return true;
-    const gp_Trsf now = impl.shape.Location().Transformation();
+    const gp_Trsf now = shape.Location().Transformation();
     const gp_Trsf then = kept->shape.Location().Transformation();
     if (!turnAlike(now, then))
         return false;
@@ -53,10 +54,12 @@ bool keptBoxOf(const SolidShape::Impl& impl, gp_XYZ& low, gp_XYZ& high) {
     return true;
 }
 
-/* Keeps the box with the shape as it is. */
-void keepBox(SolidShape::Impl& impl, const gp_XYZ& low, const gp_XYZ& high) {
+/* Keeps the box with the shape as it is, and the quick one (quickLow to quickHigh) when
+ * quick. */
+void keepBox(SolidShape::Impl& impl, const gp_XYZ& low, const gp_XYZ& high, bool quick = false,
+             const gp_XYZ& quickLow = gp_XYZ(), const gp_XYZ& quickHigh = gp_XYZ()) {
     impl.keptBox = std::make_shared<const SolidShape::Impl::KeptBox>(
-        SolidShape::Impl::KeptBox{impl.shape, low, high});
+        SolidShape::Impl::KeptBox{impl.shape, low, high, quick, quickLow, quickHigh});
 }
 
 bool finitePoint(const AcGePoint3d& point) {
@@ -65,23 +68,44 @@ bool finitePoint(const AcGePoint3d& point) {
 
 } // namespace
 
+bool solid_internal::keptWithinReach(const SolidShape::Impl& impl, const TopoDS_Shape& moved) {
+    gp_XYZ low, high;
+    if (!keptBoxOf(impl, moved, true, low, high))
+        return false;
+    const double reach = kLargest / 2;
+    for (int axis = 1; axis <= 3; ++axis) {
+        if (!(std::fabs(low.Coord(axis)) < reach && std::fabs(high.Coord(axis)) < reach))
+            return false;
+    }
+    return true;
+}
+
 SolidStatus SolidShape::extents(AcGePoint3d& minPoint, AcGePoint3d& maxPoint) const {
     return guarded([&] {
         if (isEmpty())
             return SolidStatus::kInvalidInput;
         gp_XYZ low, high;
-        if (!keptBoxOf(*m_impl, low, high)) {
+        if (keptBoxOf(*m_impl, m_impl->shape, false, low, high)) {
+            // Kept again with the shape as it is, moved, to be found without the move's sum.
+            gp_XYZ quickLow, quickHigh;
+            if (!m_impl->keptBox->shape.IsEqual(m_impl->shape))
+                keepBox(*m_impl, low, high,
+                        keptBoxOf(*m_impl, m_impl->shape, true, quickLow, quickHigh), quickLow,
+                        quickHigh);
+        } else {
             Bnd_Box box;
             BRepBndLib::AddOptimal(m_impl->shape, box, false, false);
             if (box.IsVoid())
                 return SolidStatus::kModelingFailed;
-            double x0, y0, z0, x1, y1, z1;
-            box.Get(x0, y0, z0, x1, y1, z1);
-            low.SetCoord(x0, y0, z0);
-            high.SetCoord(x1, y1, z1);
+            low = box.CornerMin().XYZ();
+            high = box.CornerMax().XYZ();
+            Bnd_Box quick;
+            BRepBndLib::Add(m_impl->shape, quick, false);
+            if (quick.IsVoid() || quick.IsOpen())
+                keepBox(*m_impl, low, high);
+            else
+                keepBox(*m_impl, low, high, true, quick.CornerMin().XYZ(), quick.CornerMax().XYZ());
         }
-        if (!m_impl->keptBox || !m_impl->keptBox->shape.IsEqual(m_impl->shape))
-            keepBox(*m_impl, low, high);
         minPoint = toPoint(gp_Pnt(low));
         maxPoint = toPoint(gp_Pnt(high));
         return SolidStatus::kOk;
@@ -91,7 +115,7 @@ SolidStatus SolidShape::extents(AcGePoint3d& minPoint, AcGePoint3d& maxPoint) co
 bool SolidShape::keptExtents(AcGePoint3d& minPoint, AcGePoint3d& maxPoint) const {
     return guarded([&] {
                gp_XYZ low, high;
-               if (!keptBoxOf(*m_impl, low, high))
+               if (!keptBoxOf(*m_impl, m_impl->shape, false, low, high))
                    return SolidStatus::kInvalidInput;
                minPoint = toPoint(gp_Pnt(low));
                maxPoint = toPoint(gp_Pnt(high));

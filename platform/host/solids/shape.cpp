@@ -445,7 +445,7 @@ SolidStatus SolidShape::transformBy(const AcGeMatrix3d& transform) {
             result.Move(placement);
         }
         // A shape moved beyond the reach of the host's readers stays where it was.
-        if (!withinReach(result))
+        if (!keptWithinReach(*m_impl, result) && !withinReach(result))
             return SolidStatus::kOutOfReach;
         m_impl->shape = result;
         return SolidStatus::kOk;

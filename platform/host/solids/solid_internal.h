@@ -54,9 +54,13 @@ struct SolidShape::Impl {
     // The tight box of a shape (extents), with the shape it is of: measured once, or kept as
     // a drawing file gave it back with the shape, and answered while the shape is that one or
     // that one moved without turning. Queries fill it in (a cache: the shape is unchanged).
+    // Measured here, it comes with the kernel's quick box (quick), which the readers' reach is
+    // judged by: a move without turning carries both.
     struct KeptBox {
         TopoDS_Shape shape;
         gp_XYZ low, high;
+        bool quick = false;
+        gp_XYZ quickLow, quickHigh;
     };
     std::shared_ptr<const KeptBox> keptBox;
     // The kept text's text while the shape is the one it was kept with, else null.
@@ -144,6 +148,11 @@ TopLoc_Location farPlacement(const TopoDS_Shape& shape);
 // Whether the shape lies within kLargest of the origin on every axis, as a shape read from a
 // file must before the kernel computes with it.
 bool withinReach(const TopoDS_Shape& shape);
+// Whether the quick box kept for the shape of impl (KeptBox), carried to moved (that shape
+// moved without turning), lies within half kLargest of the origin on every axis: moved is then
+// within reach (withinReach) without being measured, as its box measured afresh differs from
+// the one carried in its last bits only. False when no such box is kept, nothing decided.
+bool keptWithinReach(const SolidShape::Impl& impl, const TopoDS_Shape& moved);
 // A copy of the shape scaled by factor about the origin, its tolerances with it (a power of two
 // scales every coordinate exactly); false when the kernel cannot make it.
 bool scaledCopy(const TopoDS_Shape& shape, double factor, TopoDS_Shape& copy);

@@ -113,6 +113,33 @@ TEST(KeptExtents, AreMeasuredOnceAndFollowMovesWithoutTurningOnly) {
     EXPECT_TRUE(samePoint(extentsOf(cut).low, P(0, -6, -1), kSameBox));
 }
 
+TEST(KeptExtents, CarryTheReachOfMovesWithoutTurning) {
+    // A measured torus moved without turning is judged within reach by the box it keeps,
+    // carried along, and keeps it; one carried to 1e10 or beyond is refused and stays where it
+    // was, whether it lies well within reach before the move or near its edge.
+    SolidShape shape = torus();
+    const Box measured = extentsOf(shape);
+    const struct {
+        double x;
+        SolidStatus status;
+        double landed;
+    } moves[] = {
+        {1e9, SolidStatus::kOk, 1e9},
+        {4e9, SolidStatus::kOk, 5e9},
+        {5e9 - 4, SolidStatus::kOutOfReach, 5e9},
+        {4.99e9, SolidStatus::kOk, 9.99e9},
+        {1e7, SolidStatus::kOutOfReach, 9.99e9},
+        {-9.99e9, SolidStatus::kOk, 0},
+        {-2e10, SolidStatus::kOutOfReach, 0},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.x);
+        EXPECT_EQ(shape.transformBy(AcGeMatrix3d::translation({m.x, 0, 0})), m.status);
+        const AcGeVector3d landed(m.landed, 0, 0);
+        EXPECT_TRUE(keeps(shape, {measured.low + landed, measured.high + landed}));
+    }
+}
+
 /* The solid's record in a file filer. */
 std::vector<unsigned char> filed(const AcDb3dSolid& solid) {
     AcDbDwgFiler out(AcDb::kFileFiler, nullptr);
