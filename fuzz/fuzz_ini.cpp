@@ -32,11 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     value, kValueChars, file.c_str());
         }
     }
-    std::string copy = ovfuzz::scratchPath("copy.ini");
-    if (!document.save(copy))
+    // A document is saved onto the file it was read from, as long as that file is unchanged.
+    if (!document.save(path))
         std::abort();
     IniDocument again;
-    if (!again.load(copy) || again.groupNames() != document.groupNames())
+    if (!again.load(path) || again.groupNames() != document.groupNames())
         std::abort(); // what was written does not read back
     for (const std::wstring& group : document.groupNames())
         if (again.items(group) != document.items(group))

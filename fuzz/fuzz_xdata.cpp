@@ -4,6 +4,7 @@
  * data, and carried through the DXF filer, whose reader checks extended data item by item.
  * (The line's own fields are not compared: a normal is normalised again on each read,
  * which may move its last bit.) */
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -21,14 +22,32 @@ std::vector<unsigned char> filedBytes(const AcDbLine& line) {
     return filer.bytes();
 }
 
-// The filed bytes of a bare line that carries the line's extended data.
+// Whether a real or a point of the chain is NaN or infinite: a file (or a scaling past the
+// largest number) may bring such values, which are kept as read but refused by a set.
+bool holdsNonFinite(const resbuf* chain) {
+    for (const resbuf* item = chain; item != nullptr; item = item->rbnext) {
+        const int type = acutGroupCodeType(item->restype);
+        const int numbers = type == RTREAL ? 1 : type == RT3DPOINT ? 3 : 0;
+        for (int i = 0; i < numbers; ++i)
+            if (!std::isfinite(numbers == 1 ? item->resval.rreal : item->resval.rpoint[i]))
+                return true;
+    }
+    return false;
+}
+
+// The filed bytes of a bare line that carries the line's extended data; none where it holds
+// numbers a set refuses.
 std::vector<unsigned char> extendedDataBytes(const AcDbLine& line) {
     resbuf* chain = line.xData();
+    std::vector<unsigned char> bytes;
     AcDbLine bare;
-    if (bare.setXData(chain) != Acad::eOk)
-        std::abort(); // extended data a line holds is refused by another
+    if (!holdsNonFinite(chain)) {
+        if (bare.setXData(chain) != Acad::eOk)
+            std::abort(); // extended data a line holds is refused by another
+        bytes = filedBytes(bare);
+    }
     acutRelRb(chain);
-    return filedBytes(bare);
+    return bytes;
 }
 
 } // namespace
