@@ -2,6 +2,7 @@
  * the references it holds in turn), attaching, detaching, reloading and resolving. */
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -21,6 +22,26 @@ namespace {
 
 /* Drawings nested deeper than this are not read (a guard besides the cycle test). */
 const size_t kMaxNesting = 16;
+
+/* The bytes of the drawing files one resolution reads for its references at most (an opening's,
+ * an attachment's, a reload's, a bind's: all nested levels together). A drawing reached by n
+ * paths is read n times, so a few small files that attach each other several times a level
+ * would otherwise be read exponentially often; a reference whose file would pass the bound is
+ * not read. */
+const std::uint64_t kMaxResolutionBytes = std::uint64_t(256) << 20;
+
+/* What the resolution under way has read, and the references its bound has cut. */
+struct Resolution {
+    int scopes = 0; // ovdb::XrefResolution objects alive: the outermost begins and ends it
+    std::uint64_t bytes = 0;
+    ovdb::tstring firstCut; // the line's start for the first reference cut, without its end
+    size_t moreCut = 0;     // references cut after it
+};
+
+Resolution& resolutionUnderWay() {
+    static Resolution current;
+    return current;
+}
 
 /* The drawings being read, outermost first (their full native paths). */
 std::vector<std::string>& readingChain() {
@@ -153,6 +174,11 @@ std::string namedFile(const AcDbDatabase* home, const ovdb::tstring& path) {
     return found.empty() ? fullNative(placeOf(home, path)) : found;
 }
 
+/* The text of the bound: the bytes in MiB. */
+ovdb::tstring boundText() {
+    return ov::os::fromDisk(std::to_string(kMaxResolutionBytes >> 20)) + _T(" MiB");
+}
+
 bool isDxfName(const std::string& native) {
     if (native.size() < 4)
         return false;
@@ -164,9 +190,10 @@ bool isDxfName(const std::string& native) {
 struct ReadXref {
     std::unique_ptr<AcDbDatabase> database;
     AcDb::XrefStatus status;
-    // Why the drawing was not read though its file is there: a cycle or the nesting guard
-    // (with the file it met), else empty.
+    // Why the drawing was not read though its file is there: a cycle, the nesting guard or
+    // the resolution's bound (with the file it met), else empty.
     ovdb::tstring cut;
+    bool bounded = false; // cut by the resolution's bound
 };
 
 void resolveBlocks(AcDbDatabase* database, bool nested, bool newOnly);
@@ -182,9 +209,10 @@ std::unique_ptr<AcDbDatabase> readDrawing(const ovdb::tstring& name) {
 }
 
 /* Reads the drawing a reference path names, and the references it holds. A drawing already
- * being read (a cycle) or nested deeper than kMaxNesting is not read: the reference is left
- * unresolved with the reason, as opening a drawing leaves it; meeting the drawing an
- * attachment starts from is noted (hostMet). */
+ * being read (a cycle), nested deeper than kMaxNesting, or whose file would take the bytes the
+ * resolution has read past kMaxResolutionBytes is not read: the reference is left unresolved
+ * with the reason, as opening a drawing leaves it; meeting the drawing an attachment starts
+ * from is noted (hostMet). */
 ReadXref readXref(const AcDbDatabase* home, const TCHAR* path) {
     ReadXref read{std::make_unique<AcDbDatabase>(true, true), AcDb::kXrfFileNotFound, {}};
     const std::string native = locate(home, path != nullptr ? path : _T(""));
@@ -204,6 +232,18 @@ ReadXref readXref(const AcDbDatabase* home, const TCHAR* path) {
                    ov::os::fromDisk(std::to_string(kMaxNesting)) + _T(" drawings");
         return read;
     }
+    // The file's size is its share of the bound, taken before it is read.
+    struct stat status {};
+    const std::uint64_t size =
+        stat(native.c_str(), &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+    Resolution& reading = resolutionUnderWay();
+    if (size > kMaxResolutionBytes - reading.bytes) {
+        read.cut = _T("\"") + file +
+                   _T("\" would take the drawings read for the references past ") + boundText();
+        read.bounded = true;
+        return read;
+    }
+    reading.bytes += size;
     // Named as the path spells it, so that the paths it holds are rebased as spelt.
     std::unique_ptr<AcDbDatabase> drawing = readDrawing(ovdb::xrefFileNamed(home, path));
     if (drawing == nullptr)
@@ -215,13 +255,24 @@ ReadXref readXref(const AcDbDatabase* home, const TCHAR* path) {
     return read;
 }
 
-/* Gives a reference block the drawing read for it; a cut reading is told on the command line
- * with the reason. */
+/* Tells on the command line that the reference of the name was not read, with the reason;
+ * of those the bound cuts, the first is told as its resolution ends (with how many more). */
+void tellCut(const ovdb::tstring& name, const ReadXref& read) {
+    if (read.cut.empty())
+        return;
+    const ovdb::tstring told = _T("Xref \"") + name + _T("\" not loaded: ") + read.cut;
+    Resolution& reading = resolutionUnderWay();
+    if (!read.bounded)
+        ovrx_print((told + _T(".\n")).c_str());
+    else if (reading.firstCut.empty())
+        reading.firstCut = told;
+    else
+        ++reading.moreCut;
+}
+
+/* Gives a reference block the drawing read for it; a cut reading is told (tellCut). */
 void giveRead(AcDbBlockTableRecord* block, ReadXref read) {
-    if (!read.cut.empty())
-        ovrx_print((ovdb::tstring(_T("Xref \"")) + ObjectAccess::name(block) +
-                    _T("\" not loaded: ") + read.cut + _T(".\n"))
-                       .c_str());
+    tellCut(ObjectAccess::name(block), read);
     read.database->setXrefBlockId(block->objectId());
     ObjectAccess::holdXref(block, std::move(read.database), read.status);
 }
@@ -326,6 +377,7 @@ Acad::ErrorStatus attach(AcDbDatabase* host, const TCHAR* fileName, const TCHAR*
         xrefBlockId = existing;
         return Acad::eOk;
     }
+    ovdb::XrefResolution resolving;
     attachingHost = fileOf(host);
     hostMet = false;
     ReadXref read;
@@ -337,10 +389,7 @@ Acad::ErrorStatus attach(AcDbDatabase* host, const TCHAR* fileName, const TCHAR*
     if (hostMet) {
         table->close();
         // Met through a drawing below, the reference there was told already.
-        if (!read.cut.empty())
-            ovrx_print((_T("Xref \"") + ovdb::tstring(blockName) + _T("\" not loaded: ") +
-                        read.cut + _T(".\n"))
-                           .c_str());
+        tellCut(blockName, read);
         return Acad::eSelfReference;
     }
     auto* block = new AcDbBlockTableRecord;
@@ -408,6 +457,7 @@ Acad::ErrorStatus acdbDetachXref(AcDbDatabase* host, const AcDbObjectId& xrefBlo
 }
 
 Acad::ErrorStatus acdbReloadXrefs(AcDbDatabase* host, const AcDbObjectIdArray& xrefBlockIds, bool) {
+    ovdb::XrefResolution resolving;
     for (int i = 0; i < xrefBlockIds.length(); ++i) {
         AcDbBlockTableRecord* block = hostReference(host, xrefBlockIds[i]);
         if (block == nullptr)
@@ -421,9 +471,29 @@ Acad::ErrorStatus acdbReloadXrefs(AcDbDatabase* host, const AcDbObjectIdArray& x
 Acad::ErrorStatus acdbResolveCurrentXRefs(AcDbDatabase* host, bool, bool doNewOnly) {
     if (host == nullptr)
         return Acad::eInvalidInput;
+    ovdb::XrefResolution resolving;
     InChain inChain(fileOf(host));
     resolveBlocks(host, false, doNewOnly);
     return Acad::eOk;
+}
+
+ovdb::XrefResolution::XrefResolution() {
+    ++resolutionUnderWay().scopes;
+}
+
+ovdb::XrefResolution::~XrefResolution() {
+    Resolution& reading = resolutionUnderWay();
+    if (--reading.scopes > 0)
+        return;
+    if (!reading.firstCut.empty()) {
+        const ovdb::tstring more = ov::os::fromDisk(std::to_string(reading.moreCut));
+        const ovdb::tstring others =
+            reading.moreCut == 0   ? ovdb::tstring()
+            : reading.moreCut == 1 ? _T("; 1 more reference is not loaded for it")
+                                   : _T("; ") + more + _T(" more references are not loaded for it");
+        ovrx_print((reading.firstCut + others + _T(".\n")).c_str());
+    }
+    reading = Resolution();
 }
 
 std::vector<AcDbBlockTableRecord*> ovdb::xrefBlocksOf(const AcDbDatabase* database) {
@@ -463,6 +533,7 @@ ovdb::tstring ovdb::xrefFileNamed(const AcDbDatabase* home, const ovdb::tstring&
 }
 
 void ovdb::loadXref(AcDbBlockTableRecord* block, const AcDbDatabase* home) {
+    XrefResolution resolving;
     InChain inChain(fileOf(home));
     load(block, home);
 }

@@ -438,6 +438,8 @@ void ovdb_setCloneHook(OvDbCloneHook hook) {
 Acad::ErrorStatus acdbBindXrefs(AcDbDatabase* host, const AcDbObjectIdArray& xrefBlockIds,
                                 bool insertBind, bool allowUnresolved, bool quiet) {
     const AcDb::DeepCloneType context = insertBind ? AcDb::kDcXrefInsert : AcDb::kDcXrefBind;
+    // The references nested in those bound are read again, as one resolution.
+    ovdb::XrefResolution resolving;
     // Every name of every reference is checked before anything is cloned, each reference's
     // among those the ones before it would give: a bind that cannot be made changes nothing.
     ovdb::NamesToHold pool;
@@ -458,5 +460,6 @@ Acad::ErrorStatus acdbBindXrefs(AcDbDatabase* host, const AcDbObjectIdArray& xre
 }
 
 Acad::ErrorStatus ovdb_insertXrefBlock(AcDbDatabase* host, AcDbObjectId xrefBlockId) {
+    ovdb::XrefResolution resolving;
     return bindXrefAs(host, xrefBlockId, AcDb::kDcInsert, false);
 }

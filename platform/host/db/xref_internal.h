@@ -10,10 +10,24 @@
 
 namespace ovdb {
 
+/* One resolution of references (an opening's, an attachment's, a reload's, a bind's) while
+ * it lives, those made inside it joining it: the drawing files read for its references,
+ * nested ones too, are held to a bound of bytes together; a reference whose file would pass
+ * it is left unresolved, and the first one cut is told on the command line (with how many
+ * more) as the outermost ends. */
+class XrefResolution {
+public:
+    XrefResolution();
+    ~XrefResolution();
+    XrefResolution(const XrefResolution&) = delete;
+    XrefResolution& operator=(const XrefResolution&) = delete;
+};
+
 /* The external-reference blocks of a database that are not erased, in table order. */
 std::vector<AcDbBlockTableRecord*> xrefBlocksOf(const AcDbDatabase* database);
 /* Reads a reference block's drawing (again) as seen from the drawing that holds the block,
- * and gives it to the block; a file that cannot be read leaves it unresolved. */
+ * and gives it to the block; a file that cannot be read leaves it unresolved. Within the
+ * resolution under way, else one of its own. */
 void loadXref(AcDbBlockTableRecord* block, const AcDbDatabase* home);
 /* Whether a reference path is relative: not empty, no drive, no root. */
 bool isRelativeXrefPath(const tstring& path);

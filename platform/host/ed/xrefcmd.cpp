@@ -144,12 +144,15 @@ int detachXrefs() {
 int reloadXrefs() {
     std::vector<AcDbObjectId> ids;
     int status = askXrefs(_T("Enter xref name(s) to reload: "), ids);
+    // One reload of them all: the drawings read for them are held to one bound together.
+    AcDbObjectIdArray all;
+    for (const AcDbObjectId& id : ids)
+        all.append(id);
+    if (!ids.empty() && acdbReloadXrefs(hosted::workingDatabase(), all) != Acad::eOk)
+        return status;
     for (const AcDbObjectId& id : ids) {
-        AcDbObjectIdArray one;
-        one.append(id);
         AcDbBlockTableRecord* block = nullptr;
-        if (acdbReloadXrefs(hosted::workingDatabase(), one) != Acad::eOk ||
-            acdbOpenObject(block, id, AcDb::kForRead) != Acad::eOk)
+        if (acdbOpenObject(block, id, AcDb::kForRead) != Acad::eOk)
             continue;
         const tstring name = nameOf(id);
         print(_T("Reload Xref \"") + name + _T("\": ") + block->pathName() + _T("\n"));

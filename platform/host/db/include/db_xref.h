@@ -9,7 +9,11 @@
  * attaches it (a nested reference's in its own drawing's folder), then as the current folder
  * takes it. A drawing that is missing or cannot be
  * read leaves its block unresolved (kXrfFileNotFound, kXrfUnresolved) with an empty
- * drawing; a drawing met again inside itself (a cycle) is not read twice. */
+ * drawing; a drawing met again inside itself (a cycle) is not read twice. Each reference reads
+ * its own copy of its drawing; the drawing files one call here reads for its references (an
+ * attachment's, a reload's, a resolution's, a bind's; nested ones too) come to 256 MiB at
+ * most, counted by their sizes before they are read: a reference whose file would pass that is
+ * left unresolved, and the first one cut is named on the command line with how many more. */
 #pragma once
 
 #include <memory>

@@ -403,6 +403,42 @@ const char* const kXrefPathsJudge =
     "    if found != want:\n"
     "        print(saved, found, '!=', want)\n";
 
+/* The drawing files one resolution reads for its references are held to 256 MiB together,
+ * counted by their sizes before they are read: H attaches A (which attaches B), C and D, each
+ * of those 100 MiB (a drawing padded with zeros after its end, a sparse file). Opening H reads
+ * A and B; C would take the 200 MiB read past the bound and is not read, nor is D: one line
+ * names C and counts D. A reload of them all, and an attachment of H, are resolutions of their
+ * own, each read and cut alike. */
+TEST(OvhostXref, TheDrawingsReadForTheReferencesAreBounded) {
+    std::filesystem::remove_all("xbound");
+    ASSERT_TRUE(makeDrawings(
+        "xbound", {"H.dxf=A.dxf,C.dxf,D.dxf", "A.dxf=B.dxf", "B.dxf", "C.dxf", "D.dxf"}));
+    for (const char* padded : {"A", "B", "C", "D"})
+        std::filesystem::resize_file(std::string("xbound/") + padded + ".dxf", std::uintmax_t(100)
+                                                                                   << 20);
+    std::ofstream("xbound/session.scr") << "XREF ?\n*\n"
+                                           "XREF Reload *\n"
+                                           "NEW\n"
+                                           "XREF Attach h=xbound/H.dxf\n0,0 1 1 0\n";
+    EXPECT_EQ(runHostWith({_T("--open"), _T("xbound/H.dxf"), _T("--log"), _T("xbound/session.log"),
+                           _T("xbound/session.scr")}),
+              0);
+    const std::string log = readText("xbound/session.log");
+    EXPECT_EQ(ovtest::countOf(log, "Xref \"C\" not loaded: \"C:"), 3u) << log;
+    EXPECT_EQ(ovtest::countOf(log, "xbound\\C.dxf\" would take the drawings read for the "
+                                   "references past 256 MiB; 1 more reference is not loaded "
+                                   "for it.\n"),
+              3u)
+        << log;
+    EXPECT_EQ(ovtest::countOf(log, "\" not loaded: "), 3u) << log;
+    for (const char* told : {"A                       Attach    Loaded",
+                             "C                       Attach    Unresolved",
+                             "D                       Attach    Unresolved", "\"A\" loaded.",
+                             "** Xref \"C\" could not be loaded (Unresolved)",
+                             "** Xref \"D\" could not be loaded (Unresolved)"})
+        EXPECT_NE(log.find(told), std::string::npos) << told << "\n" << log;
+}
+
 /* Paths written by saves into other folders keep naming the files they named, as spelt:
  * into a folder whose name differs only in case from the host's (another folder here) the
  * path climbs to the host's; a path through a linked folder (lib, a link to ../lib1) keeps
