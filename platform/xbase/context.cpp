@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include "file_io.h"
-#include "file_tail.h"
 #include "memo_file.h"
 #include "pack_pair.h"
 #include "table_header.h"
@@ -67,10 +66,7 @@ static int writeNewTable(int fd, const TableLayout& layout, const std::string& m
                          unsigned blockSize) {
     std::vector<char> header = buildHeader(layout);
     header.push_back(static_cast<char>(kEndOfFileMark));
-    /* Written through a mapping of room reserved ahead, as appends are, and cut to size. */
-    FileTail tail;
-    if (ftruncate(fd, 0) != 0 || !tail.write(fd, 0, header.data(), header.size()) ||
-        !tail.release(fd, header.size()))
+    if (ftruncate(fd, 0) != 0 || !writeAt(fd, 0, header.data(), header.size()))
         return kErrWrite;
     if (memoPath.empty())
         return kOk;

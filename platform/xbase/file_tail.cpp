@@ -15,20 +15,26 @@
 
 namespace ov::xbase {
 
-/* The least room reserved past a write; more as the file grows, half its size, so that a
- * file of n appends reserves room about log n times. */
-static const uint64_t kLeastRoom = 64 * 1024;
-/* Room ends on a large page's bound, so that each large page of the file can be held whole
- * in memory (the mapping asks for large pages: a new file's first write, the header's, is
- * made through it too, so that its first large page is one). */
+/* The room an opening reserves first: a few pages past its write, ending on a multiple of
+ * them, so that a table given a record or two makes ready and cuts back little, and maps a
+ * small span. */
+static const uint64_t kFirstRoom = 16 * 1024;
+/* Room reserved after the first ends on a large page's bound, so that each large page of the
+ * file can be held whole in memory (the mapping asks for large pages), and reaches at least
+ * kLeastRoom, or half the file's size, past the write: a file of n appends reserves room
+ * about log n times. */
 static const uint64_t kLargePage = 2 * 1024 * 1024;
+static const uint64_t kLeastRoom = 64 * 1024;
 /* The least span of the file mapped, past its end too (pages there are never touched): the
  * file grows inside it without a new mapping, and a mapping outgrown is doubled, so that
  * growing the mapping (which moves its page tables) is rare. */
 static const uint64_t kLeastWindow = 64 * 1024 * 1024;
 
-/* The size a file is given when a write ends at end. */
-static uint64_t roomAhead(uint64_t end) {
+/* The size a file is given when a write ends at end, by an opening's first reservation or
+ * a later one. */
+static uint64_t roomAhead(uint64_t end, bool first) {
+    if (first)
+        return (end + 2 * kFirstRoom - 1) & ~(kFirstRoom - 1);
     const uint64_t ahead = end + std::max(kLeastRoom, end / 2);
     return (ahead + kLargePage - 1) & ~(kLargePage - 1);
 }
@@ -60,7 +66,9 @@ void FileTail::unmap() {
 bool FileTail::mapWindow(int fd, uint64_t size) {
     if (size <= window_)
         return true;
-    const uint64_t window = std::max(kLeastWindow, 2 * size);
+    /* A file within its first large page is mapped as far as its room: mapping and unmapping
+     * a small span costs less, and the first reservation past it maps the wide span. */
+    const uint64_t window = size < kLargePage ? size : std::max(kLeastWindow, 2 * size);
     void* map = map_ ? mremap(map_, size_t(window_), size_t(window), MREMAP_MAYMOVE)
                      : mmap(nullptr, size_t(window), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (map == MAP_FAILED)
@@ -88,13 +96,17 @@ bool FileTail::reserve(int fd, uint64_t size) {
         [[maybe_unused]] int cut = ftruncate(fd, off_t(current));
         return false;
     }
-    /* The first pages of the new room, those the next writes fill (a whole large page where
-     * the system gives one), are made ready in one call rather than by a fault each; the
-     * rest as they are written, so that room never filled costs nothing. */
+    /* The new room's pages within the file's first large page (which then holds small
+     * pages), or the first pages of room past it (a whole large page where the system gives
+     * one), are made ready in one call rather than by a fault each; the rest as they are
+     * written, so that room never filled costs nothing. */
     static const uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
     const uint64_t from = std::max(current, mapped_) / page * page;
-    if (size > from)
-        madvise(map_ + from, size_t(std::min(size - from, kLeastRoom)), MADV_POPULATE_WRITE);
+    if (size > from) {
+        const uint64_t ready = from < kLargePage ? std::min(size, kLargePage) - from
+                                                 : std::min(size - from, kLeastRoom);
+        madvise(map_ + from, size_t(ready), MADV_POPULATE_WRITE);
+    }
     mapped_ = size;
     if (heldSlot_ < 0) {
         heldSlot_ = holdRoom(fd);
@@ -108,7 +120,8 @@ bool FileTail::write(int fd, uint64_t offset, const void* data, size_t size) {
     const uint64_t end = offset + size;
     if (end > mapped_) {
         const uint64_t most = sizeLimit();
-        if (end > most || (!reserve(fd, std::min(roomAhead(end), most)) && !reserve(fd, end)))
+        if (end > most ||
+            (!reserve(fd, std::min(roomAhead(end, mapped_ == 0), most)) && !reserve(fd, end)))
             return false;
     }
     if (!guardedCopy(map_ + offset, data, size))
@@ -154,7 +167,8 @@ bool giveBackLeftRoom(int fd, uint64_t end, bool* cut) {
     uint64_t size = 0;
     if (!fileSize(fd, &size))
         return false;
-    if (size <= end || size % kLargePage != 0)
+    /* Room ends on a multiple of the first room (large pages are such multiples). */
+    if (size <= end || size % kFirstRoom != 0)
         return true;
     /* The last page: room is filled from its start, so a last page of zeros is room none of
      * it reached. */

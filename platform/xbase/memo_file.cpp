@@ -193,11 +193,9 @@ int MemoFile::writeHeader() {
 }
 
 int MemoFile::clear() {
-    /* The empty header goes through the mapping that memos are written through. */
-    if (!tail_.release(fd_, 0) || ftruncate(fd_, 0) != 0)
-        return kErrWrite;
     static const char kEmptyHeader[kHeaderSize] = {};
-    if (!tail_.write(fd_, 0, kEmptyHeader, kHeaderSize))
+    if (!tail_.release(fd_, 0) || ftruncate(fd_, 0) != 0 ||
+        !writeAt(fd_, 0, kEmptyHeader, kHeaderSize))
         return kErrWrite;
     size_ = kHeaderSize;
     nextBlock_ = firstBlock(blockSize_);

@@ -573,6 +573,39 @@ TEST_F(Sharing, FilesChangedWhileAnotherProcessAppendsNeverEndIt) {
     }
 }
 
+TEST_F(Sharing, RoomAWriterLeftAfterOneAppendGoesBackAtTheNextWrite) {
+    /* A writer ended after one append without closing (as a kill ends it) leaves the few
+     * pages of room its first append reserved; the next opening's first write, a deletion
+     * mark, gives them back before anything else. */
+    const std::string memoPath = memoOf(path);
+    struct stat before;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    ASSERT_EQ(inChild([&]() -> int {
+                  Context context;
+                  Table* table = context.open(path);
+                  _exit(table && addItem(*table, "k", "left") == kOk ? 0 : 1);
+              }),
+              0);
+    struct stat table, memo;
+    ASSERT_EQ(stat(path.c_str(), &table), 0);
+    ASSERT_EQ(stat(memoPath.c_str(), &memo), 0);
+    Context context;
+    Table* opened = context.open(path);
+    ASSERT_NE(opened, nullptr);
+    const off_t records = before.st_size + off_t(opened->recordLength());
+    ASSERT_GT(table.st_size, records) << "no room was left to give back";
+    ASSERT_EQ(opened->top(), kOk);
+    ASSERT_EQ(opened->deleteRecord(), kOk);
+    ASSERT_EQ(opened->flush(), kOk);
+    ASSERT_EQ(stat(path.c_str(), &table), 0);
+    EXPECT_EQ(table.st_size, records);
+    struct stat memoAfter;
+    ASSERT_EQ(stat(memoPath.c_str(), &memoAfter), 0);
+    EXPECT_LT(memoAfter.st_size, memo.st_size);
+    EXPECT_EQ(context.close(opened), kOk);
+    EXPECT_EQ(contents(path), "r1=first;k=left;");
+}
+
 TEST_F(Sharing, RoomEndedWritersHeldComesBack) {
     /* Writers append and are ended in turn by SIGKILL, SIGHUP, SIGTERM and SIGINT while they
      * hold room past the files' ends. One ended by SIGHUP, SIGTERM or SIGINT gives its room
