@@ -5,10 +5,17 @@
  * the forms promise. */
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 #include "host_script.h"
@@ -201,6 +208,53 @@ TEST_F(ToolFormsScript, RefusedArgumentsPrintTheirReasons) {
              "The table empty cannot be opened: ",
          })
         EXPECT_NE(lines.find(line), std::string::npos) << line << "\n" << lines;
+}
+
+/* A little-endian number of the bytes at a table's header. */
+uint32_t headerNumber(const std::string& bytes, size_t at, size_t size) {
+    uint32_t number = 0;
+    for (size_t i = size; i-- > 0;)
+        number = number << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return number;
+}
+
+/* The console host appending to a table, ended by a hang-up or a termination while its
+ * opening holds room past the records: the room goes back on the way out, also where a save
+ * before (a drawing's) set the handler of ending signals. */
+TEST(TableWriterEnded, GivesItsRoomBackWhenTheHostEndsOnASignal) {
+    std::ofstream("ended.scr") << "(arxload \"ovtestcad.arx\")\nSAVEAS Dwg ended.dwg\n"
+                                  "(ov_Db_createDb \"ended.dbf\" '((\"NAME\" \"C\" 10 0)))\n"
+                                  "(ov_Db_appRec '((\"NAME\" \"first\")))\n"
+                                  "(progn (close (open \"ended.ready\" \"w\"))\n"
+                                  " (while T (ov_Db_appRec '((\"NAME\" \"more\")))))\n";
+    const std::string host = fromEnv("OV_BIN_DIR") + "/ovhost";
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        for (const char* file : {"ended.dwg", "ended.dbf", "ended.ready"})
+            std::remove(file);
+        const char* const argv[] = {host.c_str(), "--log", "ended.log", "ended.scr", nullptr};
+        pid_t pid = -1;
+        ASSERT_EQ(
+            posix_spawn(&pid, host.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ),
+            0);
+        int status = 0;
+        while (access("ended.ready", F_OK) != 0) {
+            ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << readFile("ended.log");
+            usleep(10000);
+        }
+        kill(pid, signal);
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << readFile("ended.log");
+        // The file ends with the records its header counts and the end mark (one record more
+        // where the signal came between a record and its count).
+        const std::string table = readFile("ended.dbf");
+        ASSERT_GE(table.size(), 12u);
+        const size_t records = headerNumber(table, 4, 4), header = headerNumber(table, 8, 2),
+                     length = headerNumber(table, 10, 2);
+        EXPECT_GE(records, 1u);
+        EXPECT_GE(table.size(), header + records * length + 1);
+        EXPECT_LE(table.size(), header + (records + 1) * length + 1);
+    }
 }
 
 } // namespace
