@@ -33,6 +33,13 @@ protected:
     static void SetUpTestSuite() {
         for (const char* file : {"parts.dbf", "parts.cdx", "plant.ini", "tool_forms.log"})
             std::remove(file);
+        // The plant's component table (4 records of 94 bytes after a header of 289) cut
+        // within its third record, and with its header's first bytes written over.
+        const std::string components =
+            readFile(fromEnv("OV_TEST_SOURCE_DIR") + "/examples/plant/components.dbf");
+        std::ofstream("cut.dbf", std::ios::binary) << components.substr(0, 500);
+        std::ofstream("garbage.dbf", std::ios::binary)
+            << "\xde\xad garbage" + components.substr(std::string("\xde\xad garbage").size());
         std::remove("length_pipe");
         mkfifo("length_pipe", 0644);
         cadtest::ServerRegistry registry("tool_forms.reg");
@@ -206,6 +213,11 @@ TEST_F(ToolFormsScript, RefusedArgumentsPrintTheirReasons) {
              "The table nosuchtable cannot be opened: cannot open the file (",
              "nosuchtable.dbf).\nmissing table: -1",
              "The table empty cannot be opened: ",
+             "The table cut cannot be opened: record count disagrees with the file size (",
+             "cut.dbf: the header counts 4 records of 94 bytes, the file holds 2).\ncut table: -1",
+             "The table garbage cannot be opened: corrupt or truncated table header (",
+             "garbage.dbf: not a table of a known kind, or its header is corrupt).\n"
+             "garbage table: -1",
          })
         EXPECT_NE(lines.find(line), std::string::npos) << line << "\n" << lines;
 }
