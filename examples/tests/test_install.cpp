@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "ovhost_run.h"
 
@@ -134,24 +135,74 @@ TEST_F(InstalledProduct, StartsWithoutAFailedLoadReadsAndWritesIniFilesAndFindsF
               "[('PLANT', [('units', 'mm')]), ('S', [('k2', 'V2')])]\n");
 }
 
-/* The registry file gone (the installation's registration with it): the product starts from
- * its own folder, and the line about the Properties palette says why it was not found. */
-TEST_F(InstalledProduct, AMissingRegistrationIsNamedWhereThePaletteIsNotFound) {
+/* The registry file damaged: gone, not a registry, read-only. The product says once at start
+ * what is wrong and where; the Properties palette (releases 17 and 18) is either loaded or said
+ * not to be, with the reason, and stays so. */
+TEST_F(InstalledProduct, ADamagedRegistryIsSaidOnceAtStart) {
     ASSERT_EQ(installed, 0);
-    const std::string kept = std::string(kFolder) + "/registry.txt";
-    const std::string moved = kept + ".away";
-    fs::rename(kept, moved);
-    const std::string log = session("no_registry", "(princ \"\\nstarted\")\n");
-    fs::rename(moved, kept);
-    EXPECT_NE(log.find("\nstarted"), std::string::npos) << log;
-    if (OV_RELEASE != 16) {
-        EXPECT_EQ(ovtest::countOf(log, "Ov_CadProperties.arx failed to load: the registry names "
-                                       "no folder of the user interface (Software\\Autodesk\\"
-                                       "ObjectDBX\\R" +
-                                           std::to_string(OV_RELEASE) +
-                                           ".0\\Applications\\Ov_VelkoidsUI\\Self, MODULE).\n"),
-                  1u)
+    const std::string registry = (fs::current_path() / kFolder / "damaged_registry.txt").string();
+    const std::string release = std::to_string(OV_RELEASE);
+    const bool palettes = OV_RELEASE != 16;
+    const struct {
+        const char* name;
+        const char* content; // null: no file; empty: the installation as made
+        bool readOnly;
+        bool paletteLoaded;               // on releases 17 and 18
+        std::vector<std::string> said;    // on every release
+        std::vector<std::string> palette; // on releases 17 and 18
+    } cases[] = {
+        {"missing",
+         nullptr,
+         false,
+         false,
+         {"The product's settings cannot be read or kept as they should: the registry file " +
+          registry + " does not exist, so no configuration folder is registered.\n"},
+         {"Ov_CadProperties.arx failed to load: the registry names no folder of the user "
+          "interface (Software\\Autodesk\\ObjectDBX\\R" +
+          release + ".0\\Applications\\Ov_VelkoidsUI\\Self, MODULE).\n"}},
+        {"not a registry",
+         "[HKEY_CURRENT_USER]\n",
+         false,
+         false,
+         {"The registry file cannot be read whole, so it is left as it is and no setting is "
+          "kept: " +
+          registry + ": line 1: not the heading"},
+         {"Ov_CadProperties.arx failed to load: the registry file cannot be read whole.\n"}},
+        {"read-only",
+         "",
+         true,
+         true,
+         {},
+         {"The palette's switch (SHOWPROPS of HKEY_CURRENT_USER) could not be stored in the "
+          "registry: the palette stays off until it can be.",
+          "The registry file " + registry + " cannot be written: Permission denied.\n"}},
+    };
+    const auto writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(registry);
+        setenv("OV_REGISTRY_FILE", registry.c_str(), 1);
+        if (c.content != nullptr && *c.content != 0) {
+            put(registry, c.content);
+        } else if (c.content != nullptr) { // installed as made, without the palette's switch yet
+            ASSERT_EQ(run("/bin/bash", {fromEnv("OV_TEST_SOURCE_DIR") + "/scripts/install",
+                                        fromEnv("OV_BIN_DIR"), std::string(kFolder) + "/cfg"}),
+                      0);
+        }
+        if (c.readOnly)
+            fs::permissions(registry, writable, fs::perm_options::remove);
+        const std::string before = readFile(registry);
+        const std::string log = session("registry", "(princ \"\\nstarted \")\n(prin1 (arx))\n");
+        setenv("OV_REGISTRY_FILE", (fs::current_path() / kFolder / "registry.txt").c_str(), 1);
+        EXPECT_NE(log.find("\nstarted "), std::string::npos) << log;
+        EXPECT_EQ(log.find("\"Ov_CadProperties.arx\"") != std::string::npos,
+                  palettes && c.paletteLoaded)
             << log;
+        for (const std::string& said : c.said)
+            EXPECT_EQ(ovtest::countOf(log, said), 1u) << said << "\n" << log;
+        for (const std::string& said : c.palette)
+            EXPECT_EQ(ovtest::countOf(log, said), palettes ? 1u : 0u) << said << "\n" << log;
+        EXPECT_EQ(readFile(registry), before); // said, and left as it was
     }
 }
 
@@ -238,7 +289,9 @@ TEST_F(InstalledProduct, FailedIniWritesAnswerNil) {
 
 /* The file functions where a write cannot be made whole: a full file system and a read-only
  * one, mounted where only the host sees them (a mount namespace of its own). Each answers
- * its failure, and every file stays as it was. */
+ * its failure, and every file stays as it was. The registry lies on the full disk too: the
+ * palette's switch, which cannot be stored there as the palette loads, is said with the
+ * system's reason (releases 17 and 18). */
 TEST_F(InstalledProduct, FileFunctionsOnFullAndReadOnlyFileSystemsAnswerFailureAndKeepFiles) {
     ASSERT_EQ(installed, 0);
     const char kUnshare[] = "/usr/bin/unshare";
@@ -253,12 +306,22 @@ TEST_F(InstalledProduct, FileFunctionsOnFullAndReadOnlyFileSystemsAnswerFailureA
     put(folder + "/ro/a.ini", "[S]\nK=OLD\n");
     put(folder + "/big.txt", std::string(100000, 'b'));
     fs::create_directories(folder + "/full");
+    // The installation as made, without the palette's switch yet, to be copied onto the disk.
+    setenv("OV_REGISTRY_FILE", (fs::absolute(folder) / "installed.txt").c_str(), 1);
+    const int reinstalled =
+        run("/bin/bash", {fromEnv("OV_TEST_SOURCE_DIR") + "/scripts/install", fromEnv("OV_BIN_DIR"),
+                          std::string(kFolder) + "/cfg"});
+    setenv("OV_REGISTRY_FILE", (fs::current_path() / kFolder / "registry.txt").c_str(), 1);
+    ASSERT_EQ(reinstalled, 0);
+    const std::string installedRegistry = readFile(folder + "/installed.txt");
     /* The full disk holds target.txt and a filler that takes the rest; after the host, the
      * shell lists what both disks hold, with sizes. */
     const std::string shell = "cd \"$0\" || exit 97\n"
                               "mount -t tmpfs -o size=64k tmpfs full || exit 97\n"
                               "mount --bind ro ro && mount -o remount,bind,ro ro || exit 97\n"
                               "printf old > full/target.txt\n"
+                              "cp installed.txt full/registry.txt\n"
+                              "export OV_REGISTRY_FILE=\"$PWD/full/registry.txt\"\n"
                               "dd if=/dev/zero of=full/filler bs=4096 2>/dev/null\n"
                               "\"$@\"\nstatus=$?\n"
                               "for f in full/* ro/*; do echo \"held: $f $(wc -c < \"$f\")\"; done\n"
@@ -283,9 +346,16 @@ TEST_F(InstalledProduct, FileFunctionsOnFullAndReadOnlyFileSystemsAnswerFailureA
         GTEST_SKIP() << "no small or read-only file system of the test's own here";
     EXPECT_EQ(status, 0) << log;
     expectShown(log, cases);
-    for (const char* kept : {"held: full/target.txt 3", "held: ro/src.txt 6", "held: ro/a.ini 10"})
+    for (const std::string& kept :
+         {std::string("held: full/target.txt 3"), std::string("held: ro/src.txt 6"),
+          std::string("held: ro/a.ini 10"),
+          "held: full/registry.txt " + std::to_string(installedRegistry.size())})
         EXPECT_NE(log.find(kept), std::string::npos) << kept << "\n" << log;
-    EXPECT_EQ(ovtest::countOf(log, "held: "), 4u) << log; // only the filler beside them
+    EXPECT_EQ(ovtest::countOf(log, "held: "), 5u) << log; // only the filler beside them
+    const std::string notStored =
+        "The registry file " + fs::absolute(folder).string() +
+        "/full/registry.txt cannot be written: No space left on device.\n";
+    EXPECT_EQ(ovtest::countOf(log, notStored), OV_RELEASE != 16 ? 1u : 0u) << log;
     EXPECT_EQ(readFile(folder + "/big.txt").size(), 100000u);
     EXPECT_FALSE(fs::exists(folder + "/moved.txt"));
 }

@@ -160,18 +160,11 @@ TEST(PlantExample, DrawsGroupsFillsMovesSavesReopensAndPlotsThePlant) {
     const size_t closed = log.find(closing);
     EXPECT_NE(closed, std::string::npos) << log;
     EXPECT_EQ(log.find(closing, closed + 1), std::string::npos) << log;
-    // The user interface loads the palette on releases 17 and 18 only, and says so on 16.
-    std::string checked = log;
-    if (OV_RELEASE == 16) {
-        const std::string palette = "Ov_CadProperties.arx failed to load.\n";
-        const size_t at = checked.find(palette);
-        EXPECT_NE(at, std::string::npos) << log;
-        if (at != std::string::npos)
-            checked.erase(at, palette.size());
-    }
+    // The example loads the palette before the user interface, which then says on no release
+    // that it failed to load.
     for (const char* complaint :
          {"failed to load", "Unable to load", "Cannot read", "Unknown command"})
-        EXPECT_EQ(checked.find(complaint), std::string::npos) << complaint << "\n" << log;
+        EXPECT_EQ(log.find(complaint), std::string::npos) << complaint << "\n" << log;
     // The palette shows the run's data for members selected without their master.
     EXPECT_NE(log.find("Properties of 3 objects (Ov_Cylinder, Ov_Cone):\n[Orvane Properties]\n"
                        "  [OV_SPEC]\n    TAG = P-101 (read-only)\n"),

@@ -5,7 +5,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <signal.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -20,6 +19,7 @@
 #include <chrono>
 #include <vector>
 
+#include "os_ending.h"
 #include "os_interrupt.h"
 
 namespace ov::os {
@@ -199,24 +199,14 @@ struct LiveSlot {
     char path[PATH_MAX];
 };
 LiveSlot liveSlots[kLiveSlots];
-/* The signals on whose default action (ending the process) the files are removed first. */
-const int kEndingSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
 
-/* Sets the handler on the ending signals whose action is still the default one, once; a
- * program's own handler stays. */
-void watchEndingSignals() {
-    static std::atomic<bool> watching{false};
-    if (watching.exchange(true))
-        return;
-    for (int signal : kEndingSignals) {
-        struct sigaction current = {};
-        if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
-            (current.sa_flags & SA_SIGINFO))
-            continue;
-        struct sigaction action = {};
-        action.sa_handler = endingSignalHandler;
-        sigemptyset(&action.sa_mask);
-        sigaction(signal, &action, nullptr);
+/* Removes the temporary files of the replacements being written at this moment, as the
+ * process ends on a signal; async-signal safe. */
+void removeTemporaryFiles() {
+    for (LiveSlot& slot : liveSlots) {
+        int held = kSlotHeld;
+        if (slot.state.compare_exchange_strong(held, kSlotClaimed))
+            unlink(slot.path);
     }
 }
 
@@ -225,7 +215,7 @@ void watchEndingSignals() {
 int recordLive(const std::string& path) {
     if (path.size() >= PATH_MAX)
         return -1;
-    watchEndingSignals();
+    addEndingWork(removeTemporaryFiles);
     for (int i = 0; i < kLiveSlots; i++) {
         int free = kSlotFree;
         if (!liveSlots[i].state.compare_exchange_strong(free, kSlotFilling))
@@ -311,24 +301,6 @@ bool FileIdentity::operator==(const FileIdentity& o) const {
 FileIdentity fileIdentity(const std::string& nativePath) {
     struct stat st;
     return stat(nativePath.c_str(), &st) == 0 ? identityOf(st) : FileIdentity();
-}
-
-void removeTemporaryFilesNow() {
-    for (LiveSlot& slot : liveSlots) {
-        int held = kSlotHeld;
-        if (slot.state.compare_exchange_strong(held, kSlotClaimed))
-            unlink(slot.path);
-    }
-}
-
-void endingSignalHandler(int signal) {
-    removeTemporaryFilesNow();
-    /* then the signal's own action: the process ends as it would have */
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
-    raise(signal);
 }
 
 int lockNativeFolder(const std::string& nativeFolder) {

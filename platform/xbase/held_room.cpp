@@ -3,10 +3,11 @@
 
 #include <atomic>
 #include <cstdint>
-#include <csignal>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "os_ending.h"
 
 namespace ov::xbase {
 
@@ -22,11 +23,10 @@ struct HeldRoom {
 };
 
 static HeldRoom gHeld[kMostHeld];
-static const int kEndingSignals[] = {SIGHUP, SIGTERM, SIGINT};
 
-/* Cuts each file held by this process to its end, then lets the signal take its default
- * course. Only async-signal-safe calls. */
-static void onEndingSignal(int signal) {
+/* Cuts each file held by this process to its end, as an ending signal ends it (os_ending.h).
+ * Only async-signal-safe calls. */
+static void giveBackHeldRoom() {
     const pid_t self = getpid();
     for (HeldRoom& held : gHeld) {
         const int fd = held.fd.load();
@@ -37,28 +37,11 @@ static void onEndingSignal(int signal) {
                 ftruncate(fd, off_t(held.end.load(std::memory_order_acquire)));
         }
     }
-    struct sigaction fallback = {};
-    fallback.sa_handler = SIG_DFL;
-    sigaction(signal, &fallback, nullptr);
-    raise(signal);
-}
-
-static void catchEndingSignals() {
-    for (int signal : kEndingSignals) {
-        struct sigaction former;
-        if (sigaction(signal, nullptr, &former) != 0 || (former.sa_flags & SA_SIGINFO) ||
-            former.sa_handler != SIG_DFL)
-            continue;
-        struct sigaction action = {};
-        action.sa_handler = onEndingSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(signal, &action, nullptr);
-    }
 }
 
 int holdRoom(int fd) {
-    static std::once_flag installed;
-    std::call_once(installed, catchEndingSignals);
+    static std::once_flag registered;
+    std::call_once(registered, [] { ov::os::addEndingWork(giveBackHeldRoom); });
     for (int slot = 0; slot < kMostHeld; slot++) {
         int free = -1;
         if (gHeld[slot].fd.compare_exchange_strong(free, fd)) {

@@ -1,8 +1,9 @@
 /* held_room.h - the room writers of this process hold past their files' ends, so that a
- * process ended by SIGHUP, SIGTERM or SIGINT (a closed terminal, a kill, an interrupt) gives
- * it back on the way out, as a close would. The handlers are set only for signals whose
- * action is still the default one, and act only in the process that holds the room (not in
- * a child forked from it). Internal to the engine. */
+ * process ended by SIGHUP, SIGTERM, SIGINT or SIGQUIT (a closed terminal, a kill, an
+ * interrupt) gives it back on the way out, as a close would: the giving back is one of the
+ * process's ending works (os_ending.h), run by the handler set where a signal's action is the
+ * default one or by the program's own handler of it. It acts only in the process that holds
+ * the room (not in a child forked from it). Internal to the engine. */
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -34,6 +35,14 @@ int Table::fail(int status, const char* what) const {
     return context_->fail(status, path_ + ": " + what);
 }
 
+/* Why a header's record count does not fit a file of size bytes, in numbers: the records it
+ * counts and the whole ones the file holds (a file cut short, or a count written over). */
+static std::string countPastEnd(uint64_t count, uint64_t length, uint64_t header, uint64_t size) {
+    const uint64_t whole = size > header && length > 0 ? (size - header) / length : 0;
+    return "the header counts " + std::to_string(count) + " records of " + std::to_string(length) +
+           " bytes, the file holds " + std::to_string(whole);
+}
+
 const std::string& Table::memoPath() const {
     static const std::string none;
     return memo_ ? memo_->path() : none;
@@ -62,7 +71,9 @@ int Table::openExisting() {
     if (parsed != kOk)
         return fail(parsed, detail.c_str());
     if (layout.headerLength + uint64_t(layout.recordCount) * layout.recordLength > size)
-        return fail(kErrRecordCount, "the record count disagrees with the file size");
+        return fail(kErrRecordCount,
+                    countPastEnd(layout.recordCount, layout.recordLength, layout.headerLength, size)
+                        .c_str());
 
     codePageMark_ = layout.codePageMark;
     nullFlagsOffset_ = layout.nullFlagsOffset;
@@ -280,7 +291,9 @@ int Table::catchUp() {
             return fail(kErrLock, "records were added or removed through another opening while "
                                   "an index is open; open them again");
         if (headerLength_ + uint64_t(count) * recordLength_ > uint64_t(opened.st_size))
-            return fail(kErrRecordCount, "the record count disagrees with the file size");
+            return fail(kErrRecordCount,
+                        countPastEnd(count, recordLength_, headerLength_, uint64_t(opened.st_size))
+                            .c_str());
         recordCount_ = count;
         cache_->drop();
         if (eof_)

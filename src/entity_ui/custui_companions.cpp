@@ -8,6 +8,7 @@
 #include "ap_dialogs.h"
 #include "custui_module.h"
 #include "ed_api.h"
+#include "os_registry.h"
 #include "ov_msg.h"
 #include "rx_linker.h"
 
@@ -89,11 +90,15 @@ void ov_CustUi_loadCompanions() {
         acedAlert(text.c_str());
     }
     // On releases 17 and 18 the palette is looked for only in the registered folder: the line
-    // says why it was not loaded from there.
-    if (propertiesLoaded)
+    // says why it was not loaded from there. A palette loaded before (by a script or the
+    // start-up list) is not said to fail.
+    if (propertiesLoaded || acrxDynamicLinker()->getAppId(kPropertiesModule) != nullptr)
         return;
     if (!major17or18)
         acutPrintf(_T("%s failed to load.\n"), kPropertiesModule);
+    else if (folder.empty() && !ov::os::registryProblem().empty()) // the host names the file
+        acutPrintf(_T("%s failed to load: the registry file cannot be read whole.\n"),
+                   kPropertiesModule);
     else if (folder.empty())
         acutPrintf(_T("%s failed to load: the registry names no folder of the user interface ")
                    _T("(%s\\%s\\Self, MODULE).\n"),

@@ -28,6 +28,16 @@ bool isAnswer(const TCHAR* answer, const TCHAR* digit, const TCHAR* word) {
     return _tcscmp(answer, digit) == 0 || _tcsicmp(answer, word) == 0;
 }
 
+/* After a line that a registry write failed with status: why the registry file could not be
+ * written, naming it, where the system said (permission, space). */
+void printWriteFailure(long status) {
+    const std::string why = ov::os::registryWriteFailure();
+    if (status == ERROR_WRITE_FAULT && !why.empty())
+        ov_CAD_print((_T("\nThe registry file ") + ov::os::fromDisk(ov::os::registryFile()) +
+                      _T(" cannot be written: ") + ov::os::fromDisk(why) + _T(".\n"))
+                         .c_str());
+}
+
 /* Stores the switch for later sessions and answers the registry's status; a switch that
  * could not be stored says so, as it holds for this session only. */
 long keepSwitch(bool on) {
@@ -37,11 +47,7 @@ long keepSwitch(bool on) {
     ov_CAD_print(ov_Msg("The setting could not be stored in the registry: it holds for this "
                         "session only.",
                         "TOOL", 2));
-    const std::string why = ov::os::registryWriteFailure();
-    if (status == ERROR_WRITE_FAULT && !why.empty()) // the system's reason: permission, space
-        ov_CAD_print(
-            (_T("The registry file cannot be written: ") + ov::os::fromDisk(why) + _T(".\n"))
-                .c_str());
+    printWriteFailure(status);
     return status;
 }
 
@@ -69,12 +75,16 @@ void initialise(void* appId) {
           Command{_T("OV_SHOW_KDXPROPSET"), _T("_OV_SHOW_KDXPROPSET"), showSetCommand},
           Command{_T("OV_HIDE_KDXPROPSET"), _T("_OV_HIDE_KDXPROPSET"), hideSetCommand}})
         acedRegCmds()->addCommand(kCommandGroup, c.global, c.local, ACRX_CMD_MODAL, c.handler);
-    // A key the registry cannot keep leaves the palette off; said once, as the module loads.
-    if (!ovprops::prepareSwitchKey())
+    // A key the registry cannot keep leaves the palette off; said once, as the module loads,
+    // with the system's reason.
+    const long prepared = ovprops::prepareSwitchKey();
+    if (prepared != ERROR_SUCCESS) {
         ov_CAD_print(
             ov_Msg("The palette's switch (SHOWPROPS of HKEY_CURRENT_USER) could not be stored in "
                    "the registry: the palette stays off until it can be.",
                    "TOOL", 2));
+        printWriteFailure(prepared);
+    }
 }
 
 /* The admin detaches from every document as it goes, so no document keeps a filter or

@@ -14,12 +14,12 @@ const DWORD kValueBytes = 256;
 
 } // namespace
 
-bool prepareSwitchKey() {
+LONG prepareSwitchKey() {
     HKEY key = nullptr;
     if (RegOpenKeyEx(HKEY_CURRENT_USER, kKeyPath, 0,
                      KEY_QUERY_VALUE | KEY_CREATE_SUB_KEY | KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
         RegCloseKey(key);
-        return true;
+        return ERROR_SUCCESS;
     }
     HKEY parent = HKEY_CURRENT_USER;
     for (const TCHAR* part : kKeyParts) {
@@ -29,14 +29,14 @@ bool prepareSwitchKey() {
         if (parent != HKEY_CURRENT_USER)
             RegCloseKey(parent);
         if (made != ERROR_SUCCESS)
-            return false;
+            return made;
         parent = next;
     }
     const TCHAR off = _T('0');
     const LONG written = RegSetValueEx(parent, kValueName, 0, REG_SZ,
                                        reinterpret_cast<const BYTE*>(&off), sizeof off);
     RegCloseKey(parent);
-    return written == ERROR_SUCCESS;
+    return written;
 }
 
 LONG writeSwitch(bool on) {

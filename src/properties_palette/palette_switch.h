@@ -6,8 +6,9 @@
 namespace ovprops {
 
 /* Makes the key with SHOWPROPS "0" when it cannot be opened; an existing key is left as it
- * is. A failure on the way stops it: false (the registry cannot keep the key). */
-bool prepareSwitchKey();
+ * is. A failure on the way stops it: the registry's status of that step (ERROR_WRITE_FAULT:
+ * the registry file cannot be written), ERROR_SUCCESS when the key is there. */
+LONG prepareSwitchKey();
 /* Stores the switch ("1" or "0"): the registry's status; nothing is written when the key
  * cannot be opened. */
 LONG writeSwitch(bool on);

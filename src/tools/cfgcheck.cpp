@@ -1,5 +1,6 @@
-/* cfgcheck.cpp - what keeps the product's settings from being read or kept: the registered
- * configuration folder and its main ini file, looked at on the disk (ov_cfg.h). */
+/* cfgcheck.cpp - what keeps the product's settings from being read or kept: the registry file
+ * that registers the configuration folder, the folder and its main ini file, looked at on the
+ * disk (ov_cfg.h). */
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "os_path.h"
+#include "os_registry.h"
 #include "os_text.h"
 #include "ov_cfg.h"
 
@@ -46,15 +48,9 @@ std::string iniProblem(const std::string& ini) {
                : std::string();
 }
 
-} // namespace
-
-int ov_Sys_getCfgProblem(TCHAR* dst, int maxLen) {
-    if (!dst || maxLen <= 0)
-        return 0;
-    dst[0] = 0;
-    TCHAR folder[512];
-    if (ov_Sys_getCfgDir(folder)[0] == 0)
-        return 0;
+/* Why the settings of the registered configuration folder cannot be read or kept; "" when
+ * they can. */
+std::string folderProblem(const TCHAR* folder) {
     std::string native = ov::os::nativePath(folder);
     while (native.size() > 1 && native.back() == '/')
         native.pop_back();
@@ -71,6 +67,33 @@ int ov_Sys_getCfgProblem(TCHAR* dst, int maxLen) {
              ((st.st_mode & S_IWUSR) == 0 || access(native.c_str(), W_OK) != 0))
         problem = "the configuration folder " + native +
                   " cannot be written: settings are read but not kept";
+    return problem;
+}
+
+/* Why the registry registers no configuration folder where its file is named but missing;
+ * "" otherwise (a registry kept in memory only registers none by choice; one that cannot be
+ * read whole the host names as it starts). */
+std::string missingRegistry() {
+    const std::string registry = ov::os::registryFile();
+    struct stat st;
+    if (registry.empty() || stat(registry.c_str(), &st) == 0 || errno != ENOENT)
+        return std::string();
+    return "the registry file " + registry +
+           " does not exist, so no configuration folder is registered";
+}
+
+} // namespace
+
+int ov_Sys_getCfgProblem(TCHAR* dst, int maxLen) {
+    if (!dst || maxLen <= 0)
+        return 0;
+    dst[0] = 0;
+    TCHAR folder[512];
+    std::string problem;
+    if (ov_Sys_getCfgDir(folder)[0] == 0)
+        problem = missingRegistry();
+    else
+        problem = folderProblem(folder);
     if (problem.empty())
         return 0;
     const ov::os::tstring text = ov::os::fromDisk(problem);

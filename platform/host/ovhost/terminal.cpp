@@ -18,7 +18,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "os_wholefile.h"
+#include "os_ending.h"
 
 namespace ovhost {
 
@@ -82,7 +82,7 @@ bool inForeground(int fd) {
 // Restores the terminal's mode and ends the program by the signal's own action. Async-signal
 // safe: tcsetattr, sigaction and raise only.
 void restoreModeAndEnd(int signal) {
-    ov::os::removeTemporaryFilesNow(); // a save cut short leaves no temporary file
+    ov::os::runEndingWorks(); // a save cut short leaves no temporary file, a table no room
     const int fd = modeBeforeFd;
     if (fd >= 0)
         tcsetattr(fd, TCSANOW, &modeBefore);
@@ -144,8 +144,8 @@ void handleSignals() {
     installed = true;
     for (int signal = 1; signal <= SIGRTMAX; ++signal) {
         struct sigaction before {};
-        // The replacement of files' handler of an ending signal is taken over: the one here
-        // removes the temporary files too.
+        // The handler of an ending signal that gives back what the libraries hold is taken
+        // over: the one here gives it back too.
         if (sigaction(signal, nullptr, &before) != 0 ||
             (before.sa_handler != SIG_DFL && before.sa_handler != ov::os::endingSignalHandler))
             continue;

@@ -60,7 +60,7 @@ OV_OS_API FileIdentity fileIdentity(const std::string& nativePath);
  * (EINVAL). A target that is a symbolic link has the file it names replaced (made, where
  * the link names none yet), the link kept. The temporary
  * file is removed unless commit succeeds, also when the process ends on a hang-up, a
- * termination or an interruption whose action is the default one; it is locked from before
+ * termination or an interruption (os_ending.h); it is locked from before
  * it is written until it is renamed, and the temporary files of the same target that earlier
  * replacements left unlocked (their process was killed) are removed first, each under its
  * lock, so that no living writer's file is ever removed. */
@@ -120,15 +120,6 @@ private:
 OV_OS_API bool replaceWholeFile(const std::string& nativeTarget, const void* data, size_t size,
                                 const std::string& backupPath = std::string(),
                                 FileIdentity* identity = nullptr);
-
-/* Removes the temporary files of the replacements the process is writing at this moment, as
- * it ends on a signal; async-signal safe. FileReplacement sets endingSignalHandler on SIGHUP,
- * SIGTERM, SIGINT and SIGQUIT where their action is the default one; a program that handles
- * ending signals itself calls removeTemporaryFilesNow from its handler, and may take over a
- * signal whose handler is endingSignalHandler as one at its default action. */
-OV_OS_API void removeTemporaryFilesNow();
-/* Removes the temporary files, then ends the process by the signal's default action. */
-OV_OS_API void endingSignalHandler(int signal);
 
 /* Takes the writers' lock of a native folder, shared by all processes: while one holds it,
  * another asking for the same folder waits. Every read-modify-write of a file that several

@@ -30,8 +30,9 @@ OV_TLS_API TCHAR* ov_Sys_getCfgDir(TCHAR* dst);
 OV_TLS_API TCHAR* ov_Sys_getCfgName(TCHAR* dst, const TCHAR* fileName);
 /* Why the settings cannot be read or kept, as a sentence's end in dst (maxLen places, cut to
  * fit): the registered configuration folder is missing, a loop of links, a file or cannot be
- * written, or its ov.ini is a loop, no file, unreadable or binary data. 1 with the reason; 0
- * (dst emptied) when nothing is wrong or no folder is registered. */
+ * written, or its ov.ini is a loop, no file, unreadable or binary data; or no folder is
+ * registered because the registry file named (os_registry.h) does not exist. 1 with the
+ * reason; 0 (dst emptied) when nothing is wrong, or no folder is registered otherwise. */
 OV_TLS_API int ov_Sys_getCfgProblem(TCHAR* dst, int maxLen);
 /* The server's application group, at most maxLen characters, in dst (maxLen + 1 places).
  * 1 when the server gave a non-empty group; 0 otherwise (dst empty; a NULL dst untouched). */

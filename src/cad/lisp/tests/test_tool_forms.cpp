@@ -5,10 +5,17 @@
  * the forms promise. */
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 #include "host_script.h"
@@ -26,6 +33,13 @@ protected:
     static void SetUpTestSuite() {
         for (const char* file : {"parts.dbf", "parts.cdx", "plant.ini", "tool_forms.log"})
             std::remove(file);
+        // The plant's component table (4 records of 94 bytes after a header of 289) cut
+        // within its third record, and with its header's first bytes written over.
+        const std::string components =
+            readFile(fromEnv("OV_TEST_SOURCE_DIR") + "/examples/plant/components.dbf");
+        std::ofstream("cut.dbf", std::ios::binary) << components.substr(0, 500);
+        std::ofstream("garbage.dbf", std::ios::binary)
+            << "\xde\xad garbage" + components.substr(std::string("\xde\xad garbage").size());
         std::remove("length_pipe");
         mkfifo("length_pipe", 0644);
         cadtest::ServerRegistry registry("tool_forms.reg");
@@ -199,8 +213,60 @@ TEST_F(ToolFormsScript, RefusedArgumentsPrintTheirReasons) {
              "The table nosuchtable cannot be opened: cannot open the file (",
              "nosuchtable.dbf).\nmissing table: -1",
              "The table empty cannot be opened: ",
+             "The table cut cannot be opened: record count disagrees with the file size (",
+             "cut.dbf: the header counts 4 records of 94 bytes, the file holds 2).\ncut table: -1",
+             "The table garbage cannot be opened: corrupt or truncated table header (",
+             "garbage.dbf: not a table of a known kind, or its header is corrupt).\n"
+             "garbage table: -1",
          })
         EXPECT_NE(lines.find(line), std::string::npos) << line << "\n" << lines;
+}
+
+/* A little-endian number of the bytes at a table's header. */
+uint32_t headerNumber(const std::string& bytes, size_t at, size_t size) {
+    uint32_t number = 0;
+    for (size_t i = size; i-- > 0;)
+        number = number << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return number;
+}
+
+/* The console host appending to a table, ended by a hang-up or a termination while its
+ * opening holds room past the records: the room goes back on the way out, also where a save
+ * before (a drawing's) set the handler of ending signals. */
+TEST(TableWriterEnded, GivesItsRoomBackWhenTheHostEndsOnASignal) {
+    std::ofstream("ended.scr") << "(arxload \"ovtestcad.arx\")\nSAVEAS Dwg ended.dwg\n"
+                                  "(ov_Db_createDb \"ended.dbf\" '((\"NAME\" \"C\" 10 0)))\n"
+                                  "(ov_Db_appRec '((\"NAME\" \"first\")))\n"
+                                  "(progn (close (open \"ended.ready\" \"w\"))\n"
+                                  " (while T (ov_Db_appRec '((\"NAME\" \"more\")))))\n";
+    const std::string host = fromEnv("OV_BIN_DIR") + "/ovhost";
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        for (const char* file : {"ended.dwg", "ended.dbf", "ended.ready"})
+            std::remove(file);
+        const char* const argv[] = {host.c_str(), "--log", "ended.log", "ended.scr", nullptr};
+        pid_t pid = -1;
+        ASSERT_EQ(
+            posix_spawn(&pid, host.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ),
+            0);
+        int status = 0;
+        while (access("ended.ready", F_OK) != 0) {
+            ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << readFile("ended.log");
+            usleep(10000);
+        }
+        kill(pid, signal);
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << readFile("ended.log");
+        // The file ends with the records its header counts and the end mark (one record more
+        // where the signal came between a record and its count).
+        const std::string table = readFile("ended.dbf");
+        ASSERT_GE(table.size(), 12u);
+        const size_t records = headerNumber(table, 4, 4), header = headerNumber(table, 8, 2),
+                     length = headerNumber(table, 10, 2);
+        EXPECT_GE(records, 1u);
+        EXPECT_GE(table.size(), header + records * length + 1);
+        EXPECT_LE(table.size(), header + (records + 1) * length + 1);
+    }
 }
 
 } // namespace
