@@ -523,8 +523,8 @@ TEST(PlantExample, UndoOfMadeGroupsKeepsTheDrawingsIdentityRecord) {
     script += "(princ (strcat \"\\nnames: \" first \" \" (ov_Group_getName " + grouped("d") +
               ") \"\\n\"))\n";
     ASSERT_TRUE(installPlant(fromEnv("OV_BIN_DIR")));
-    std::ofstream("plant_made.scr") << script;
-    const int status = ovtest::runHost({"--log", "plant_made.log", "plant_made.scr"});
+    const int status =
+        ovtest::runHost(ovtest::quitting({"--log", "plant_made.log"}, "plant_made", script));
     unsetenv("OV_REGISTRY_FILE");
     const std::string log = readFile("plant_made.log");
     ASSERT_EQ(status, 0) << log;

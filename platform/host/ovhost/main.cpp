@@ -16,7 +16,8 @@
  * Exit status: 0 when everything ran, 1 when a command, a Lisp expression or a module
  * failed, a question found nobody to answer it (the answers file ran out, or whether to
  * save a drawing's changes), an answer of the answers file could not be taken or the
- * terminal's input ended with unsaved changes, 2 for a bad command line, a file that cannot
+ * input (a script file, standard input, the terminal) ended with unsaved changes, without
+ * QUIT or after a cancelled one, 2 for a bad command line, a file that cannot
  * be read or written (start-up list, script, answers, log, transcript) or an --open drawing
  * that fails to open. */
 #include <csignal>
@@ -94,8 +95,10 @@ const char kOptions[] =
     "end asks for more with a prompt of its open brackets, (_> (and \" inside a string);\n"
     "Escape drops it.\n"
     "\n"
-    "Exit status: 0 when everything ran, 1 when something failed, 2 for a bad command line,\n"
-    "a file that cannot be read or written or an --open drawing that fails to open.\n";
+    "Exit status: 0 when everything ran, 1 when something failed or the input (a script\n"
+    "file, standard input, the terminal) ended with unsaved changes, without QUIT or after a\n"
+    "cancelled one, 2 for a bad command line, a file that cannot be read or written or an\n"
+    "--open drawing that fails to open.\n";
 
 void interrupt(int) {
     ov::os::interruptScript();
@@ -205,10 +208,10 @@ int main(int argc, char** argv) {
     const bool opened = options.open.empty() || ovhost::openInPlace(options.open);
     if (opened)
         ok = runSession(options, script) && ok;
-    // Standard input that ends with changes not saved fails the run; a run stopped at a
+    // Input (a script file, standard input, the terminal) that ends with changes not saved,
+    // without QUIT or after a cancelled one, fails the run with a word; a run stopped at a
     // question nobody answered has said so already.
-    if (opened && options.script.empty() && !ovhost::quitting() && !ovhost::runStopped() &&
-        ovhost::unsavedChanges()) {
+    if (opened && !ovhost::quitting() && !ovhost::runStopped() && ovhost::unsavedChanges()) {
         ovrx_print(_T("The input ended before QUIT: the changes to the open drawings are not ")
                    _T("saved.\n"));
         ok = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -50,13 +51,15 @@ inline std::string shown(const std::string& log, const std::string& name) {
 
 /* Runs the console host, with the CAD service loaded, on a script of src/cad (its path below that
  * folder), writing its log to logFile; the log and the files the script writes are removed first.
- * Answers the host's exit status. */
+ * A script that leaves drawings changed ends with QUIT: the answers (in logFile.answers) say No
+ * to saving each of the unsaved drawings. Answers the host's exit status. */
 inline int runCadScript(const std::string& script, const std::string& logFile,
-                        std::initializer_list<const char*> written) {
+                        std::initializer_list<const char*> written, size_t unsaved = 0) {
     std::remove(logFile.c_str());
     for (const char* file : written)
         std::remove(file);
-    return runHost({"--load", "ov_cadsvc.arx", "--log", logFile,
+    std::ofstream(logFile + ".answers") << ovtest::notSaving(unsaved);
+    return runHost({"--load", "ov_cadsvc.arx", "--answers", logFile + ".answers", "--log", logFile,
                     fromEnv("OV_TEST_SOURCE_DIR") + "/src/cad/" + script});
 }
 

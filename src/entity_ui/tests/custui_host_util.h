@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,15 +33,16 @@ inline void removeSavedDrawings(const std::string& script) {
 }
 
 /* Runs the host on the script written to name.scr, with the extra options first, after the
- * drawings it saves are removed; the log it wrote to name.log, and its exit status in
- * *status. */
+ * drawings it saves are removed; the script ends with QUIT, answered No for each of the drawings
+ * it leaves changed, after the answers of its own questions (ovtest::quitting). The log it wrote
+ * to name.log, and its exit status in *status. */
 inline std::string runScript(const std::string& name, const std::string& script, int* status,
-                             std::vector<std::string> options = {}) {
-    std::ofstream(name + ".scr") << script;
+                             std::vector<std::string> options = {}, size_t changed = 0,
+                             const std::string& answers = std::string()) {
     removeSavedDrawings(script);
     std::remove((name + ".log").c_str());
-    options.insert(options.end(), {"--log", name + ".log", name + ".scr"});
-    *status = cadtest::runHost(options);
+    options.insert(options.end(), {"--log", name + ".log"});
+    *status = cadtest::runHost(ovtest::quitting(options, name, script, changed, answers));
     return cadtest::readFile(name + ".log");
 }
 

@@ -304,7 +304,7 @@ TEST(CustUiAcis, SolidsMovedFarAndEditedThereKeepTheirBodiesAndVolumes) {
         for (const char* part : {"", "_block", "_inserted"})
             tags.push_back(std::string(tag) + part);
     int status = -1;
-    const std::string log = runScript("acis_far", script, &status);
+    const std::string log = runScript("acis_far", script, &status, {}, 1);
     ASSERT_EQ(status, 0) << log;
     for (const char* fault : {"does not read back", "cannot be read", "kept as it is",
                               "cannot be converted", "Block not found"})
@@ -385,7 +385,7 @@ TEST(CustUiAcis, ASolidFarOutForItsSizeConvertsAndReopensWithItsVolume) {
               reload + "(volumes \"DXF\")\nOPEN acis_head.dwg\n" + reload +
               "(volumes \"drawing_file\")\n";
     int status = -1;
-    const std::string log = runScript("acis_head", script, &status);
+    const std::string log = runScript("acis_head", script, &status, {}, 1);
     ASSERT_EQ(status, 0) << log;
     for (const char* fault : {"does not read back", "cannot be read", "cannot be converted"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;

@@ -66,7 +66,7 @@ TEST(CustUiExtents, EveryClassGivesItsBoxAndZoomExtentsTakesItIn) {
         script += "(entdel e)\n";
     }
     int status = -1;
-    const std::string log = runScript("class_extents", script, &status);
+    const std::string log = runScript("class_extents", script, &status, {}, 1);
     ASSERT_EQ(status, 0) << log;
     for (const ClassCase& c : kClasses) {
         SCOPED_TRACE(c.label);

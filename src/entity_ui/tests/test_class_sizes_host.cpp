@@ -172,7 +172,7 @@ TEST(CustUiSizes, EveryClassPlotsAtEverySizeAsAtItsOwnSizeScaled) {
         script += "ERASE\nALL\n\n";
     }
     int status = -1;
-    const std::string log = runScript("class_sizes", script, &status);
+    const std::string log = runScript("class_sizes", script, &status, {}, 1);
     ASSERT_EQ(status, 0) << log;
     for (size_t m = 0; m < std::size(modes); ++m) {
         const std::string stem = "class_sizes_" + std::to_string(m) + "_";
@@ -202,7 +202,7 @@ TEST(CustUiSizes, ClassesKeepingTheirSymbolSizesPlotAtEverySize) {
         script += symbols + "SCALE\nALL\n\n0,0,0\n" + scale + "\nPLOT symbol_sizes_" + scale +
                   ".svg\n1,-2,3\nWireframe\nERASE\nALL\n\n";
     int status = -1;
-    const std::string log = runScript("symbol_sizes", script, &status);
+    const std::string log = runScript("symbol_sizes", script, &status, {}, 1);
     ASSERT_EQ(status, 0) << log;
     const std::set<std::string> own = strokeColours(strokesOf("symbol_sizes_1.svg"));
     EXPECT_GE(own.size(), static_cast<size_t>(std::count_if(std::begin(kClasses),
@@ -232,7 +232,7 @@ TEST(CustUiSizes, EveryClassAtASmallSizeMovedFarAndBackKeepsItsSizes) {
                   told(c, "sizes moved", "(drifted before (sizes e))") + "(entdel e)\n";
     }
     int status = -1;
-    const std::string log = runScript("class_moves", script, &status);
+    const std::string log = runScript("class_moves", script, &status, {}, 1);
     ASSERT_EQ(status, 0) << log;
     for (const ClassCase& c : kClasses)
         EXPECT_EQ(cadtest::shown(log, std::string(c.label) + " sizes moved"), "kept") << c.label;

@@ -230,7 +230,7 @@ TEST(CustUiHost, UndoAfterASaveGivesTheRecordBackKeyedAndOwned) {
                 c.name + "u.dxf\n" + plot(c.name + "_reopened.svg") + "SAVEAS DXf " + c.name +
                 "o.dxf\n" + (pipeBreak ? "MENDCYLINDER\n2.5,0,0\n" : "") +
                 plot(c.name + "_mended.svg"),
-            &status);
+            &status, {}, 1);
         ASSERT_EQ(status, 0) << log;
         for (const char* saved : {"u", "o"}) {
             const std::string file = c.name + saved + ".dxf";
@@ -440,7 +440,7 @@ TEST(CustUiHost, ViewportDrawModesChangeThePlotAndSurviveReopening) {
                       mode + "Wireframe\n" + plot("vpmode_wireframe.svg") + mode + "System\n" +
                       plot("vpmode_system.svg") + mode + "Centerline\nRESETALLVIEWPORTDRAWMODES\n" +
                       plot("vpmode_reset.svg"),
-                  &status);
+                  &status, {}, 1);
     ASSERT_EQ(status, 0) << log;
     const std::pair<std::string, size_t> expected[] = {
         {"vpmode_module.svg", 4u},     {"vpmode_centerline.svg", 1u}, {"vpmode_reopened.svg", 1u},
@@ -470,7 +470,7 @@ TEST(CustUiHost, EachViewportOfALayoutKeepsItsOwnDrawMode) {
             inViewport(2, plot("layout_2.svg")) + inViewport(3, plot("layout_3.svg")) +
             inViewport(4, plot("layout_4.svg")) + inViewport(2, mode + "System\n") +
             inViewport(2, plot("layout_2_system.svg")) + inViewport(3, plot("layout_3_kept.svg")),
-        &status);
+        &status, {}, 1);
     ASSERT_EQ(status, 0) << log;
     const std::pair<std::string, size_t> expected[] = {
         {"layout_2.svg", 1u},        {"layout_3.svg", 49u},      {"layout_4.svg", 4u},
@@ -483,13 +483,12 @@ TEST(CustUiHost, EachViewportOfALayoutKeepsItsOwnDrawMode) {
 /* SETCENTERLINECOLOR takes the colour chosen in the host's colour dialog; a cancelled dialog
  * keeps it. */
 TEST(CustUiHost, CentreLineColourFromTheColourDialog) {
-    std::ofstream("cldialog.answers") << "3\nCancel\n";
     int status = -1;
     const std::string log = runScript(
         "cldialog",
         std::string(kPipeScript) + "SETCENTERLINE\nSETCENTERLINECOLOR\n" +
             plot("cldialog_chosen.svg") + "SETCENTERLINECOLOR\n" + plot("cldialog_cancelled.svg"),
-        &status, {"--answers", "cldialog.answers"});
+        &status, {}, 1, "3\nCancel\n");
     ASSERT_EQ(status, 0) << log;
     EXPECT_EQ(occurrences(log, " *Cancel*"), 1u) << log;
     for (const char* file : {"cldialog_chosen.svg", "cldialog_cancelled.svg"})
@@ -517,7 +516,7 @@ TEST(CustUiHost, ModuleDrawModesChangeThePlotAndTheCentreLineTakesItsColour) {
     for (size_t step = 0; step < std::size(steps); ++step)
         script += steps[step].commands + plot("drawmode_" + std::to_string(step) + ".svg");
     int status = -1;
-    const std::string log = runScript("drawmode", script, &status);
+    const std::string log = runScript("drawmode", script, &status, {}, 1);
     ASSERT_EQ(status, 0) << log;
     for (size_t step = 0; step < std::size(steps); ++step) {
         const std::string svg = readFile("drawmode_" + std::to_string(step) + ".svg");
@@ -649,7 +648,8 @@ TEST(CustUiHost, DrawingsStartUnchangedAndASaveIsNoStepOfUndo) {
         EXPECT_EQ(occurrences(log, "\nEverything has been undone\n"), labels.size() - 1) << log;
         EXPECT_EQ(cadtest::shown(log, "made"), product ? "1 start_made.dwg" : "<not shown>") << log;
         const std::string started = log;
-        log = runScript(std::string("start_edit_") + startUp.name, edits, &status, startUp.modules);
+        log = runScript(std::string("start_edit_") + startUp.name, edits, &status, startUp.modules,
+                        1);
         EXPECT_EQ(status, 0) << log;
         EXPECT_EQ(occurrences(log, "\nEverything has been undone\n"), 1u) << log;
         for (const std::string& label : labels)
@@ -700,7 +700,9 @@ TEST(CustUiHost, ACopyOfAMemberWhoseMasterIsGoneIsInNoGroup) {
         }
     }
     int status = -1;
-    const std::string log = runScript("gonecopy", script, &status, {"--load", "ov_cadsvc.arx"});
+    // Each case's drawing is left changed by its COPY.
+    const std::string log =
+        runScript("gonecopy", script, &status, {"--load", "ov_cadsvc.arx"}, labels.size());
     ASSERT_EQ(status, 0) << log;
     for (const std::string& label : labels)
         EXPECT_EQ(cadtest::shown(log, "case " + label), "(nil nil nil T)") << label << "\n" << log;

@@ -61,13 +61,12 @@ const char* const kTwoGroups =
     "(ov_Group_createFromSelSet \"PIPE\" \"OV_K1_1\" nil (marker 0.0) (ssadd (pipe 0.0 1)))\n"
     "(ov_Group_createFromSelSet \"PIPE\" \"OV_K1_2\" nil (marker 10.0) (ssadd (pipe 10.0 3)))\n";
 
-/* Runs the script with the CAD service loaded and the answers. The stretch filter is built
- * beside the modules, so the user interface loads it without an alert. */
+/* Runs the script with the CAD service loaded and the answers, ended by QUIT answered No for
+ * each of the drawings it leaves changed. The stretch filter is built beside the modules, so the
+ * user interface loads it without an alert. */
 std::string runWithAnswers(const std::string& name, const std::string& script,
-                           const std::string& answers, int* status) {
-    std::ofstream(name + ".answers") << answers;
-    return runScript(name, script, status,
-                     {"--load", "ov_cadsvc.arx", "--answers", name + ".answers"});
+                           const std::string& answers, int* status, size_t changed) {
+    return runScript(name, script, status, {"--load", "ov_cadsvc.arx"}, changed, answers);
 }
 
 /* Strokes of the plot drawn in the colour ("r%,g%,b%" as the plot writes it). */
@@ -97,7 +96,7 @@ TEST(HighlightHost, HighlightSetDimsTheOtherPipesAndLeavesTheGlobalMaterialAlone
             "OV_HIGHLIGHTLUMINOSITY\n0.5\nOV_HIGHLIGHTLUMINOSITY\n\nOV_HIGHLIGHTLUMINOSITY\n2\n" +
             plot("hlset_half.svg") + "SAVEAS DXf hlset_half.dxf\n" +
             "OV_HIGHLIGHTON\nOV_HIGHLIGHTOFF\n" + plot("hlset_off.svg"),
-        "OV_K1_1\n", &status);
+        "OV_K1_1\n", &status, 0);
     ASSERT_EQ(status, 0) << log;
     /* The module came from the network directory's bin folder, by a path with "/" only. */
     const size_t loaded = log.find("/bin/OV_SELEC.arx loaded.");
@@ -140,7 +139,7 @@ TEST(HighlightHost, TheZoomCommandsShowTheHighlightedPipe) {
             "(show \"current\" (getvar \"VIEWCTR\"))\n" +
             "(ovt_highlight_autozoom 1)\nOV_HIGHLIGHTSET\n(show \"auto zoom\" (getvar "
             "\"VIEWCTR\"))\n",
-        "OV_K1_1\nOV_K1_2\nOV_K1_1\n", &status);
+        "OV_K1_1\nOV_K1_2\nOV_K1_1\n", &status, 1);
     ASSERT_EQ(status, 0) << log;
     EXPECT_EQ(shown(log, "set"), shown(log, "start")) << log;
     EXPECT_EQ(shown(log, "with zoom"), "(2.5 10.0 0.0)") << log;
@@ -194,7 +193,7 @@ TEST(HighlightHost, ConstraintsReachTheAttachedDrawingsComponents) {
             "(ovt_zoom_constraint \"OV_K1_2\")\n(show \"zoomed\" (getvar \"VIEWCTR\"))\n"
             "(ovt_highlight_autozoom 1)\n(ovt_highlight_constraint \"OV_K1_1\" 0)\n"
             "(show \"auto zoom\" (getvar \"VIEWCTR\"))\n",
-        "", &status);
+        "", &status, 1);
     ASSERT_EQ(status, 0) << log;
     EXPECT_EQ(shown(log, "all"), "(0.0 -0.5 5.0 20.5)") << log;
     EXPECT_EQ(shown(log, "none"), "(1.0 2.0 3.0 4.0)") << log;

@@ -103,14 +103,15 @@ TEST(ModulesInHost, LoadingTheEntityModuleChangesNoDrawing) {
     const struct {
         std::string script;
         const char* shown;
+        size_t changed; // drawings QUIT asks about at the end
     } cases[] = {
         {std::string("(arxload \"ov_custdb.dbx\")\n") + kDbmod + "U\n" + kDbmod,
-         "#dbmod 0\"\nEverything has been undone\n\n#dbmod 0"},
-        {std::string("LINE\n0,0\n5,5\n\n(arxload \"ov_custdb.dbx\")\n") + kDbmod, "#dbmod 1"},
+         "#dbmod 0\"\nEverything has been undone\n\n#dbmod 0", 0},
+        {std::string("LINE\n0,0\n5,5\n\n(arxload \"ov_custdb.dbx\")\n") + kDbmod, "#dbmod 1", 1},
     };
     for (const auto& c : cases) {
         int status = -1;
-        const std::string log = runScript("loadmod", c.script, &status);
+        const std::string log = runScript("loadmod", c.script, &status, {}, c.changed);
         ASSERT_EQ(status, 0) << log;
         EXPECT_NE(log.find(c.shown), std::string::npos) << log;
     }

@@ -43,12 +43,12 @@ const char kShown[] = "Properties of 2 objects (AcDbLine):\n"
                       "    LEN = 1.500000 (read-only)\n";
 const char kNothingShown[] = "Properties of 2 objects (AcDbLine):\nEnter name=value";
 
-/* Runs the host on the script with the registry in kRegistryFile; the log in log. */
+/* Runs the host on the script with the registry in kRegistryFile, ended by QUIT answered No to
+ * saving the drawing (the components drawn are not kept); the log in log. */
 int runScript(const std::string& script, std::string& log) {
-    std::ofstream("palette.scr") << script;
     std::remove("palette.log");
     setenv("OV_REGISTRY_FILE", kRegistryFile, 1);
-    int status = ovtest::runHost({"--log", "palette.log", "palette.scr"});
+    int status = ovtest::runHost(ovtest::quitting({"--log", "palette.log"}, "palette", script));
     log = ovtest::readFile("palette.log");
     return status;
 }

@@ -208,8 +208,14 @@ void attackAll(const std::vector<std::string>& targets, size_t perHost, const st
         for (const std::string& target : batch.targets)
             EXPECT_NE(batch.log.find("\n#" + target), std::string::npos)
                 << target << " did not run to its end (" << batch.name << ".log)";
-        EXPECT_NE(batch.log.find("\nall ran"), std::string::npos) << batch.name << ".log";
-        EXPECT_EQ(batch.status, 0)
+        // The attacks leave the drawing changed and the script ends without QUIT: the host ends
+        // saying the changes are not saved, which fails the run.
+        const std::string ended =
+            "\nThe input ended before QUIT: the changes to the open drawings are not saved.\n";
+        EXPECT_EQ(batch.log.substr(batch.log.size() - std::min(batch.log.size(), ended.size())),
+                  ended)
+            << batch.name << ".log";
+        EXPECT_EQ(batch.status, 1)
             << batch.name << ": " << batch.targets.front() << " .. " << batch.targets.back();
     }
 }

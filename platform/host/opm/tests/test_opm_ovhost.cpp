@@ -4,33 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <string>
 
-#include "os_process.h"
-#include "os_text.h"
+#include "ovhost_run.h"
 
 namespace {
 
-std::string readFile(const char* path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs ovhost on a script; answers its exit status, the log in log.
+// Runs ovhost on a script that changes the drawing, ended by QUIT answered No; answers its exit
+// status, the log in log.
 int runScript(const char* script, std::string& log) {
-    std::ofstream("palette.scr") << script;
     std::remove("palette.log");
-    int status = -1, error = 0;
-    const std::string program = std::string(std::getenv("OV_BIN_DIR")) + "/ovhost";
-    if (!ov::os::startProcess(ov::os::fromDisk(program),
-                              {_T("--log"), _T("palette.log"), _T("palette.scr")}, true, &status,
-                              &error))
-        return -1;
-    log = readFile("palette.log");
+    const int status =
+        ovtest::runHost(ovtest::quitting({"--log", "palette.log"}, "palette", script));
+    log = ovtest::readFile("palette.log");
     return status;
 }
 

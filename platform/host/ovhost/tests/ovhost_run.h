@@ -64,6 +64,27 @@ inline int runHost(const std::vector<std::string>& arguments) {
     return run(fromEnv("OV_BIN_DIR") + "/ovhost", arguments);
 }
 
+/* The answers that tell QUIT not to save the changes of that many drawings: No for each. */
+inline std::string notSaving(size_t drawings) {
+    std::string answers;
+    for (size_t drawing = 0; drawing < drawings; ++drawing)
+        answers += "No\n";
+    return answers;
+}
+
+/* Writes the script to name.scr ended as a user ends a session whose changes are not to be
+ * kept (input that ends while drawings have unsaved changes fails the run): QUIT, answered No
+ * for each of the drawings changed; and its answers to name.answers, those of the script's own
+ * questions first. Answers the host's arguments that run it, after the leading ones. */
+inline std::vector<std::string> quitting(std::vector<std::string> leading, const std::string& name,
+                                         const std::string& script, size_t changed = 1,
+                                         const std::string& answers = std::string()) {
+    std::ofstream(name + ".scr") << script << "QUIT\n";
+    std::ofstream(name + ".answers") << answers << notSaving(changed);
+    leading.insert(leading.end(), {"--answers", name + ".answers", name + ".scr"});
+    return leading;
+}
+
 /* Which of a program's output streams outputOf reads: its standard output alone, its
  * standard error as well (in the order they were written), or a judge's findings: what it
  * reports on its standard output, its standard error (a library's warnings) shown on the

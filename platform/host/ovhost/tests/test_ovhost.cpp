@@ -650,8 +650,11 @@ TEST(OvhostSession, PlotAsksAgainForAZeroViewDirectionOrAnotherKindOfFile) {
     for (const auto& c : cases) {
         const std::string name = c.name;
         std::remove((name + ".png").c_str());
-        writeFile("plot.scr", (std::string("LINE 0,0 10,0\n\nPLOT\n") + c.answers).c_str());
-        EXPECT_EQ(runHost({_T("--log"), _T("plot.log"), _T("plot.scr")}), 0) << name;
+        EXPECT_EQ(
+            ovtest::runHost(ovtest::quitting({"--log", "plot.log"}, "plot",
+                                             std::string("LINE 0,0 10,0\n\nPLOT\n") + c.answers)),
+            0)
+            << name;
         std::string log = readFile("plot.log");
         EXPECT_NE(log.find(c.shown), std::string::npos) << log;
         EXPECT_NE(log.find("Plotted to \"" + name + ".png\"."), std::string::npos) << log;
@@ -690,9 +693,11 @@ TEST(OvhostSession, ARefusedAnswerOfTheAnswersFileFailsTheRun) {
 // U, UNDO and REDO name what they take back or give back: a command by its name, a Lisp
 // expression typed at the prompt as GROUP; an undo that runs out says so.
 TEST(OvhostSession, UndoAndRedoNameWhatTheyTook) {
-    writeFile("named_undo.scr", "LINE 0,0 10,0\n\n(command \"LINE\" \"0,0\" \"0,5\" \"\")\n"
-                                "U\nREDO\nUNDO 3\nREDO\n");
-    EXPECT_EQ(runHost({_T("--log"), _T("named_undo.log"), _T("named_undo.scr")}), 0);
+    EXPECT_EQ(
+        ovtest::runHost(ovtest::quitting(
+            {"--log", "named_undo.log"}, "named_undo",
+            "LINE 0,0 10,0\n\n(command \"LINE\" \"0,0\" \"0,5\" \"\")\nU\nREDO\nUNDO 3\nREDO\n")),
+        0);
     const std::string log = readFile("named_undo.log");
     size_t at = 0;
     for (const char* shown : {"\nGROUP\n", "\nGROUP\n",
@@ -724,8 +729,10 @@ TEST(OvhostSession, EachCommandOfAScriptIsOneStepOfUndo) {
         {"empty lines", lines + count, "lines=2"},
     };
     for (const auto& c : cases) {
-        writeFile("undo_steps.scr", c.script.c_str());
-        EXPECT_EQ(runHost({_T("--log"), _T("undo_steps.log"), _T("undo_steps.scr")}), 0) << c.name;
+        EXPECT_EQ(
+            ovtest::runHost(ovtest::quitting({"--log", "undo_steps.log"}, "undo_steps", c.script)),
+            0)
+            << c.name;
         const std::string log = readFile("undo_steps.log");
         EXPECT_NE(log.find(c.shown), std::string::npos) << c.name << "\n" << log;
         EXPECT_EQ(log.find("\nSCRIPT\n"), std::string::npos) << c.name << "\n" << log;
@@ -767,10 +774,12 @@ TEST(OvhostSession, AVariablesNameOrSetvarSetsTheVariable) {
         {"(command \"_.OSMODE\" 4)\n", "Enter new value for OSMODE <0>: 4\n", "4", "OSMODE"},
     };
     for (const auto& c : cases) {
-        writeFile("setvar.scr",
-                  (c.script + std::string("(princ (list 'value (getvar \"") + c.name + "\")))\n")
-                      .c_str());
-        EXPECT_EQ(runHost({_T("--log"), _T("setvar.log"), _T("setvar.scr")}), 0) << c.script;
+        EXPECT_EQ(
+            ovtest::runHost(ovtest::quitting(
+                {"--log", "setvar.log"}, "setvar",
+                c.script + std::string("(princ (list 'value (getvar \"") + c.name + "\")))\n")),
+            0)
+            << c.script;
         const std::string log = readFile("setvar.log");
         EXPECT_NE(log.find(c.shown), std::string::npos) << c.script << "\n" << log;
         EXPECT_NE(log.find("(VALUE " + std::string(c.value) + ")"), std::string::npos)
@@ -853,11 +862,11 @@ TEST(OvhostSession, LinetypeTellsEachAnswerAtOnce) {
          "Reload it? [Yes/No] <Y>: Yes\nLinetype \"MYDASH\" reloaded.\n", 3, "\"ByLayer\" T"},
     };
     for (const auto& c : cases) {
-        writeFile("linetype_answers.scr",
-                  (c.script + std::string("(princ (list 'after (getvar \"CELTYPE\") (if "
-                                          "(tblsearch \"LTYPE\" \"MYDASH\") T)))\n"))
-                      .c_str());
-        EXPECT_EQ(runHost({_T("--log"), _T("linetype_answers.log"), _T("linetype_answers.scr")}), 0)
+        EXPECT_EQ(ovtest::runHost(ovtest::quitting(
+                      {"--log", "linetype_answers.log"}, "linetype_answers",
+                      c.script + std::string("(princ (list 'after (getvar \"CELTYPE\") (if "
+                                             "(tblsearch \"LTYPE\" \"MYDASH\") T)))\n"))),
+                  0)
             << c.script;
         const std::string log = readFile("linetype_answers.log");
         EXPECT_NE(log.find(c.shown + next), std::string::npos) << c.script << "\n" << log;

@@ -156,3 +156,22 @@ TEST(OvhostDocuments, ALispExpressionWhoseDrawingClosedStops) {
     EXPECT_EQ(lineEnds("l2.dxf"), "1 ");
     EXPECT_EQ(lineEnds("n.dxf"), "7 ");
 }
+
+// A script file that ends with unsaved work says so and fails, as standard input does: without
+// QUIT, with two drawings changed, and after QUIT answered Yes for the first drawing (saved) and
+// Cancel for the second (its changes kept, unsaved).
+TEST(OvhostDocuments, AScriptEndingWithUnsavedWorkSaysSoAndFails) {
+    const std::string ended = "The input ended before QUIT: the changes to the open drawings are "
+                              "not saved.\n";
+    for (const char* quit : {"", "QUIT\n"}) {
+        SCOPED_TRACE(quit);
+        makeDxf("e1.dxf");
+        EXPECT_EQ(
+            runScript(std::string("OPEN e1.dxf\nLINE 0,0 2,2\n\nNEW\nLINE 0,0 3,3\n\n") + quit,
+                      "Yes\nCancel\n", "ended.log"),
+            1);
+        const std::string log = readFile("ended.log");
+        EXPECT_EQ(ovtest::countOf(log, ended), 1u) << log;
+        EXPECT_EQ(lineEnds("e1.dxf"), *quit ? "1 2 " : "1 ");
+    }
+}

@@ -17,13 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/* Runs the host on the script written to folder/name.scr; its log, and its exit status in
- * *status. */
+/* Runs the host on the script written to folder/name.scr, ended by QUIT answered No for each
+ * of the drawings it leaves changed; its log, and its exit status in *status. */
 std::string runScript(const std::string& folder, const std::string& name, const std::string& script,
-                      int* status) {
+                      int* status, size_t changed = 0) {
     const std::string base = folder + "/" + name;
-    std::ofstream(base + ".scr") << script;
-    *status = ovtest::runHost({"--log", base + ".log", base + ".scr"});
+    *status = ovtest::runHost(ovtest::quitting({"--log", base + ".log"}, base, script, changed));
     return ovtest::readFile(base + ".log");
 }
 
@@ -191,7 +190,7 @@ TEST(OvhostDrawing, UndoSetsBackTheCurrentLayer) {
                   "LAYER\nMake\nPIPES\n\n" + show("made", current) + "LAYER\nSet\n0\n\n" +
                       show("set", current) + "U\n" + show("undone once", current) + "U\n" +
                       show("undone twice", current),
-                  &status);
+                  &status, 1);
     ASSERT_EQ(status, 0) << log;
     EXPECT_NE(log.find("made=PIPES PIPES\n"), std::string::npos) << log;
     EXPECT_NE(log.find("set=0 PIPES\n"), std::string::npos) << log;
@@ -261,7 +260,7 @@ TEST(OvhostDrawing, ADrawingOnLockedLayersOpensInsertsAttachesAndUndoes) {
         show("attached", "(cdr (assoc 8 (entget (car (nentselp \"\" '(8 4 0))))))") + "U\n" +
         show("attach undone", count) + "REDO\n" +
         show("attach redone", "(cdr (assoc 8 (entget (car (nentselp \"\" '(8 4 0))))))");
-    const std::string log = runScript(folder, "locked", script, &status);
+    const std::string log = runScript(folder, "locked", script, &status, 1);
     ASSERT_EQ(status, 0) << log;
     for (const char* shown :
          {"opened=27", "erased=27", "entdel=refused", "saved=27", "drawing file=27", "drawn=1 live",

@@ -182,8 +182,9 @@ TEST(OvhostFileCommands, EveryFilePromptTakesANameInQuotes) {
         {"-LINETYPE Load DOTTY \"sub dir/my lines.lin\"\n\n", "Linetype \"DOTTY\" loaded."},
     };
     for (const auto& c : cases) {
-        writeFile("file_prompt.scr", c.script);
-        EXPECT_EQ(runHost({"--log", "file_prompt.log", "file_prompt.scr"}), 0) << c.script;
+        EXPECT_EQ(runHost(ovtest::quitting({"--log", "file_prompt.log"}, "file_prompt", c.script)),
+                  0)
+            << c.script;
         const std::string log = readFile("file_prompt.log");
         EXPECT_NE(log.find(c.shown), std::string::npos) << c.script << log;
     }
@@ -223,8 +224,8 @@ TEST(OvhostFileCommands, ANameWithoutExtensionFindsTheCommandsFile) {
         {"-LINETYPE Load DOTTY noext/dots\n\n", 0, {"Linetype \"DOTTY\" loaded."}},
     };
     for (const auto& c : cases) {
-        writeFile("noext.scr", c.script);
-        EXPECT_EQ(runHost({"--log", "noext.log", "noext.scr"}), c.status) << c.script;
+        EXPECT_EQ(runHost(ovtest::quitting({"--log", "noext.log"}, "noext", c.script)), c.status)
+            << c.script;
         const std::string log = readFile("noext.log");
         for (const std::string& shown : c.shown)
             EXPECT_NE(log.find(shown), std::string::npos) << c.script << shown << log;

@@ -22,10 +22,11 @@ void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-/* Runs the script in the console host; its exit status, and its command-line log in *log. */
-int runScript(const std::string& name, const std::string& script, std::string& log) {
-    writeFile(name + ".scr", script);
-    int status = runHost({"--log", name + ".log", name + ".scr"});
+/* Runs the script in the console host, ended by QUIT answered No for each of the drawings it
+ * leaves changed; its exit status, and its command-line log in *log. */
+int runScript(const std::string& name, const std::string& script, std::string& log,
+              size_t changed = 0) {
+    int status = runHost(ovtest::quitting({"--log", name + ".log"}, name, script, changed));
     log = readFile(name + ".log");
     return status;
 }
@@ -94,7 +95,7 @@ TEST(OvhostLispAnswers, PauseAndACommandLeftActiveTakeTheScriptsLines) {
     };
     for (const Case& c : cases) {
         std::string log;
-        EXPECT_EQ(runScript(c.name, c.script + end, log), 0) << c.name << "\n" << log;
+        EXPECT_EQ(runScript(c.name, c.script + end, log, 1), 0) << c.name << "\n" << log;
         EXPECT_NE(log.find("Specify next point or [Undo]: 3,4\n"), std::string::npos)
             << c.name << "\n"
             << log;
@@ -134,7 +135,7 @@ TEST(OvhostLispSelection, SsgetWithAPointPicksWithoutAsking) {
                         "(princ (list 'missed (ssget '(5 2.5))))\n"
                         "(princ (vl-catch-all-error-message (vl-catch-all-apply 'ssget "
                         "'(((0 0) (1 0) (1 1))))))\n",
-                        log),
+                        log, 1),
               0)
         << log;
     EXPECT_NE(log.find("(PICKED 1 (10.0 0.0 0.0))"), std::string::npos) << log;
@@ -628,7 +629,7 @@ TEST(OvhostLispFunctions, ScreenAndDrawingDataFunctionsAreDefined) {
                         "(cdr (assoc 0 (dictsearch (namedobjdict) \"ACAD_GROUP\")))\n"
                         "(list (snvalid \"PIPE 1\") (snvalid \"A|B\"))\n"
                         "(list (xdroom e) (xdsize '((\"ACAD\" (1000 . \"a\")))))\n",
-                        log),
+                        log, 1),
               0)
         << log;
     EXPECT_EQ(log.find("error"), std::string::npos) << log;

@@ -129,31 +129,33 @@ std::string pathsOf(const std::string& svg) {
 TEST(OvhostXref, UndoAndRedoOfBindAndDetach) {
     std::filesystem::remove_all("xundo");
     std::filesystem::create_directory("xundo");
-    std::ofstream("xundo/session.scr") << "NEW\n"
-                                          "LINE 0,0 10,0 10,10\n\n"
-                                          "SAVEAS Dwg xundo/leaf.dwg\n"
-                                          "NEW\n"
-                                          "LINE 0,0 0,5\n\n"
-                                          "SAVEAS Dwg xundo/part.dwg\n"
-                                          "XREF Attach leaf=leaf.dwg\n0,20 1 1 0\n"
-                                          "QSAVE\n"
-                                          "CLOSE\n"
-                                          "CLOSE\n"
-                                          "LINE 0,0 -5,-5\n\n"
-                                          "XREF Attach part=xundo/part.dwg\n100,0 1 1 0\n"
-                                          "PLOT\nxundo/attached.svg\n0,0,1 Wireframe\n"
-                                          "XREF Bind part\n"
-                                          "PLOT\nxundo/bound.svg\n0,0,1 Wireframe\n"
-                                          "UNDO 1\n"
-                                          "XREF ?\n*\n"
-                                          "PLOT\nxundo/unbound.svg\n0,0,1 Wireframe\n"
-                                          "REDO\n"
-                                          "PLOT\nxundo/rebound.svg\n0,0,1 Wireframe\n"
-                                          "U\n"
-                                          "XREF Detach part\n"
-                                          "U\n"
-                                          "PLOT\nxundo/undetached.svg\n0,0,1 Wireframe\n";
-    ASSERT_EQ(runHostWith({_T("--log"), _T("xundo/session.log"), _T("xundo/session.scr")}), 0)
+    const std::string script = "NEW\n"
+                               "LINE 0,0 10,0 10,10\n\n"
+                               "SAVEAS Dwg xundo/leaf.dwg\n"
+                               "NEW\n"
+                               "LINE 0,0 0,5\n\n"
+                               "SAVEAS Dwg xundo/part.dwg\n"
+                               "XREF Attach leaf=leaf.dwg\n0,20 1 1 0\n"
+                               "QSAVE\n"
+                               "CLOSE\n"
+                               "CLOSE\n"
+                               "LINE 0,0 -5,-5\n\n"
+                               "XREF Attach part=xundo/part.dwg\n100,0 1 1 0\n"
+                               "PLOT\nxundo/attached.svg\n0,0,1 Wireframe\n"
+                               "XREF Bind part\n"
+                               "PLOT\nxundo/bound.svg\n0,0,1 Wireframe\n"
+                               "UNDO 1\n"
+                               "XREF ?\n*\n"
+                               "PLOT\nxundo/unbound.svg\n0,0,1 Wireframe\n"
+                               "REDO\n"
+                               "PLOT\nxundo/rebound.svg\n0,0,1 Wireframe\n"
+                               "U\n"
+                               "XREF Detach part\n"
+                               "U\n"
+                               "PLOT\nxundo/undetached.svg\n0,0,1 Wireframe\n";
+    ASSERT_EQ(
+        ovtest::runHost(ovtest::quitting({"--log", "xundo/session.log"}, "xundo/session", script)),
+        0)
         << readText("xundo/session.log");
     const std::string log = readText("xundo/session.log");
     // The host's line, part's line and leaf's two lines.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "host_script.h"
@@ -56,13 +57,14 @@ TEST(DrawingNames, SavedByARelativeNameTheDrawingIsKnownByItsFullName) {
     fs::create_directories(folder);
     std::ofstream(folder / "other.dxf") << "not the drawing\n";
     /* Names too long to resolve are refused, not read through. */
-    std::ofstream("drawing_names.scr")
-        << kDrawingNamesScript << "(show \"delete long\" (ovt_dwg_delete \""
-        << std::string(512, 'a') << "\"))\n(show \"delete longer\" (ovt_dwg_delete \""
-        << std::string(100000, 'b') << "\"))\n";
+    std::ostringstream script;
+    script << kDrawingNamesScript << "(show \"delete long\" (ovt_dwg_delete \""
+           << std::string(512, 'a') << "\"))\n(show \"delete longer\" (ovt_dwg_delete \""
+           << std::string(100000, 'b') << "\"))\n";
     std::remove("drawing_names.log");
-    ASSERT_EQ(
-        runHost({"--load", "ov_cadsvc.arx", "--log", "drawing_names.log", "drawing_names.scr"}), 0)
+    ASSERT_EQ(runHost(ovtest::quitting({"--load", "ov_cadsvc.arx", "--log", "drawing_names.log"},
+                                       "drawing_names", script.str())),
+              0)
         << readFile("drawing_names.log");
     const std::string log = readFile("drawing_names.log");
 

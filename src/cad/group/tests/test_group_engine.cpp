@@ -276,9 +276,10 @@ TEST(GroupConsoleHost, NoUndoTakesTheIdentityRecordOfGeneratedNames) {
             }
         }
     }
-    std::ofstream("g_ids.scr") << script;
     std::remove("g_ids.log");
-    ASSERT_EQ(cadtest::runHost({"--load", "ov_cadsvc.arx", "--log", "g_ids.log", "g_ids.scr"}), 0)
+    ASSERT_EQ(cadtest::runHost(ovtest::quitting({"--load", "ov_cadsvc.arx", "--log", "g_ids.log"},
+                                                "g_ids", script)),
+              0)
         << readFile("g_ids.log");
     const std::string log = readFile("g_ids.log");
     for (const std::string& label : labels) {
@@ -323,9 +324,10 @@ TEST(GroupConsoleHost, UndoOfAUserFieldOfTheIdentityRecordIsExactAcrossGroupsMad
         "(setq n3 (g 2))\n" + note("made") + "U\n" + note("U1") + "U\n" + note("U2") + "U\n" +
         note("U3") + "U\n" + note("U4") + "MREDO\nAll\n" + note("redone") +
         "(princ (strcat \"\\nnames: \" n1 \" \" n2 \" \" n3 \" \" (g 3) \"\\n\"))\n";
-    std::ofstream("g_note.scr") << script;
     std::remove("g_note.log");
-    ASSERT_EQ(cadtest::runHost({"--load", "ov_cadsvc.arx", "--log", "g_note.log", "g_note.scr"}), 0)
+    ASSERT_EQ(cadtest::runHost(ovtest::quitting({"--load", "ov_cadsvc.arx", "--log", "g_note.log"},
+                                                "g_note", script)),
+              0)
         << readFile("g_note.log");
     const std::string log = readFile("g_note.log");
     const std::string second = "((USER_NOTE second))", first = "((USER_NOTE first))";
@@ -453,9 +455,11 @@ TEST(GroupConsoleHost, TheMemberListKeepsEveryMemberOnceTheMasterIsGone) {
                       "\"OV_P\")) members) live (ov_Group_isErased g))) \"\\n\"))\n";
         }
     }
-    std::ofstream("g_gone.scr") << script;
     std::remove("g_gone.log");
-    ASSERT_EQ(cadtest::runHost({"--load", "ov_cadsvc.arx", "--log", "g_gone.log", "g_gone.scr"}), 0)
+    // Each case leaves the drawing it keeps unsaved changed.
+    ASSERT_EQ(cadtest::runHost(ovtest::quitting({"--load", "ov_cadsvc.arx", "--log", "g_gone.log"},
+                                                "g_gone", script, std::size(cases))),
+              0)
         << readFile("g_gone.log");
     const std::string log = readFile("g_gone.log");
     for (const std::string& label : labels)
@@ -507,9 +511,10 @@ TEST(GroupConsoleHost, SelectionSetsHandedToLispNeverRunOut) {
               "(princ (strcat \"\\nerase ends: \" (itoa (live)) \"\\n\"))\n(setq kept nil)\n" +
               works("let go") + "SAVEAS DXf g_sets_kept.dxf\n" + keep + "OPEN g_sets.dxf\n" + live +
               works("opened");
-    std::ofstream("g_sets.scr") << script;
     std::remove("g_sets.log");
-    ASSERT_EQ(cadtest::runHost({"--load", "ov_cadsvc.arx", "--log", "g_sets.log", "g_sets.scr"}), 0)
+    ASSERT_EQ(cadtest::runHost(ovtest::quitting({"--load", "ov_cadsvc.arx", "--log", "g_sets.log"},
+                                                "g_sets", script)),
+              0)
         << readFile("g_sets.log");
     const std::string log = readFile("g_sets.log");
     for (const auto& c : calls) {

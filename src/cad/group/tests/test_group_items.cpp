@@ -78,7 +78,7 @@ TEST_F(ItemsFixture, GroupsAndLooseEntitiesFollowTheLayerFilter) {
 
 TEST(GroupItemsConsoleHost, ADrawingAndItsAttachedDrawingEachGetANode) {
     ASSERT_EQ(cadtest::runCadScript("group/tests/group_items.scr", "i.log",
-                                    {"g_it_part.dwg", "g_it_host.dwg"}),
+                                    {"g_it_part.dwg", "g_it_host.dwg"}, 1),
               0)
         << readFile("i.log");
     const std::string log = readFile("i.log");

@@ -14,7 +14,7 @@ using cadtest::shown;
 
 TEST(XrefConsoleHost, DrawingsAreAttachedListedMovedAndDetached) {
     ASSERT_EQ(cadtest::runCadScript("group/tests/xref_attach.scr", "x.log",
-                                    {"g_att.dxf", "g_att_part.dwg"}),
+                                    {"g_att.dxf", "g_att_part.dwg"}, 1),
               0)
         << readFile("x.log");
     const std::string log = readFile("x.log");

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "cad_test_util.h"
@@ -31,8 +33,9 @@ TEST(CadConsoleHost, ScriptsReachTheLispFormsOfTheLibrary) {
     }
     const std::string source = fromEnv("OV_TEST_SOURCE_DIR");
     std::remove("cad_forms.log");
-    ASSERT_EQ(runHost({"--open", "cad_chunk.dwg", "--log", "cad_forms.log",
-                       source + "/src/cad/host/tests/cad_forms.scr"}),
+    std::ofstream("cad_forms.answers") << ovtest::notSaving(1); // the script's QUIT asks
+    ASSERT_EQ(runHost({"--open", "cad_chunk.dwg", "--answers", "cad_forms.answers", "--log",
+                       "cad_forms.log", source + "/src/cad/host/tests/cad_forms.scr"}),
               0)
         << readFile("cad_forms.log");
     const std::string log = readFile("cad_forms.log");
@@ -124,20 +127,20 @@ TEST(CadConsoleHost, EmptySelectionsDoNotUseUpTheHostsSets) {
     // Each selection picks the line and removes it again: the host makes an empty set, which
     // must be freed, or the host's 128 sets run out.
     const int kSelections = 300;
-    {
-        std::ofstream script("empty_selections.scr");
-        script << "(arxload \"ovtestcad.arx\")\n"
-               << "(defun show (name value) (princ (strcat \"\\n\" name \": \")) (prin1 value)"
-                  " (princ \"\\n\") (princ))\n"
-               << "LINE 0,0 10,0\n\n";
-        for (int i = 0; i < kSelections; ++i)
-            script << "(setq last (ovt_select))ALL Remove ALL\n\n";
-        script << "(show \"last empty\" last)\n"
-               << "(show \"selected\" (ovt_select))ALL\n\n"
-               << "(show \"remaining\" (ov_CADSelSet_getNumRemaining))\n";
-    }
+    std::ostringstream script;
+    script << "(arxload \"ovtestcad.arx\")\n"
+           << "(defun show (name value) (princ (strcat \"\\n\" name \": \")) (prin1 value)"
+              " (princ \"\\n\") (princ))\n"
+           << "LINE 0,0 10,0\n\n";
+    for (int i = 0; i < kSelections; ++i)
+        script << "(setq last (ovt_select))ALL Remove ALL\n\n";
+    script << "(show \"last empty\" last)\n"
+           << "(show \"selected\" (ovt_select))ALL\n\n"
+           << "(show \"remaining\" (ov_CADSelSet_getNumRemaining))\n";
     std::remove("empty_selections.log");
-    ASSERT_EQ(runHost({"--log", "empty_selections.log", "empty_selections.scr"}), 0);
+    ASSERT_EQ(runHost(ovtest::quitting({"--log", "empty_selections.log"}, "empty_selections",
+                                       script.str())),
+              0);
     const std::string log = readFile("empty_selections.log");
     EXPECT_EQ(shown(log, "last empty"), "nil");
     EXPECT_EQ(shown(log, "selected"), "1");
@@ -145,20 +148,20 @@ TEST(CadConsoleHost, EmptySelectionsDoNotUseUpTheHostsSets) {
 }
 
 TEST(CadConsoleHost, SnapPointTriesTheModesInTurn) {
-    {
-        std::ofstream script("snap_point.scr");
-        script << "(arxload \"ovtestcad.arx\")\n"
-               << "(defun show (name value) (princ (strcat \"\\n\" name \": \")) (prin1 value)"
-                  " (princ \"\\n\") (princ))\n"
-               << "LINE 0,0 10,0\n\n"
-               << "(show \"end\" (ovt_snap '(9.9 0.05 0.0) \"_end\"))\n"
-               << "(show \"end first\" (ovt_snap '(9.9 0.05 0.0) \"_end;_mid\"))\n"
-               << "(show \"mid first\" (ovt_snap '(9.9 0.05 0.0) \"mid,end\"))\n"
-               << "(show \"fallback\" (ovt_snap '(9.9 0.05 0.0) \"_cen;_end\"))\n"
-               << "(show \"nothing\" (ovt_snap '(50.0 50.0 0.0) \"_end\"))\n";
-    }
+    std::ostringstream script;
+    script << "(arxload \"ovtestcad.arx\")\n"
+           << "(defun show (name value) (princ (strcat \"\\n\" name \": \")) (prin1 value)"
+              " (princ \"\\n\") (princ))\n"
+           << "LINE 0,0 10,0\n\n"
+           << "(show \"end\" (ovt_snap '(9.9 0.05 0.0) \"_end\"))\n"
+           << "(show \"end first\" (ovt_snap '(9.9 0.05 0.0) \"_end;_mid\"))\n"
+           << "(show \"mid first\" (ovt_snap '(9.9 0.05 0.0) \"mid,end\"))\n"
+           << "(show \"fallback\" (ovt_snap '(9.9 0.05 0.0) \"_cen;_end\"))\n"
+           << "(show \"nothing\" (ovt_snap '(50.0 50.0 0.0) \"_end\"))\n";
     std::remove("snap_point.log");
-    ASSERT_EQ(runHost({"--load", "ov_cadsvc.arx", "--log", "snap_point.log", "snap_point.scr"}), 0)
+    ASSERT_EQ(runHost(ovtest::quitting({"--load", "ov_cadsvc.arx", "--log", "snap_point.log"},
+                                       "snap_point", script.str())),
+              0)
         << readFile("snap_point.log");
     const std::string log = readFile("snap_point.log");
     EXPECT_EQ(shown(log, "end"), "(10.0 0.0 0.0)");

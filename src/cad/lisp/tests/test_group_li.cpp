@@ -144,7 +144,7 @@ TEST(GroupLispForms, AnswerGoodAndRefusedArgumentsAndAgreeWithTheSavedDrawing) {
 }
 
 TEST(GroupLispForms, DeleteAllWithoutATypeTakesTheTreeAndLongNamesAreCut) {
-    ASSERT_EQ(cadtest::runCadScript("lisp/tests/group_li_tree.scr", "g_li_tree.log", {}), 0)
+    ASSERT_EQ(cadtest::runCadScript("lisp/tests/group_li_tree.scr", "g_li_tree.log", {}, 1), 0)
         << readFile("g_li_tree.log");
     const std::string log = readFile("g_li_tree.log");
     // The form cuts the name to 32 characters and the type to 256; the group record keeps
