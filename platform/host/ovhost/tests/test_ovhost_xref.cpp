@@ -418,12 +418,12 @@ TEST(OvhostXref, TheDrawingsReadForTheReferencesAreBounded) {
     for (const char* padded : {"A", "B", "C", "D"})
         std::filesystem::resize_file(std::string("xbound/") + padded + ".dxf", std::uintmax_t(100)
                                                                                    << 20);
-    std::ofstream("xbound/session.scr") << "XREF ?\n*\n"
-                                           "XREF Reload *\n"
-                                           "NEW\n"
-                                           "XREF Attach h=xbound/H.dxf\n0,0 1 1 0\n";
-    EXPECT_EQ(runHostWith({_T("--open"), _T("xbound/H.dxf"), _T("--log"), _T("xbound/session.log"),
-                           _T("xbound/session.scr")}),
+    EXPECT_EQ(ovtest::runHost(ovtest::quitting(
+                  {"--open", "xbound/H.dxf", "--log", "xbound/session.log"}, "xbound/session",
+                  "XREF ?\n*\n"
+                  "XREF Reload *\n"
+                  "NEW\n"
+                  "XREF Attach h=xbound/H.dxf\n0,0 1 1 0\n")),
               0);
     const std::string log = readText("xbound/session.log");
     EXPECT_EQ(ovtest::countOf(log, "Xref \"C\" not loaded: \"C:"), 3u) << log;
