@@ -88,11 +88,11 @@ std::unique_ptr<NameIndex> indexOf(const Entries& entries, NameOf nameOf) {
     return index;
 }
 
-const std::string* valueName(const Value& v) {
+const std::string* nameOfValue(const Value& v) {
     return v.removed ? nullptr : &v.name;
 }
 
-template <class KeyPointer> const std::string* keyName(const KeyPointer& key) {
+template <class KeyPointer> const std::string* nameOfKey(const KeyPointer& key) {
     return &key->name;
 }
 
@@ -108,10 +108,10 @@ struct Key {
     size_t removedValues = 0;
 
     size_t valueAt(const std::wstring& foldedName) const {
-        return findEntry(valueIndex, values, foldedName, valueName);
+        return findEntry(valueIndex, values, foldedName, nameOfValue);
     }
     size_t subkeyAt(const std::wstring& foldedName) const {
-        return findEntry(subkeyIndex, subkeys, foldedName, keyName<std::unique_ptr<Key>>);
+        return findEntry(subkeyIndex, subkeys, foldedName, nameOfKey<std::unique_ptr<Key>>);
     }
     /* Sets a value, replacing one of the same name. */
     void putValue(Value v) {
@@ -125,7 +125,7 @@ struct Key {
         if (valueIndex)
             (*valueIndex)[foldedName] = values.size() - 1;
         else
-            valueIndex = indexOf(values, valueName);
+            valueIndex = indexOf(values, nameOfValue);
     }
     Key* addSubkey(const std::string& subkeyName) {
         subkeys.push_back(std::make_unique<Key>());
@@ -149,9 +149,9 @@ struct Key {
             std::remove_if(values.begin(), values.end(), [](const Value& v) { return v.removed; }),
             values.end());
         removedValues = 0;
-        valueIndex = indexOf(values, valueName);
+        valueIndex = indexOf(values, nameOfValue);
     }
-    void reindexSubkeys() { subkeyIndex = indexOf(subkeys, keyName<std::unique_ptr<Key>>); }
+    void reindexSubkeys() { subkeyIndex = indexOf(subkeys, nameOfKey<std::unique_ptr<Key>>); }
 };
 
 /* An open key, kept by its path of names so it never dangles. */
