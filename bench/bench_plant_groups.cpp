@@ -149,9 +149,10 @@ std::optional<double> groupsSeconds(const std::string& bin, const std::string& n
     return seconds;
 }
 
-/* The time the palette's selections took in a drawing: a process that makes them less one
- * that does not (below zero where the machine's load made the second slower: a measure, not
- * a failure); none when either failed or the palette did not show the equipment data. */
+/* The time the selection of all lines and the palette's build and listing took in a drawing:
+ * a process that makes them less one that does not (a single run's difference may fall below
+ * zero where the machine's load made the second slower: a measure, not a failure); none when
+ * either failed or the palette did not show the equipment data. */
 std::optional<double> paletteSeconds(const std::string& bin, const std::string& drawing,
                                      const std::string& select, const std::string& none) {
     const std::vector<std::string> open = {"--open", drawing + ".dxf"};
