@@ -1,9 +1,10 @@
-/* bench_move.cpp - MOVE of many objects with the host's editor in this process: ten MOVEs of
- * 12,000 lines against a hundred MOVEs of 1,200 lines, so both sides move (and record for
- * undo) 120,000 objects in all and a MOVE costs in proportion to the objects it moves. Each
- * run starts from a drawing of its own, made untimed; a run whose lines did not all end where
- * its MOVEs put them fails. */
-#include <algorithm>
+/* bench_move.cpp - MOVE of many objects with the host's editor in process: ten MOVEs of 12,000
+ * lines against a hundred MOVEs of 1,200 lines, so both sides move (and record for undo)
+ * 120,000 objects in all and a MOVE costs in proportion to the objects it moves. Each run is a
+ * process of its own, as a user's session is (run after the other side in one process, a side
+ * found the memory the other had given back, or had to fetch it from the system again), with
+ * a drawing made untimed; a run whose lines did not all end where its MOVEs put them fails. */
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ const int kManyLines = 12000;
 const int kManyMoves = 10;
 const int kFewLines = 1200;
 const int kFewMoves = 100;
+const int kWarmUpLines = 100;
 /* The ratio allowed: ten times the objects a MOVE takes cost at most twelve times. */
 const double kAllowed = 1.2;
 
@@ -92,24 +94,25 @@ double movesSeconds(int lines, int moves) {
     return drawing.movedBy(lines, moves) ? seconds : -1.0;
 }
 
-double median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     ovrx_setPrinter([](const TCHAR*) {});
-    std::vector<double> many, few;
-    // The sides in turn, so that a changing load on the machine falls on both alike.
-    for (int run = 0; run < bench::kRuns; ++run) {
-        many.push_back(movesSeconds(kManyLines, kManyMoves));
-        few.push_back(movesSeconds(kFewLines, kFewMoves));
+    // A run of one side, in a process freshMedians started: "--many" or "--few". A MOVE of a
+    // small drawing first, untimed, meets what a process's first command sets up.
+    if (argc == 2) {
+        const bool many = std::strcmp(argv[1], "--many") == 0;
+        if (movesSeconds(kWarmUpLines, 1) < 0.0)
+            return 1;
+        const double seconds =
+            many ? movesSeconds(kManyLines, kManyMoves) : movesSeconds(kFewLines, kFewMoves);
+        if (seconds < 0.0)
+            return 1;
+        bench::reportFresh({seconds});
+        return 0;
     }
-    const bool failed = *std::min_element(many.begin(), many.end()) < 0.0 ||
-                        *std::min_element(few.begin(), few.end()) < 0.0;
-    bench::reportRow("MOVE: 10 x 12,000 lines", failed ? -1.0 : median(many),
-                     "MOVE: 100 x 1,200 lines", failed ? -1.0 : median(few), kAllowed);
-    return failed ? 1 : 0;
+    const bench::Medians medians = bench::freshMedians({"--many"}, {"--few"}, bench::kFreshRuns);
+    bench::reportRow("MOVE: 10 x 12,000 lines", medians.ours, "MOVE: 100 x 1,200 lines",
+                     medians.peer, kAllowed);
+    return medians.ours < 0.0 ? 1 : 0;
 }

@@ -47,20 +47,99 @@ std::wstring folded(const std::string& name) {
     return text;
 }
 
+/* How many values or subkeys a key holds before they are found through an index of their
+ * folded names; fewer are found by a scan. Most keys hold a value or two, and an index for
+ * each would take more memory than the key itself. */
+constexpr size_t kScannedEntries = 8;
+constexpr size_t kNotFound = static_cast<size_t>(-1);
+/* The room a file's text is given when written, beyond its size as last read or written: this
+ * share of it. */
+constexpr size_t kTextGrowthShare = 16;
+
+/* Positions of entries by folded name. */
+using NameIndex = std::unordered_map<std::wstring, size_t>;
+
+/* The position of the entry of a folded name among entries (nameOf answers an entry's name,
+ * null for one that is gone), through the index when there is one; kNotFound when none. */
+template <class Entries, class NameOf>
+size_t findEntry(const std::unique_ptr<NameIndex>& index, const Entries& entries,
+                 const std::wstring& name, NameOf nameOf) {
+    if (index) {
+        const auto found = index->find(name);
+        return found == index->end() ? kNotFound : found->second;
+    }
+    for (size_t i = 0; i < entries.size(); i++) {
+        const std::string* own = nameOf(entries[i]);
+        if (own != nullptr && folded(*own) == name)
+            return i;
+    }
+    return kNotFound;
+}
+
+/* The index of the entries when they are more than kScannedEntries, else none. */
+template <class Entries, class NameOf>
+std::unique_ptr<NameIndex> indexOf(const Entries& entries, NameOf nameOf) {
+    if (entries.size() <= kScannedEntries)
+        return nullptr;
+    auto index = std::make_unique<NameIndex>();
+    for (size_t i = 0; i < entries.size(); i++)
+        if (const std::string* own = nameOf(entries[i]))
+            (*index)[folded(*own)] = i;
+    return index;
+}
+
+const std::string* nameOfValue(const Value& v) {
+    return v.removed ? nullptr : &v.name;
+}
+
+template <class KeyPointer> const std::string* nameOfKey(const KeyPointer& key) {
+    return &key->name;
+}
+
 /* Values and subkeys in creation order, each also found by its folded name. */
 struct Key {
     std::string name;
     std::vector<Value> values;
     std::vector<std::unique_ptr<Key>> subkeys;
-    std::unordered_map<std::wstring, size_t> valueAt, subkeyAt;
+    std::unique_ptr<NameIndex> valueIndex, subkeyIndex; /* once they are many */
 
     /* Values deleted are only marked (so that deleting many is linear) until the order of
      * the values is asked for: then they go. */
     size_t removedValues = 0;
 
+    size_t valueAt(const std::wstring& foldedName) const {
+        return findEntry(valueIndex, values, foldedName, nameOfValue);
+    }
+    size_t subkeyAt(const std::wstring& foldedName) const {
+        return findEntry(subkeyIndex, subkeys, foldedName, nameOfKey<std::unique_ptr<Key>>);
+    }
+    /* Sets a value, replacing one of the same name. */
+    void putValue(Value v) {
+        const std::wstring foldedName = folded(v.name);
+        const size_t at = valueAt(foldedName);
+        if (at != kNotFound) {
+            values[at] = std::move(v);
+            return;
+        }
+        values.push_back(std::move(v));
+        if (valueIndex)
+            (*valueIndex)[foldedName] = values.size() - 1;
+        else
+            valueIndex = indexOf(values, nameOfValue);
+    }
+    Key* addSubkey(const std::string& subkeyName) {
+        subkeys.push_back(std::make_unique<Key>());
+        subkeys.back()->name = subkeyName;
+        if (subkeyIndex)
+            (*subkeyIndex)[folded(subkeyName)] = subkeys.size() - 1;
+        else
+            reindexSubkeys();
+        return subkeys.back().get();
+    }
     void removeValue(size_t at) {
         values[at].removed = true;
-        valueAt.erase(folded(values[at].name));
+        if (valueIndex)
+            valueIndex->erase(folded(values[at].name));
         removedValues++;
     }
     void compactValues() {
@@ -70,15 +149,9 @@ struct Key {
             std::remove_if(values.begin(), values.end(), [](const Value& v) { return v.removed; }),
             values.end());
         removedValues = 0;
-        valueAt.clear();
-        for (size_t i = 0; i < values.size(); i++)
-            valueAt[folded(values[i].name)] = i;
+        valueIndex = indexOf(values, nameOfValue);
     }
-    void reindexSubkeys() {
-        subkeyAt.clear();
-        for (size_t i = 0; i < subkeys.size(); i++)
-            subkeyAt[folded(subkeys[i]->name)] = i;
-    }
+    void reindexSubkeys() { subkeyIndex = indexOf(subkeys, nameOfKey<std::unique_ptr<Key>>); }
 };
 
 /* An open key, kept by its path of names so it never dangles. */
@@ -102,6 +175,7 @@ struct Store {
     std::string problem; /* why the file could not be read whole ("line 3: ..."); "" if it could */
     FileIdentity read;   /* the file as it was when it was read or written */
     int writeError = 0;  /* why the last change could not be written (an errno); 0 if it was */
+    size_t textSize = 0; /* the size of the file's text as last read or written */
     /* A batch (RegistryBatch): its depth, the folder lock it holds, whether it changed keys,
      * and its changes, to be made again on the file another program saved meanwhile. */
     int batchDepth = 0;
@@ -120,22 +194,13 @@ bool sameName(const std::string& a, const std::string& b) {
 }
 
 Key* child(Key* key, const std::string& name) {
-    auto found = key->subkeyAt.find(folded(name));
-    return found == key->subkeyAt.end() ? nullptr : key->subkeys[found->second].get();
+    const size_t at = key->subkeyAt(folded(name));
+    return at == kNotFound ? nullptr : key->subkeys[at].get();
 }
 
 Value* valueOf(Key* key, const std::string& name) {
-    auto found = key->valueAt.find(folded(name));
-    return found == key->valueAt.end() ? nullptr : &key->values[found->second];
-}
-
-/* Sets a value, replacing one of the same name. */
-void putValue(Key* key, Value v) {
-    auto placed = key->valueAt.emplace(folded(v.name), key->values.size());
-    if (placed.second)
-        key->values.push_back(std::move(v));
-    else
-        key->values[placed.first->second] = std::move(v);
+    const size_t at = key->valueAt(folded(name));
+    return at == kNotFound ? nullptr : &key->values[at];
 }
 
 std::vector<std::string> splitPath(const std::string& path) {
@@ -243,7 +308,11 @@ void writeKey(const Key& key, const std::string& path, std::string* out) {
 bool save(Store& s) {
     if (s.file.empty())
         return true;
-    std::string text = std::string(storeHeading) + "\n";
+    std::string text;
+    /* Room for the text as it was and a share more, so that it is not grown (and held twice
+     * meanwhile) as it is written: a change seldom adds more. */
+    text.reserve(s.textSize + s.textSize / kTextGrowthShare);
+    text.append(storeHeading).append("\n");
     for (int i = 0; i < 4; i++)
         for (const auto& sub : s.roots[i].subkeys)
             writeKey(*sub, std::string(rootNames[i]) + "\\" + sub->name, &text);
@@ -253,6 +322,7 @@ bool save(Store& s) {
         return false;
     }
     s.writeError = 0;
+    s.textSize = text.size();
     return true;
 }
 
@@ -305,7 +375,7 @@ bool parseValue(const std::string& line, Key* key) {
         if (v.type == REG_DWORD && v.data.size() != 4)
             return false;
     }
-    putValue(key, std::move(v));
+    key->putValue(std::move(v));
     return true;
 }
 
@@ -315,8 +385,8 @@ void clearRoots(Store& s) {
         s.roots[i].values.clear();
         s.roots[i].removedValues = 0;
         s.roots[i].subkeys.clear();
-        s.roots[i].valueAt.clear();
-        s.roots[i].subkeyAt.clear();
+        s.roots[i].valueIndex.reset();
+        s.roots[i].subkeyIndex.reset();
     }
 }
 
@@ -379,6 +449,7 @@ void load(Store& s) {
             s.problem = std::string("it cannot be read: ") + strerror(errno);
         return;
     }
+    s.textSize = text.size();
     s.problem = parse(s, text);
     if (!s.problem.empty())
         clearRoots(s);
@@ -437,10 +508,7 @@ Key* create(Key* key, const std::vector<std::string>& parts, bool* created) {
     for (const std::string& name : parts) {
         Key* next = child(key, name);
         if (!next) {
-            key->subkeyAt[folded(name)] = key->subkeys.size();
-            key->subkeys.push_back(std::make_unique<Key>());
-            next = key->subkeys.back().get();
-            next->name = name;
+            next = key->addSubkey(name);
             *created = true;
         }
         key = next;
@@ -802,7 +870,7 @@ LONG RegSetValueEx(HKEY key, LPCTSTR name, DWORD, DWORD type, const BYTE* data, 
         Key* k = keyAt(s, path);
         if (!k)
             return ERROR_INVALID_HANDLE;
-        putValue(k, v);
+        k->putValue(v);
         *changed = true;
         return ERROR_SUCCESS;
     });
@@ -844,10 +912,10 @@ LONG RegDeleteValue(HKEY key, LPCTSTR name) {
         Key* k = keyAt(s, path);
         if (!k)
             return ERROR_INVALID_HANDLE;
-        auto found = k->valueAt.find(valueName);
-        if (found == k->valueAt.end())
+        const size_t at = k->valueAt(valueName);
+        if (at == kNotFound)
             return ERROR_FILE_NOT_FOUND;
-        k->removeValue(found->second);
+        k->removeValue(at);
         *changed = true;
         return ERROR_SUCCESS;
     });
@@ -872,13 +940,12 @@ LONG deleteKey(HKEY key, LPCTSTR subKey, bool tree) {
         for (size_t i = 0; i + 1 < parts.size(); i++)
             path.push_back(parts[i]);
         Key* parent = keyAt(s, path);
-        auto found = parent ? parent->subkeyAt.find(folded(parts.back()))
-                            : std::unordered_map<std::wstring, size_t>::iterator();
-        if (!parent || found == parent->subkeyAt.end())
+        const size_t at = parent ? parent->subkeyAt(folded(parts.back())) : kNotFound;
+        if (at == kNotFound)
             return ERROR_FILE_NOT_FOUND;
-        if (!tree && !parent->subkeys[found->second]->subkeys.empty())
+        if (!tree && !parent->subkeys[at]->subkeys.empty())
             return ERROR_ACCESS_DENIED;
-        parent->subkeys.erase(parent->subkeys.begin() + static_cast<long>(found->second));
+        parent->subkeys.erase(parent->subkeys.begin() + static_cast<long>(at));
         parent->reindexSubkeys();
         *changed = true;
         return ERROR_SUCCESS;

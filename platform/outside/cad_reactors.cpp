@@ -3,8 +3,9 @@
  * every change into an event log that can be read for inspection (outside_services.h). */
 #include "cad_reactors.h"
 
-#include <algorithm>
 #include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "db_proc.h"
@@ -26,8 +27,12 @@ struct NumberedReactor {
     bool enabled = true;
 };
 
+/* A master-entity reactor as kept: its master and group, found in one look-up however many
+ * groups a drawing has. */
+using AttachedReactor = std::pair<AcDbObjectId, AcDbObjectId>;
+
 struct Reactors {
-    std::vector<MasterReactor> masters;
+    std::set<AttachedReactor> masters;
     bool mastersEnabled = true;
     std::map<int, NumberedReactor> numbered;
     int nextNumber = 1;
@@ -59,12 +64,8 @@ bool reactorOf(const std::intptr_t* master, const void* group, MasterReactor& re
            idOf(static_cast<const std::intptr_t*>(group), reactor.group);
 }
 
-/* Where the reactor is attached, or the end of the list. */
-std::vector<MasterReactor>::iterator attachedAt(const MasterReactor& reactor) {
-    auto& masters = reactors().masters;
-    return std::find_if(masters.begin(), masters.end(), [&](const MasterReactor& attached) {
-        return attached.master == reactor.master && attached.group == reactor.group;
-    });
+AttachedReactor attached(const MasterReactor& reactor) {
+    return {reactor.master, reactor.group};
 }
 
 tstring describe(const MasterReactor& reactor) {
@@ -109,19 +110,16 @@ OV_SERVICE_API int ov_Group_attachMasterEntReactor(const std::intptr_t* master, 
     MasterReactor reactor;
     if (!reactorOf(master, group, reactor))
         return 0;
-    if (attachedAt(reactor) == reactors().masters.end()) {
-        reactors().masters.push_back(reactor);
+    if (reactors().masters.insert(attached(reactor)).second)
         reactors().log.push_back(_T("attach ") + describe(reactor));
-    }
     return 1;
 }
 
 /* Detaches the group's reactor from the entity; 1 when one was attached, else 0. */
 OV_SERVICE_API int ov_Group_detachMasterEntReactor(const std::intptr_t* entity, const void* group) {
     MasterReactor reactor;
-    if (!reactorOf(entity, group, reactor) || attachedAt(reactor) == reactors().masters.end())
+    if (!reactorOf(entity, group, reactor) || reactors().masters.erase(attached(reactor)) == 0)
         return 0;
-    reactors().masters.erase(attachedAt(reactor));
     reactors().log.push_back(_T("detach ") + describe(reactor));
     return 1;
 }

@@ -49,16 +49,26 @@ Acad::ErrorStatus AcDbDictionary::getAt(const TCHAR* key, AcDbObject*& object,
     return status == Acad::eOk ? acdbOpenAcDbObject(object, id, mode) : status;
 }
 
+const std::basic_string<TCHAR>* AcDbDictionary::keyOf(AcDbObjectId id) const {
+    const auto found = m_order.find(id);
+    return found != m_order.end() ? &found->second.entry->first : nullptr;
+}
+
+void AcDbDictionary::placeEntries() {
+    m_order.clear();
+    m_added = 0;
+    for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry)
+        m_order[entry->second] = Place{m_added++, entry};
+}
+
 Acad::ErrorStatus AcDbDictionary::nameAt(AcDbObjectId id, TCHAR*& key) const {
     key = nullptr;
     assertReadEnabled();
-    for (const auto& entry : m_entries) {
-        if (entry.second == id) {
-            key = ovdb::mallocCopy(entry.first.c_str());
-            return key != nullptr ? Acad::eOk : Acad::eOutOfMemory;
-        }
-    }
-    return Acad::eKeyNotFound;
+    const std::basic_string<TCHAR>* name = keyOf(id);
+    if (name == nullptr)
+        return Acad::eKeyNotFound;
+    key = ovdb::mallocCopy(name->c_str());
+    return key != nullptr ? Acad::eOk : Acad::eOutOfMemory;
 }
 
 bool AcDbDictionary::has(const TCHAR* key) const {
@@ -117,8 +127,7 @@ Acad::ErrorStatus AcDbDictionary::setAt(const TCHAR* key, AcDbObject* object, Ac
         m_order.erase(found->second);
         m_entries.erase(found);
     }
-    m_entries[name] = id;
-    m_order[id] = m_added++;
+    m_order[id] = Place{m_added++, m_entries.insert_or_assign(name, id).first};
     object->setOwnerId(objectId());
     return Acad::eOk;
 }
@@ -153,11 +162,8 @@ Acad::ErrorStatus AcDbDictionary::remove(const TCHAR* key, AcDbObjectId& id) {
 Acad::ErrorStatus AcDbDictionary::remove(AcDbObjectId id) {
     if (!isWriteEnabled())
         return Acad::eNotOpenForWrite;
-    for (const auto& entry : m_entries) {
-        if (entry.second == id)
-            return remove(entry.first.c_str());
-    }
-    return Acad::eKeyNotFound;
+    const std::basic_string<TCHAR>* key = keyOf(id);
+    return key != nullptr ? remove(std::basic_string<TCHAR>(*key).c_str()) : Acad::eKeyNotFound;
 }
 
 bool AcDbDictionary::setName(const TCHAR* oldKey, const TCHAR* newKey) {
@@ -171,8 +177,12 @@ bool AcDbDictionary::setName(const TCHAR* oldKey, const TCHAR* newKey) {
         return false;
     assertWriteEnabled();
     AcDbObjectId id = found->second;
+    auto place = m_order.find(id);
+    const bool placed = place != m_order.end() && place->second.entry == found;
     m_entries.erase(found);
-    m_entries[newKey] = id;
+    const auto renamed = m_entries.insert_or_assign(newKey, id).first;
+    if (placed)
+        place->second.entry = renamed;
     return true;
 }
 
@@ -206,7 +216,7 @@ Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* filer) {
     if (filer->readUInt32(&anonymous) != Acad::eOk || filer->readUInt32(&count) != Acad::eOk ||
         !filer->hasRoomFor(count, 14))
         return filer->filerStatus();
-    std::map<std::basic_string<TCHAR>, AcDbObjectId, KeyLess> entries;
+    Entries entries;
     for (Adesk::UInt32 i = 0; i < count; ++i) {
         TCHAR* key = nullptr;
         AcDbObjectId id;
@@ -228,11 +238,8 @@ Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* filer) {
         return filer->filerStatus();
     m_hardOwner = hardOwner;
     m_cloning = cloning;
-    m_entries = entries;
-    m_order.clear();
-    m_added = 0;
-    for (const auto& entry : m_entries)
-        m_order[entry.second] = m_added++;
+    m_entries = std::move(entries);
+    placeEntries();
     m_anonymous = anonymous;
     return Acad::eOk;
 }
@@ -265,7 +272,7 @@ Acad::ErrorStatus AcDbDictionary::dxfInFields(AcDbDxfFiler* filer) {
         filer->setError(Acad::eBadDxfSequence, _T("missing subclass AcDbDictionary"));
         return Acad::eBadDxfSequence;
     }
-    std::map<std::basic_string<TCHAR>, AcDbObjectId, KeyLess> entries;
+    Entries entries;
     Adesk::Int16 hardOwner = kNotGiven, cloning = kNotGiven;
     resbuf item;
     while (filer->readItem(&item) == Acad::eOk) {
@@ -289,11 +296,8 @@ Acad::ErrorStatus AcDbDictionary::dxfInFields(AcDbDxfFiler* filer) {
         return filer->filerStatus();
     m_hardOwner = hardOwner;
     m_cloning = cloning;
-    m_entries = entries;
-    m_order.clear();
-    m_added = 0;
-    for (const auto& entry : m_entries)
-        m_order[entry.second] = m_added++;
+    m_entries = std::move(entries);
+    placeEntries();
     return Acad::eOk;
 }
 
@@ -304,7 +308,7 @@ AcDbDictionaryIterator::AcDbDictionaryIterator(const AcDbDictionary* dictionary,
         m_entries.emplace_back(entry.first, entry.second);
     if (type == AcRx::kDictCollated) {
         std::stable_sort(m_entries.begin(), m_entries.end(), [dictionary](auto& a, auto& b) {
-            return dictionary->m_order.at(a.second) < dictionary->m_order.at(b.second);
+            return dictionary->m_order.at(a.second).added < dictionary->m_order.at(b.second).added;
         });
     }
     skipGone();

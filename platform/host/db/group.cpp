@@ -37,13 +37,11 @@ Acad::ErrorStatus AcDbGroup::getName(TCHAR*& name) const {
     if (owner == nullptr)
         return Acad::eKeyNotFound;
     /* The owner need not be open: only its keys are read. */
-    for (const auto& entry : owner->m_entries) {
-        if (entry.second == objectId()) {
-            name = ovdb::mallocCopy(entry.first.c_str());
-            return name != nullptr ? Acad::eOk : Acad::eOutOfMemory;
-        }
-    }
-    return Acad::eKeyNotFound;
+    const std::basic_string<TCHAR>* key = owner->keyOf(objectId());
+    if (key == nullptr)
+        return Acad::eKeyNotFound;
+    name = ovdb::mallocCopy(key->c_str());
+    return name != nullptr ? Acad::eOk : Acad::eOutOfMemory;
 }
 
 bool AcDbGroup::isAnonymous() const {

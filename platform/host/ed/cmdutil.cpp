@@ -100,6 +100,7 @@ std::vector<AcDbObjectId> selectedEntities(int& status) {
 
 Members editableMembers(const Members& members) {
     Members editable;
+    editable.reserve(members.size());
     for (const Member& member : members)
         if (!onLockedLayer(member.id))
             editable.push_back(member);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_set>
+#include <utility>
 
 #include "db_proc.h"
 #include "ed_api.h"
@@ -115,6 +116,7 @@ bool usable(AcDbObjectId id) {
 
 Members byProgram(const std::vector<AcDbObjectId>& ids, const hosted::SelectionFilter& filter) {
     Members members;
+    members.reserve(ids.size());
     for (const AcDbObjectId& id : ids)
         if (usable(id) && filter.passes(id)) {
             Member member;
@@ -207,7 +209,9 @@ void applyBatch(Members& selection, Members batch, bool removing) {
     if (!removing) {
         bool duplicates = hosted::duplicatesAllowed(document);
         std::unordered_set<std::intptr_t> selected = keysOf(selection), offered;
+        offered.reserve(batch.size());
         Members fresh;
+        fresh.reserve(batch.size());
         for (const Member& m : batch) {
             const std::intptr_t key = m.id.asOldId();
             if ((duplicates || !selected.count(key)) && offered.insert(key).second)
@@ -216,6 +220,7 @@ void applyBatch(Members& selection, Members batch, bool removing) {
         Service service(selection, fresh);
         for (AcEdSSGetFilter* filter : filters)
             filter->ssgetAddFilter(0, service, idsOf(selection), idsOf(fresh));
+        selection.reserve(selection.size() + fresh.size());
         for (const Member& m : fresh)
             if (selected.insert(m.id.asOldId()).second)
                 selection.push_back(m);
@@ -364,7 +369,7 @@ int selectInteractively(const hosted::SelectionFilter& filter, Selection& select
         TCHAR found[64];
         _sntprintf(found, 64, _T("%d found\n"), int(batch.size()));
         ovrx_print(found);
-        applyBatch(selection.members, batch, removing);
+        applyBatch(selection.members, std::move(batch), removing);
         made = made || !selection.members.empty();
     }
 }

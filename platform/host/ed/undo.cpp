@@ -182,6 +182,10 @@ struct UndoState {
     std::map<const AcDbDatabase*, Log> logs;
     int depth = 0;
     bool restoring = false;
+    // UNDOCTL while a command runs (depth above 0): read as it begins and kept with every
+    // change made to it here (it is read-only to programs), so that recording each object
+    // a command writes does not look the variable up again.
+    int control = 0;
 };
 
 UndoState& undoState() {
@@ -189,10 +193,14 @@ UndoState& undoState() {
     return instance;
 }
 
-int undoControl() {
+int readUndoControl() {
     resbuf value{};
     acedGetVar(_T("UNDOCTL"), &value);
     return value.resval.rint;
+}
+
+int undoControl() {
+    return undoState().depth > 0 ? undoState().control : readUndoControl();
 }
 
 void setUndoControl(int control) {
@@ -200,6 +208,7 @@ void setUndoControl(int control) {
     value.restype = RTSHORT;
     value.resval.rint = short(control);
     hosted::setSystemVariable(_T("UNDOCTL"), &value);
+    undoState().control = readUndoControl();
 }
 
 Entry newOperation(AcDbDatabase* database, const tstring& name = hosted::kGroupOperation) {
@@ -836,8 +845,12 @@ const ov::os::Installation writeHook(
 namespace hosted {
 
 void beginOperation(const tstring& name, bool step) {
-    if (undoState().depth++ > 0)
+    if (undoState().depth > 0) {
+        ++undoState().depth;
         return;
+    }
+    undoState().control = readUndoControl();
+    ++undoState().depth;
     AcDbDatabase* database = hosted::workingDatabase();
     if (!database || !(undoControl() & 1))
         return;
@@ -894,6 +907,7 @@ OwnOperations::~OwnOperations() {
     // The command's operation is running again, with nothing of its own to record: its end
     // finds no entry current and leaves the log as the commands run meanwhile left it.
     leaveOperation();
+    undoState().control = readUndoControl();
     undoState().depth = 1;
 }
 

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "os_registry.h"
 #include "os_text.h"
 #include "scratch.h"
@@ -135,6 +137,59 @@ TEST_F(Registry, DeletionAndBadHandles) {
     EXPECT_EQ(
         RegSetValueEx(HKEY_CURRENT_USER, _T("d"), 0, REG_DWORD, reinterpret_cast<BYTE*>(&four), 2),
         ERROR_INVALID_PARAMETER);
+}
+
+/* Keys holding few values and subkeys and keys holding many are found alike, without regard to
+ * case, after deletions and when read back from the file. */
+TEST_F(Registry, FewAndManyEntriesAreFoundByName) {
+    ASSERT_TRUE(setRegistryFile(scratch + "/registry.txt"));
+    for (int count : {4, 20}) {
+        const tstring path = _T("Software\\Entries") + fromDisk(std::to_string(count));
+        HKEY key = NULL;
+        ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, NULL, 0, KEY_ALL_ACCESS, NULL,
+                                 &key, NULL),
+                  ERROR_SUCCESS);
+        for (int i = 0; i < count; i++) {
+            const tstring name = _T("Name") + fromDisk(std::to_string(i));
+            ASSERT_EQ(setText(key, name.c_str(), name.c_str()), ERROR_SUCCESS);
+            HKEY sub = NULL;
+            ASSERT_EQ(RegCreateKeyEx(key, (_T("Sub") + name).c_str(), 0, NULL, 0, KEY_ALL_ACCESS,
+                                     NULL, &sub, NULL),
+                      ERROR_SUCCESS);
+            RegCloseKey(sub);
+        }
+        ASSERT_EQ(RegDeleteValue(key, _T("NAME1")), ERROR_SUCCESS);
+        ASSERT_EQ(RegDeleteKey(key, _T("subname0")), ERROR_SUCCESS);
+        ASSERT_EQ(setText(key, _T("name2"), _T("again")), ERROR_SUCCESS); // replaces Name2
+        RegCloseKey(key);
+        for (int reread = 0; reread < 2; reread++) {
+            if (reread == 1) {
+                resetRegistry();
+                ASSERT_TRUE(setRegistryFile(scratch + "/registry.txt"));
+            }
+            ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key),
+                      ERROR_SUCCESS);
+            EXPECT_EQ(getText(key, _T("name0")), tstring(_T("Name0")));
+            EXPECT_EQ(getText(key, _T("Name1")), tstring(_T("<missing>")));
+            EXPECT_EQ(getText(key, _T("NAME2")), tstring(_T("again")));
+            const tstring last = _T("name") + fromDisk(std::to_string(count - 1));
+            EXPECT_EQ(getText(key, last.c_str()), _T("N") + last.substr(1));
+            TCHAR name[64];
+            DWORD length = 64;
+            ASSERT_EQ(RegEnumValue(key, 1, name, &length, NULL, NULL, NULL, NULL), ERROR_SUCCESS);
+            // In the order made, Name1 gone; a value set again has the name it was set under.
+            EXPECT_EQ(tstring(name), tstring(_T("name2")));
+            length = 64;
+            EXPECT_EQ(RegEnumValue(key, DWORD(count - 1), name, &length, NULL, NULL, NULL, NULL),
+                      ERROR_NO_MORE_ITEMS);
+            HKEY sub = NULL;
+            EXPECT_EQ(RegOpenKeyEx(key, _T("SUBNAME0"), 0, KEY_READ, &sub), ERROR_FILE_NOT_FOUND);
+            ASSERT_EQ(RegOpenKeyEx(key, (_T("SUB") + last).c_str(), 0, KEY_READ, &sub),
+                      ERROR_SUCCESS);
+            RegCloseKey(sub);
+            RegCloseKey(key);
+        }
+    }
 }
 
 TEST_F(Registry, BadOrUnwritableFilesAreRefused) {

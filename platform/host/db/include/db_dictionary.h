@@ -62,8 +62,20 @@ private:
     friend class AcDbDictionaryIterator;
     friend class AcDbGroup;
     friend struct ObjectAccess;
-    std::map<std::basic_string<TCHAR>, AcDbObjectId, KeyLess> m_entries;
-    std::map<AcDbObjectId, Adesk::UInt32> m_order; // order of addition
+    using Entries = std::map<std::basic_string<TCHAR>, AcDbObjectId, KeyLess>;
+    /* Where an object is held: its place in the order of addition and its entry, so that
+     * an object's key is found without walking every entry. */
+    struct Place {
+        Adesk::UInt32 added = 0;
+        Entries::iterator entry;
+    };
+    /* The key the object is held under (the last one set, where it is held under two);
+     * null when it is not held. */
+    const std::basic_string<TCHAR>* keyOf(AcDbObjectId id) const;
+    /* The places rebuilt after the entries were read whole, in the order of their keys. */
+    void placeEntries();
+    Entries m_entries;
+    std::map<AcDbObjectId, Place> m_order;
     Adesk::UInt32 m_added = 0;
     Adesk::UInt32 m_anonymous = 0;
     // The flags a DXF file gives, kept as read (kNotGiven when it gives none): the entries

@@ -49,6 +49,13 @@ TEST_F(DbTest, DictionaryKeysAnonymousEntriesAndRenaming) {
     EXPECT_TRUE(named->setName(_T("Beta"), _T("Alpha")));
     EXPECT_EQ(keysOf(named), (std::vector<tstring>{_T("*A1"), _T("*A2"), _T("ACAD_GROUP"),
                                                    _T("ACAD_MATERIAL"), _T("Alpha")}));
+    // An object's key is found by its id after a rename, and an entry is taken out by its id.
+    ASSERT_EQ(named->nameAt(first, key), Acad::eOk);
+    EXPECT_STREQ(key, _T("Alpha"));
+    free(key);
+    ASSERT_EQ(named->remove(anonymous1), Acad::eOk);
+    EXPECT_EQ(named->nameAt(anonymous1, key), Acad::eKeyNotFound);
+    EXPECT_EQ(named->remove(anonymous1), Acad::eKeyNotFound);
     // Replacing a key erases the object it held.
     auto* d = new AcDbXrecord;
     ASSERT_EQ(named->setAt(_T("alpha"), d, second), Acad::eOk);
