@@ -3,7 +3,9 @@
  * keeps its twin's volume, reopens with it from the DXF file and the drawing file, has a
  * transform record in the DXF file exactly where it lies far out for its size (or 32,768 units
  * out), and lies, placed by that record, within its extents in the host (acis_judge.py);
- * the DXF file opened and saved again gives the same bodies. */
+ * the DXF file opened and saved again gives the same bodies, and that file opened and saved
+ * once more the same file but for what a save stamps on it (same_file.py; the first open of a
+ * drawing saved without its preferences read does the entity module's once-a-drawing upkeep). */
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -209,7 +211,8 @@ TEST(CustUiAcis, SolidsFarOutForTheirSizeAreWrittenPlacedAtEverySize) {
     script += "(solid-lines \"made\")\nSAVEAS DXf acis_sweep.dxf\nSAVEAS Dwg acis_sweep.dwg\n"
               "OPEN acis_sweep.dxf\n" +
               helpers +
-              "(solid-lines \"DXF\")\nSAVEAS DXf acis_sweep_again.dxf\nOPEN acis_sweep.dwg\n" +
+              "(solid-lines \"DXF\")\nSAVEAS DXf acis_sweep_again.dxf\nOPEN acis_sweep_again.dxf\n"
+              "SAVEAS DXf acis_sweep_third.dxf\nOPEN acis_sweep.dwg\n" +
               helpers + "(solid-lines \"drawing_file\")\n";
     int status = -1;
     const std::string log = runScript("acis_sweep", script, &status);
@@ -272,6 +275,10 @@ TEST(CustUiAcis, SolidsFarOutForTheirSizeAreWrittenPlacedAtEverySize) {
                                     {"acis_sweep.dxf", "acis_sweep_again.dxf"}, nullptr,
                                     ovtest::Streams::findings),
               "== acis_sweep_again.dxf\n");
+    EXPECT_EQ(cadtest::scriptOutput("platform/host/db/tests/same_file.py",
+                                    {"acis_sweep_again.dxf", "acis_sweep_third.dxf"}, nullptr,
+                                    ovtest::Streams::findings),
+              "== acis_sweep_third.dxf\n");
 }
 
 } // namespace
