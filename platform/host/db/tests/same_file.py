@@ -10,7 +10,7 @@ ten, then how many there were); exits 1 when any differs (2, and the usage, on a
 command line)."""
 import sys
 
-from same_bodies import without_date
+from same_bodies import judge, without_date
 
 STAMPS = {"$TDCREATE", "$TDUCREATE", "$TDUPDATE", "$TDUUPDATE", "$TDINDWG", "$TDUSRTIMER",
           "$VERSIONGUID"}
@@ -47,16 +47,7 @@ def differences(first, second):
 
 
 def main(arguments):
-    if len(arguments) != 2:
-        print(USAGE, file=sys.stderr)
-        return 2
-    print(f"== {arguments[1]}")
-    found = differences(*arguments)
-    for line in found[:SHOWN]:
-        print(line)
-    if len(found) > SHOWN:
-        print(f"{len(found)} differences in all")
-    return 1 if found else 0
+    return judge(arguments, USAGE, differences, SHOWN)
 
 
 if __name__ == "__main__":
