@@ -65,11 +65,6 @@ const double kHalfAxes[6][3] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
 
 /* How near the volumes of a solid and its twin, or of a solid reopened, are. */
 const double kTwinVolume = 1e-6;
-/* How near the volume of a pad between 1/16 and unit size read back from the DXF file is: such
- * a pad, which the reader builds at its own size, comes back up to 2e-6 low (a fault left
- * open; the drawing file gives it back to 1e-6). */
-const double kSmallPadVolume = 3e-6;
-
 /* One entity of the sweep: its class, size and place. */
 struct SweepCase {
     const ClassCase* c;
@@ -88,13 +83,6 @@ const char* placeWord(double distance, const std::vector<double>& box) {
     if (distance >= kFarDistance || distance >= 4 * kFarMultiple * side)
         return "placed";
     return distance < kFarMultiple * side ? "made-there" : "either";
-}
-
-/* The part of its volume a solid of the case may lose when read back from the DXF file. */
-double dxfVolumeTolerance(const SweepCase& one) {
-    const std::string label = one.c->label;
-    const bool pad = label.size() > 3 && label.compare(label.size() - 3, 3, "pad") == 0;
-    return pad && one.size >= 0.0625 && one.size < 1 ? kSmallPadVolume : kTwinVolume;
 }
 
 /* A number to every digit. */
@@ -220,7 +208,6 @@ TEST(CustUiAcis, SolidsFarOutForTheirSizeAreWrittenPlacedAtEverySize) {
     for (const char* fault : {"does not read back", "cannot be read", "cannot be converted"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
     const auto madeLines = solidLines(log, "made");
-    std::map<std::string, const SweepCase*> caseOf; // by handle
     std::ofstream places("acis_sweep_places.txt");
     for (size_t n = 0; n < cases.size(); ++n) {
         const SweepCase& one = cases[n];
@@ -235,7 +222,6 @@ TEST(CustUiAcis, SolidsFarOutForTheirSizeAreWrittenPlacedAtEverySize) {
         for (size_t i = 0; i < far.size(); ++i) {
             ASSERT_EQ(madeLines.count(far[i]), 1u);
             ASSERT_EQ(madeLines.count(origin[i]), 1u);
-            caseOf[far[i]] = caseOf[origin[i]] = &one;
             farVolume += madeLines.at(far[i]).volume;
             originVolume += madeLines.at(origin[i]).volume;
             const double distance =
@@ -261,9 +247,7 @@ TEST(CustUiAcis, SolidsFarOutForTheirSizeAreWrittenPlacedAtEverySize) {
         EXPECT_EQ(reopened.size(), madeLines.size());
         for (const auto& [handle, solid] : madeLines) {
             ASSERT_EQ(reopened.count(handle), 1u) << handle;
-            const double tolerance =
-                std::string(tag) == "DXF" ? dxfVolumeTolerance(*caseOf.at(handle)) : kTwinVolume;
-            EXPECT_NEAR(reopened.at(handle).volume, solid.volume, tolerance * solid.volume)
+            EXPECT_NEAR(reopened.at(handle).volume, solid.volume, kTwinVolume * solid.volume)
                 << handle;
         }
     }
