@@ -223,12 +223,7 @@ public:
             if (surface.IsNull() || !location.IsIdentity() ||
                 !Handle(Geom_Plane)::DownCast(surface).IsNull())
                 continue;
-            TopTools_DataMapOfShapeInteger uses;
-            for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
-                if (!uses.IsBound(edges.Current()))
-                    uses.Bind(edges.Current(), 0);
-                ++uses.ChangeFind(edges.Current());
-            }
+            const TopTools_DataMapOfShapeInteger uses = usesOf(face);
             for (TopTools_DataMapIteratorOfDataMapOfShapeInteger it(uses); it.More(); it.Next()) {
                 if (it.Value() == 1)
                     closerCurveOnSurface(TopoDS::Edge(it.Key()), face, surface);
@@ -306,6 +301,17 @@ private:
         return true;
     }
 
+    /* How often each edge bounds the face: twice for a seam. */
+    static TopTools_DataMapOfShapeInteger usesOf(const TopoDS_Face& face) {
+        TopTools_DataMapOfShapeInteger uses;
+        for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
+            if (!uses.IsBound(edges.Current()))
+                uses.Bind(edges.Current(), 0);
+            ++uses.ChangeFind(edges.Current());
+        }
+        return uses;
+    }
+
     /* Gives the edges of a face (as yet unreversed) their curves on its surface: on a plane
      * computed directly; on another surface projected (a seam's two), and moved by whole turns
      * where their wire needs them; a face on a cylinder or cone then bounded with the seam the
@@ -319,13 +325,7 @@ private:
         // grid of samples that grows with a B-spline's poles, which it builds only once.
         const Handle(ShapeAnalysis_Surface) analysis =
             plane ? nullptr : new ShapeAnalysis_Surface(surface);
-        // How often each edge bounds the face: twice for a seam.
-        TopTools_DataMapOfShapeInteger uses;
-        for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
-            if (!uses.IsBound(edges.Current()))
-                uses.Bind(edges.Current(), 0);
-            ++uses.ChangeFind(edges.Current());
-        }
+        const TopTools_DataMapOfShapeInteger uses = usesOf(face);
         for (TopTools_DataMapIteratorOfDataMapOfShapeInteger it(uses); it.More(); it.Next()) {
             const TopoDS_Edge& edge = TopoDS::Edge(it.Key());
             if (plane)
