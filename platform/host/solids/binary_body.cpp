@@ -14,7 +14,14 @@
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomLib_Tool.hxx>
+#include <GeomProjLib.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom2d_Curve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Standard_Failure.hxx>
+#include <gp_Vec2d.hxx>
 #include <Geom_Plane.hxx>
 #include <ShapeAnalysis_Surface.hxx>
 #include <ShapeBuild_ReShape.hxx>
@@ -36,6 +43,7 @@
 #include <gp_Trsf.hxx>
 
 #include <charconv>
+#include <limits>
 #include <cmath>
 #include <map>
 #include <string_view>
@@ -50,6 +58,12 @@ namespace {
 const double kFar = 1e-5;
 // The tolerance a vertex takes over its distance from its edge's curve.
 const double kToleranceMargin = 1.001;
+// The samples of an edge at which a curve on a surface is measured against it.
+const int kOffSamples = 32;
+// How many times the kernel's tolerance in proportion to the body's size a curve on a surface
+// may lie off its edge before it is made again (the kernel's own curves lie up to twice as far
+// off), and the part of that tolerance within which it is made again.
+const double kFarOff = 10, kCloser = 0.01;
 
 // How far a transform's rotation may be from orthonormal and its scale from 1 for the
 // transform to be taken as a placement.
@@ -109,12 +123,15 @@ bool placementOf(const ovdb::AcisBinary& body, long long record, gp_Trsf& motion
 }
 
 /* The topology of the records, built once per record: scaled about the origin by factor (a
- * power of two, exact), its tolerances in unit. Its chains are walked as they come: the records
- * must have passed binary_body::recordsHold, which refuses a chain that comes back. */
+ * power of two, exact), its tolerances in unit, and its curves on surfaces made within
+ * tolerances in proportion to size, the body's size as it is built. Its chains are walked as they
+ * come: the records must have passed binary_body::recordsHold, which refuses a chain that comes
+ * back. */
 class TopologyBuilder {
 public:
-    TopologyBuilder(const ovdb::AcisBinary& body, double unit, double factor)
-        : m_body(body), m_unit(unit), m_tolerance(kTolerance * unit), m_far(kFar * unit) {
+    TopologyBuilder(const ovdb::AcisBinary& body, double unit, double factor, double size)
+        : m_body(body), m_unit(unit), m_tolerance(kTolerance * unit), m_far(kFar * unit),
+          m_fine(kTolerance * size) {
         m_scale.SetScale(gp_Pnt(0.0, 0.0, 0.0), factor);
     }
 
@@ -194,6 +211,26 @@ public:
         return context->Apply(shape);
     }
 
+    /* Gives each edge on a B-spline curve that bounds a curved face of the shape once (no seam)
+     * a closer curve on the face's surface where it needs one (closerCurveOnSurface). Run on
+     * the shape built, its faces mended: what the faces' checks and fixes made of the curves
+     * projected stays as it was. */
+    void closerCurvesOnSurfaces(const TopoDS_Shape& shape) {
+        for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+            const TopoDS_Face& face = TopoDS::Face(faces.Current());
+            TopLoc_Location location;
+            const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
+            if (surface.IsNull() || !location.IsIdentity() ||
+                !Handle(Geom_Plane)::DownCast(surface).IsNull())
+                continue;
+            const TopTools_DataMapOfShapeInteger uses = usesOf(face);
+            for (TopTools_DataMapIteratorOfDataMapOfShapeInteger it(uses); it.More(); it.Next()) {
+                if (it.Value() == 1)
+                    closerCurveOnSurface(TopoDS::Edge(it.Key()), face, surface);
+            }
+        }
+    }
+
     /* The numbers the records gave for the analytic geometry made of them. */
     body_forms::Forms& forms() { return m_forms; }
 
@@ -264,6 +301,17 @@ private:
         return true;
     }
 
+    /* How often each edge bounds the face: twice for a seam. */
+    static TopTools_DataMapOfShapeInteger usesOf(const TopoDS_Face& face) {
+        TopTools_DataMapOfShapeInteger uses;
+        for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
+            if (!uses.IsBound(edges.Current()))
+                uses.Bind(edges.Current(), 0);
+            ++uses.ChangeFind(edges.Current());
+        }
+        return uses;
+    }
+
     /* Gives the edges of a face (as yet unreversed) their curves on its surface: on a plane
      * computed directly; on another surface projected (a seam's two), and moved by whole turns
      * where their wire needs them; a face on a cylinder or cone then bounded with the seam the
@@ -277,13 +325,7 @@ private:
         // grid of samples that grows with a B-spline's poles, which it builds only once.
         const Handle(ShapeAnalysis_Surface) analysis =
             plane ? nullptr : new ShapeAnalysis_Surface(surface);
-        // How often each edge bounds the face: twice for a seam.
-        TopTools_DataMapOfShapeInteger uses;
-        for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
-            if (!uses.IsBound(edges.Current()))
-                uses.Bind(edges.Current(), 0);
-            ++uses.ChangeFind(edges.Current());
-        }
+        const TopTools_DataMapOfShapeInteger uses = usesOf(face);
         for (TopTools_DataMapIteratorOfDataMapOfShapeInteger it(uses); it.More(); it.Next()) {
             const TopoDS_Edge& edge = TopoDS::Edge(it.Key());
             if (plane)
@@ -301,6 +343,68 @@ private:
             (BRepCheck_Analyzer(face).IsValid() || binary_body::withSeam(face, m_unit)))
             return;
         m_toMend.Add(face);
+    }
+
+    /* Replaces the curve on the surface that the projection gave an edge on a B-spline curve,
+     * where it lies more than kFarOff times m_fine off the edge (its fixed samples left
+     * such curves on B-spline surfaces and cylinders up to 50 times the tolerance off, and a
+     * pad's body of size 0.25 read back 3e-6 off its volume), by one the kernel approximates
+     * within a part of the tolerance, moved by whole periods to where the first starts and
+     * ending where it ends, when that one lies nearer. */
+    void closerCurveOnSurface(const TopoDS_Edge& edge, const TopoDS_Face& face,
+                              const Handle(Geom_Surface) & surface) {
+        TopLoc_Location edgeLocation;
+        double first = 0.0, last = 0.0, from = 0.0, to = 0.0;
+        const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, edgeLocation, first, last);
+        const Handle(Geom2d_Curve) projected = BRep_Tool::CurveOnSurface(edge, face, from, to);
+        if (curve.IsNull() || projected.IsNull() || !edgeLocation.IsIdentity() ||
+            curve->DynamicType() != STANDARD_TYPE(Geom_BSplineCurve))
+            return;
+        const double off = offCurve(curve, *projected, *surface, first, last);
+        if (off <= kFarOff * m_fine)
+            return;
+        Handle(Geom2d_Curve) closer;
+        try {
+            double achieved = m_fine * kCloser;
+            closer = GeomProjLib::Curve2d(curve, first, last, surface, achieved);
+        } catch (const Standard_Failure&) {
+            return;
+        }
+        Handle(Geom2d_BSplineCurve) spline = Handle(Geom2d_BSplineCurve)::DownCast(closer);
+        if (spline.IsNull() || std::fabs(spline->FirstParameter() - first) > kTolerance ||
+            std::fabs(spline->LastParameter() - last) > kTolerance)
+            return;
+        const gp_Pnt2d was = projected->Value(first), is = spline->Value(first);
+        gp_Vec2d turns(0.0, 0.0);
+        if (surface->IsUPeriodic())
+            turns.SetX(std::round((was.X() - is.X()) / surface->UPeriod()) * surface->UPeriod());
+        if (surface->IsVPeriodic())
+            turns.SetY(std::round((was.Y() - is.Y()) / surface->VPeriod()) * surface->VPeriod());
+        spline->Translate(turns);
+        // It ends where the first ends, the edge's vertices projected: the order of the edges
+        // of a wire round a face, which the writers follow, is found from those ends.
+        spline->SetPole(1, projected->Value(first));
+        spline->SetPole(spline->NbPoles(), projected->Value(last));
+        if (offCurve(curve, *spline, *surface, first, last) >= off)
+            return;
+        m_builder.UpdateEdge(edge, spline, face, BRep_Tool::Tolerance(edge));
+        m_builder.SameParameter(edge, false);
+        BRepLib::SameParameter(edge, m_tolerance);
+    }
+
+    /* How far the curve on the surface lies from the curve in space between first and last,
+     * sampled. */
+    static double offCurve(const Handle(Geom_Curve) & curve, const Geom2d_Curve& onSurface,
+                           const Geom_Surface& surface, double first, double last) {
+        double off = 0.0;
+        for (int k = 0; k <= kOffSamples; ++k) {
+            const gp_Pnt2d uv = onSurface.Value(first + (last - first) * k / kOffSamples);
+            GeomAPI_ProjectPointOnCurve nearest(surface.Value(uv.X(), uv.Y()), curve, first, last);
+            if (nearest.NbPoints() == 0)
+                return std::numeric_limits<double>::infinity();
+            off = std::fmax(off, nearest.LowerDistance());
+        }
+        return off;
     }
 
     bool loop(size_t record, TopoDS_Wire& wire) {
@@ -417,6 +521,8 @@ private:
 
     const ovdb::AcisBinary& m_body;
     const double m_unit, m_tolerance, m_far;
+    // The tolerance in proportion to the body's size as it is built, below unit size too.
+    const double m_fine;
     gp_Trsf m_scale;
     BRep_Builder m_builder;
     std::map<long long, TopoDS_Vertex> m_vertices;
@@ -467,10 +573,11 @@ SolidStatus SolidShape::readBinaryBody(const std::vector<unsigned char>& bytes) 
         const bool usual = exponent >= kUsualSizes[0] && exponent <= kUsualSizes[1];
         const double judged = usual ? std::fmax(unit, 1.0) : 1.0;
         TopoDS_Shape shape;
-        TopologyBuilder builder(body, judged, usual ? 1.0 : 1.0 / unit);
+        TopologyBuilder builder(body, judged, usual ? 1.0 : 1.0 / unit, usual ? unit : 1.0);
         if (!builder.build(shape))
             return SolidStatus::kCorruptData;
         shape = builder.withFacesMended(shape);
+        builder.closerCurvesOnSurfaces(shape);
         BRepLib::SameParameter(shape, kTolerance * judged);
         markParts(shape);
         SolidKind kind;

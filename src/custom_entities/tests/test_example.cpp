@@ -1,13 +1,15 @@
 /* Tests of the entity module's example script: the console host loads the module, makes its
  * entities from their data lists, saves the drawing in both formats, reopens it and plots
  * it; an outside reader judges the DXF file. And plant entities in model and paper space,
- * saved as DXF, are found by an outside reader in their layouts. */
+ * saved as DXF, are found by an outside reader in their layouts; and a shaded plot shows the
+ * nearer of two crossing pipes where they overlap, whichever was made first. */
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ovhost_run.h"
 
@@ -89,4 +91,43 @@ TEST(EntitiesExample, PlantEntitiesAreFoundInTheirLayoutsByAnOutsideReader) {
                                  "plant_layouts.expected", "plant_layouts_again.dxf"}),
         0)
         << "layouts_judge.py found differences (printed above)";
+}
+
+/* Two pipes that cross, one 2 units above the other, made in both orders: a shaded plot seen
+ * from above shows the upper pipe where they overlap, and one seen from below the lower, in
+ * either order (the plot paints faces by their depth, not in the order they were made). */
+TEST(EntitiesExample, AShadedPlotShowsTheNearerOfTwoCrossingPipesMadeInEitherOrder) {
+    const char* const lower = "(pipe '(-5 0 0) '(5 0 0) 1)\n"; // red, across the plot
+    const char* const upper = "(pipe '(0 -2 2) '(0 2 2) 5)\n"; // blue, up the plot
+    const struct {
+        const char* name;
+        const char* first;
+        const char* second;
+    } orders[] = {{"lower_first", lower, upper}, {"upper_first", upper, lower}};
+    std::string script = "(arxload \"ov_custdb.dbx\")\n"
+                         "(defun pipe (from to colour) (entmake (list '(0 . \"OV_CYLINDER\") "
+                         "'(100 . \"AcDbEntity\") '(8 . \"0\") (cons 62 colour) "
+                         "'(100 . \"Ov_Cylinder\") '(280 . 0) (cons 10 from) (cons 11 to) "
+                         "'(40 . 0.5) '(170 . 2) '(171 . 16) '(172 . 0) '(173 . 0))))\n";
+    std::vector<std::string> fromAbove = {"blue"}, fromBelow = {"red"};
+    for (const auto& order : orders) {
+        const std::string above = std::string("crossing_") + order.name + "_above.png";
+        const std::string below = std::string("crossing_") + order.name + "_below.png";
+        for (const std::string& plot : {above, below})
+            std::remove(plot.c_str());
+        script += std::string(order.first) + order.second + "PLOT\n" + above +
+                  "\n0,0,1 Shaded\nPLOT\n" + below + "\n0,0,-1 Shaded\nERASE\nALL\n\n";
+        fromAbove.push_back(above);
+        fromBelow.push_back(below);
+    }
+    std::ofstream("crossing.scr") << script;
+    ASSERT_EQ(ovtest::runHost({"--log", "crossing.log", "crossing.scr"}), 0)
+        << readFile("crossing.log");
+    const std::string judge = "src/custom_entities/tests/shaded_overlap.py";
+    for (const std::vector<std::string>* plots : {&fromAbove, &fromBelow}) {
+        std::string clean;
+        for (size_t i = 1; i < plots->size(); ++i)
+            clean += "== " + (*plots)[i] + "\n";
+        EXPECT_EQ(ovtest::scriptOutput(judge, *plots, nullptr, ovtest::Streams::findings), clean);
+    }
 }

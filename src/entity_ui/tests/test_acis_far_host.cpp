@@ -3,7 +3,9 @@
  * keeps its twin's volume, reopens with it from the DXF file and the drawing file, has a
  * transform record in the DXF file exactly where it lies far out for its size (or 32,768 units
  * out), and lies, placed by that record, within its extents in the host (acis_judge.py);
- * the DXF file opened and saved again gives the same bodies. */
+ * the DXF file opened and saved again gives the same bodies, and that file opened and saved
+ * once more the same file but for what a save stamps on it (same_file.py; the first open of a
+ * drawing saved without its preferences read does the entity module's once-a-drawing upkeep). */
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,11 +65,6 @@ const double kHalfAxes[6][3] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
 
 /* How near the volumes of a solid and its twin, or of a solid reopened, are. */
 const double kTwinVolume = 1e-6;
-/* How near the volume of a pad between 1/16 and unit size read back from the DXF file is: such
- * a pad, which the reader builds at its own size, comes back up to 2e-6 low (a fault left
- * open; the drawing file gives it back to 1e-6). */
-const double kSmallPadVolume = 3e-6;
-
 /* One entity of the sweep: its class, size and place. */
 struct SweepCase {
     const ClassCase* c;
@@ -86,13 +83,6 @@ const char* placeWord(double distance, const std::vector<double>& box) {
     if (distance >= kFarDistance || distance >= 4 * kFarMultiple * side)
         return "placed";
     return distance < kFarMultiple * side ? "made-there" : "either";
-}
-
-/* The part of its volume a solid of the case may lose when read back from the DXF file. */
-double dxfVolumeTolerance(const SweepCase& one) {
-    const std::string label = one.c->label;
-    const bool pad = label.size() > 3 && label.compare(label.size() - 3, 3, "pad") == 0;
-    return pad && one.size >= 0.0625 && one.size < 1 ? kSmallPadVolume : kTwinVolume;
 }
 
 /* A number to every digit. */
@@ -209,7 +199,8 @@ TEST(CustUiAcis, SolidsFarOutForTheirSizeAreWrittenPlacedAtEverySize) {
     script += "(solid-lines \"made\")\nSAVEAS DXf acis_sweep.dxf\nSAVEAS Dwg acis_sweep.dwg\n"
               "OPEN acis_sweep.dxf\n" +
               helpers +
-              "(solid-lines \"DXF\")\nSAVEAS DXf acis_sweep_again.dxf\nOPEN acis_sweep.dwg\n" +
+              "(solid-lines \"DXF\")\nSAVEAS DXf acis_sweep_again.dxf\nOPEN acis_sweep_again.dxf\n"
+              "SAVEAS DXf acis_sweep_third.dxf\nOPEN acis_sweep.dwg\n" +
               helpers + "(solid-lines \"drawing_file\")\n";
     int status = -1;
     const std::string log = runScript("acis_sweep", script, &status);
@@ -217,7 +208,6 @@ TEST(CustUiAcis, SolidsFarOutForTheirSizeAreWrittenPlacedAtEverySize) {
     for (const char* fault : {"does not read back", "cannot be read", "cannot be converted"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
     const auto madeLines = solidLines(log, "made");
-    std::map<std::string, const SweepCase*> caseOf; // by handle
     std::ofstream places("acis_sweep_places.txt");
     for (size_t n = 0; n < cases.size(); ++n) {
         const SweepCase& one = cases[n];
@@ -232,7 +222,6 @@ TEST(CustUiAcis, SolidsFarOutForTheirSizeAreWrittenPlacedAtEverySize) {
         for (size_t i = 0; i < far.size(); ++i) {
             ASSERT_EQ(madeLines.count(far[i]), 1u);
             ASSERT_EQ(madeLines.count(origin[i]), 1u);
-            caseOf[far[i]] = caseOf[origin[i]] = &one;
             farVolume += madeLines.at(far[i]).volume;
             originVolume += madeLines.at(origin[i]).volume;
             const double distance =
@@ -258,9 +247,7 @@ TEST(CustUiAcis, SolidsFarOutForTheirSizeAreWrittenPlacedAtEverySize) {
         EXPECT_EQ(reopened.size(), madeLines.size());
         for (const auto& [handle, solid] : madeLines) {
             ASSERT_EQ(reopened.count(handle), 1u) << handle;
-            const double tolerance =
-                std::string(tag) == "DXF" ? dxfVolumeTolerance(*caseOf.at(handle)) : kTwinVolume;
-            EXPECT_NEAR(reopened.at(handle).volume, solid.volume, tolerance * solid.volume)
+            EXPECT_NEAR(reopened.at(handle).volume, solid.volume, kTwinVolume * solid.volume)
                 << handle;
         }
     }
@@ -272,6 +259,10 @@ TEST(CustUiAcis, SolidsFarOutForTheirSizeAreWrittenPlacedAtEverySize) {
                                     {"acis_sweep.dxf", "acis_sweep_again.dxf"}, nullptr,
                                     ovtest::Streams::findings),
               "== acis_sweep_again.dxf\n");
+    EXPECT_EQ(cadtest::scriptOutput("platform/host/db/tests/same_file.py",
+                                    {"acis_sweep_again.dxf", "acis_sweep_third.dxf"}, nullptr,
+                                    ovtest::Streams::findings),
+              "== acis_sweep_third.dxf\n");
 }
 
 } // namespace

@@ -69,15 +69,25 @@ def differences(first, second):
     return found
 
 
-def main(arguments):
+def judge(arguments, usage, differences_of, shown=None):
+    """Judges the two files of the command line by differences_of: prints "== <second>" and
+    the differences (the first shown of them, then how many there were, when shown is given);
+    answers the exit status: 0 for none, 1 for any, 2 after the usage on a wrong command
+    line."""
     if len(arguments) != 2:
-        print(USAGE, file=sys.stderr)
+        print(usage, file=sys.stderr)
         return 2
     print(f"== {arguments[1]}")
-    found = differences(*arguments)
-    for line in found:
+    found = differences_of(*arguments)
+    for line in found[:shown]:
         print(line)
+    if shown is not None and len(found) > shown:
+        print(f"{len(found)} differences in all")
     return 1 if found else 0
+
+
+def main(arguments):
+    return judge(arguments, USAGE, differences)
 
 
 if __name__ == "__main__":
