@@ -120,8 +120,7 @@ TEST(EntitiesExample, AShadedPlotShowsTheNearerOfTwoCrossingPipesMadeInEitherOrd
         fromAbove.push_back(above);
         fromBelow.push_back(below);
     }
-    std::ofstream("crossing.scr") << script;
-    ASSERT_EQ(ovtest::runHost({"--log", "crossing.log", "crossing.scr"}), 0)
+    ASSERT_EQ(ovtest::runHost(ovtest::quitting({"--log", "crossing.log"}, "crossing", script)), 0)
         << readFile("crossing.log");
     const std::string judge = "src/custom_entities/tests/shaded_overlap.py";
     for (const std::vector<std::string>* plots : {&fromAbove, &fromBelow}) {
