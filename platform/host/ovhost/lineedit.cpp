@@ -1006,10 +1006,13 @@ LineEditor::Outcome LineEditor::readLine(int input, FILE* output, const std::str
             redrawResized(input, output);
             continue;
         }
-        // The keys read at once are drawn together.
+        // The keys read at once are drawn together, up to a resize (or continue): the keys that
+        // come after it are taken once it is drawn, so that Enter typed right after a resize
+        // leaves the line drawn at the new width. A key is readable only after the resize
+        // before it was told (its signal is handled as the wait for the key returns).
         do
             outcome = !readKey(input, bytes) ? kEnd : takeLateAnswer(bytes) ? kEditing : key(bytes);
-        while (outcome == kEditing && pending(input));
+        while (outcome == kEditing && pending(input) && !resizes.hasNews());
         draw(output);
     }
     moveTo(output, m_cells[m_line.size()]);

@@ -35,10 +35,14 @@ constexpr char kResizeByte = 1, kContinueByte = 2;
 
 // The write end of the watch's pipe, for the signals' handlers; -1 without a watch.
 volatile sig_atomic_t resizePipe = -1;
+// Set when the pipe was told something since the watch read it last: asked at every key of a
+// paste, it spares a read of the pipe for each.
+volatile sig_atomic_t newsSent = 0;
 
 void tellWatch(char byte) {
     const int fd = resizePipe;
     if (fd >= 0) {
+        newsSent = 1;
         // The write fails only when thousands of changes wait untaken in the pipe already.
         [[maybe_unused]] const ssize_t written = write(fd, &byte, 1);
     }
@@ -226,6 +230,7 @@ ResizeWatch::ResizeWatch() {
         m_pipe[0] = m_pipe[1] = -1;
         return;
     }
+    newsSent = 0;
     resizePipe = m_pipe[1];
     struct sigaction action {};
     action.sa_handler = noteResize;
@@ -244,6 +249,7 @@ ResizeWatch::~ResizeWatch() {
 }
 
 void ResizeWatch::takeNews() {
+    newsSent = 0; // before the read: news told meanwhile sets it again
     char bytes[16];
     ssize_t n;
     if (m_pipe[0] >= 0)
@@ -255,6 +261,10 @@ void ResizeWatch::takeNews() {
 bool ResizeWatch::resized() {
     takeNews();
     return std::exchange(m_resized, false);
+}
+
+bool ResizeWatch::hasNews() const {
+    return m_resized || m_continued || newsSent != 0;
 }
 
 bool ResizeWatch::continued() {

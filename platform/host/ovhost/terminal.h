@@ -64,6 +64,9 @@ public:
     int fd() const { return m_pipe[0]; }
     bool resized();
     bool continued();
+    /* Whether a resize or a continue came that resized() or continued() has not answered yet;
+     * it stays to be answered. */
+    bool hasNews() const;
 
 private:
     // Reads what the pipe tells into the flags.

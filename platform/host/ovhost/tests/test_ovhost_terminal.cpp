@@ -2126,14 +2126,16 @@ TEST(OvhostTerminal, ALatin1TerminalIsReadAndWrittenInItsCharacterSet) {
 // The host's output piped through tee at a terminal that moves its cursor (ovhost | tee log):
 // the host writes no cursor move or question into the pipe, whatever the terminal's size, and
 // the log holds the session's text alone; the terminal echoes the keys, Ctrl-C cancels the line
-// and Ctrl-D at the command prompt quits.
+// and Ctrl-D at the command prompt quits. The terminal is held echoed for the whole session, so
+// its mode never tells that the host reads a line: the keys wait for the prompt, which the host
+// prints once it takes Ctrl-C as the line's (before, Ctrl-C would stop the command ending).
 TEST(OvhostTerminal, AnOutputPipedThroughTeeGetsNoCursorMoves) {
     std::remove("teed.log");
     std::string screen;
     std::vector<Resize> resizes;
     typeAtTerminal({},
                    {{"Command: ", "(strlen \"abc\")\r"},
-                    {"\r\n3\r\n", "(+ 1\x03", 40},
+                    {"\r\n3\r\nCommand: ", "(+ 1\x03", 40},
                     {"*Cancel*\r\nCommand: ", "\x04"}},
                    screen, resizes, kSessionTerminal, "teed.log");
     EXPECT_EQ(screen.find('\x1b'), std::string::npos) << screen;
