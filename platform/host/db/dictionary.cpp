@@ -49,9 +49,13 @@ Acad::ErrorStatus AcDbDictionary::getAt(const TCHAR* key, AcDbObject*& object,
     return status == Acad::eOk ? acdbOpenAcDbObject(object, id, mode) : status;
 }
 
-const std::basic_string<TCHAR>* AcDbDictionary::keyOf(AcDbObjectId id) const {
+Acad::ErrorStatus AcDbDictionary::copyKeyOf(AcDbObjectId id, TCHAR*& key) const {
+    key = nullptr;
     const auto found = m_order.find(id);
-    return found != m_order.end() ? &found->second.entry->first : nullptr;
+    if (found == m_order.end())
+        return Acad::eKeyNotFound;
+    key = ovdb::mallocCopy(found->second.entry->first.c_str());
+    return key != nullptr ? Acad::eOk : Acad::eOutOfMemory;
 }
 
 void AcDbDictionary::placeEntries() {
@@ -62,13 +66,8 @@ void AcDbDictionary::placeEntries() {
 }
 
 Acad::ErrorStatus AcDbDictionary::nameAt(AcDbObjectId id, TCHAR*& key) const {
-    key = nullptr;
     assertReadEnabled();
-    const std::basic_string<TCHAR>* name = keyOf(id);
-    if (name == nullptr)
-        return Acad::eKeyNotFound;
-    key = ovdb::mallocCopy(name->c_str());
-    return key != nullptr ? Acad::eOk : Acad::eOutOfMemory;
+    return copyKeyOf(id, key);
 }
 
 bool AcDbDictionary::has(const TCHAR* key) const {
@@ -162,8 +161,10 @@ Acad::ErrorStatus AcDbDictionary::remove(const TCHAR* key, AcDbObjectId& id) {
 Acad::ErrorStatus AcDbDictionary::remove(AcDbObjectId id) {
     if (!isWriteEnabled())
         return Acad::eNotOpenForWrite;
-    const std::basic_string<TCHAR>* key = keyOf(id);
-    return key != nullptr ? remove(std::basic_string<TCHAR>(*key).c_str()) : Acad::eKeyNotFound;
+    const auto found = m_order.find(id);
+    return found != m_order.end()
+               ? remove(std::basic_string<TCHAR>(found->second.entry->first).c_str())
+               : Acad::eKeyNotFound;
 }
 
 bool AcDbDictionary::setName(const TCHAR* oldKey, const TCHAR* newKey) {

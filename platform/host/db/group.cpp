@@ -37,11 +37,7 @@ Acad::ErrorStatus AcDbGroup::getName(TCHAR*& name) const {
     if (owner == nullptr)
         return Acad::eKeyNotFound;
     /* The owner need not be open: only its keys are read. */
-    const std::basic_string<TCHAR>* key = owner->keyOf(objectId());
-    if (key == nullptr)
-        return Acad::eKeyNotFound;
-    name = ovdb::mallocCopy(key->c_str());
-    return name != nullptr ? Acad::eOk : Acad::eOutOfMemory;
+    return owner->copyKeyOf(objectId(), name);
 }
 
 bool AcDbGroup::isAnonymous() const {

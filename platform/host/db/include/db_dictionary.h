@@ -69,9 +69,10 @@ private:
         Adesk::UInt32 added = 0;
         Entries::iterator entry;
     };
-    /* The key the object is held under (the last one set, where it is held under two);
-     * null when it is not held. */
-    const std::basic_string<TCHAR>* keyOf(AcDbObjectId id) const;
+    /* Gives a copy of the key the object is held under (the last one set, where it is held
+     * under two), to be freed with free(); eKeyNotFound when it is not held. Reads only the
+     * keys: the dictionary need not be open. */
+    Acad::ErrorStatus copyKeyOf(AcDbObjectId id, TCHAR*& key) const;
     /* The places rebuilt after the entries were read whole, in the order of their keys. */
     void placeEntries();
     Entries m_entries;
